@@ -1,0 +1,90 @@
+// Failure values of the engine: an Error with a one-line message and an optional cause, and the
+// Result<T> that every fallible function returns. No exceptions on the normal error path.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <variant>
+
+namespace quelt {
+
+class Error {
+ public:
+  explicit Error(std::string message) : message_(std::move(message)) {}
+
+  // Wraps `cause` in a context message, which becomes the outer message.
+  static Error context(std::string message, Error cause) {
+    Error e(std::move(message));
+    e.cause_ = std::make_shared<Error>(std::move(cause));
+    return e;
+  }
+
+  // A failure that is reported with its message alone, without the report prefix: the two
+  // conditions that stop a derivation at once rather than returning an Error.
+  static Error stop(std::string message) {
+    Error e(std::move(message));
+    e.bare_ = true;
+    return e;
+  }
+
+  const std::string &message() const { return message_; }
+  const Error *cause() const { return cause_.get(); }
+  bool bare() const { return bare_; }
+
+ private:
+  std::string message_;
+  std::shared_ptr<const Error> cause_;
+  bool bare_ = false;
+};
+
+// The text the compiler shows for a failed derivation.
+std::string render_report(const Error &error);
+
+template <typename T>
+class [[nodiscard]] Result {
+ public:
+  Result(T value) : v_(std::move(value)) {}        // NOLINT(google-explicit-constructor)
+  Result(Error error) : v_(std::move(error)) {}    // NOLINT(google-explicit-constructor)
+
+  bool ok() const { return v_.index() == 0; }
+  explicit operator bool() const { return ok(); }
+
+  T &value() & { return std::get<0>(v_); }
+  const T &value() const & { return std::get<0>(v_); }
+  T &&value() && { return std::get<0>(std::move(v_)); }
+  T &operator*() & { return value(); }
+  const T &operator*() const & { return value(); }
+  T *operator->() { return &value(); }
+  const T *operator->() const { return &value(); }
+
+  const Error &error() const & { return std::get<1>(v_); }
+  Error &&error() && { return std::get<1>(std::move(v_)); }
+
+ private:
+  std::variant<T, Error> v_;
+};
+
+// Result of an operation with no value.
+struct Unit {};
+using Status = Result<Unit>;
+inline Status ok_status() { return Unit{}; }
+
+}  // namespace quelt
+
+// Early return of the Error of a Result (or Status) expression.
+#define QUELT_TRY(expr)                               \
+  do {                                                \
+    auto quelt_try_result_ = (expr);                  \
+    if (!quelt_try_result_.ok())                      \
+      return std::move(quelt_try_result_).error();    \
+  } while (0)
+
+// Declares `var` holding the value of a Result expression, or returns its Error.
+#define QUELT_TRY_ASSIGN(var, expr) QUELT_TRY_ASSIGN_IMPL_(var, expr, QUELT_CONCAT_(quelt_r_, __LINE__))
+#define QUELT_CONCAT_INNER_(a, b) a##b
+#define QUELT_CONCAT_(a, b) QUELT_CONCAT_INNER_(a, b)
+#define QUELT_TRY_ASSIGN_IMPL_(var, expr, tmp) \
+  auto tmp = (expr);                           \
+  if (!tmp.ok()) return std::move(tmp).error(); \
+  var = std::move(tmp).value()

@@ -1,0 +1,247 @@
+//! Derive macros for the `quelt` Protocol Buffers runtime.
+//!
+//! This crate is only the compiler's interface: the three derives hand their input to the C++
+//! derivation engine (built by `build.rs` from `engine/`) and turn its answer back into tokens.
+//! Use the derives through the runtime crate: `#[derive(quelt::Message)]`.
+//!
+//! The bridge: the input stream is flattened into a compact byte encoding in which every token
+//! gets an id (its index in the walk); the engine answers with tokens that are either new (they
+//! get `Span::call_site()`) or a reference to an input id (the original token is reused, span
+//! and all, and a referenced group brings its whole contents). A failed derivation answers with
+//! its report text, which becomes the panic message the compiler shows at the derive.
+
+extern crate proc_macro;
+
+use proc_macro::{Delimiter, Group, Ident, Literal, Punct, Spacing, Span, TokenStream, TokenTree};
+
+/// Derives `quelt::Message` for a struct.
+#[proc_macro_derive(Message, attributes(quelt))]
+pub fn message(input: TokenStream) -> TokenStream {
+    derive(Kind::Message, input)
+}
+
+/// Derives `is_valid`, `from_i32`, `Default` and `From<Enum> for i32` for a C-like enum.
+#[proc_macro_derive(Enumeration, attributes(quelt))]
+pub fn enumeration(input: TokenStream) -> TokenStream {
+    derive(Kind::Enumeration, input)
+}
+
+/// Derives the encoding of a protobuf oneof for an enum.
+#[proc_macro_derive(Oneof, attributes(quelt))]
+pub fn oneof(input: TokenStream) -> TokenStream {
+    derive(Kind::Oneof, input)
+}
+
+#[derive(Clone, Copy)]
+#[repr(i32)]
+enum Kind {
+    Message = 0,
+    Enumeration = 1,
+    Oneof = 2,
+}
+
+#[repr(C)]
+struct Output {
+    data: *mut u8,
+    len: usize,
+}
+
+extern "C" {
+    fn quelt_derive(kind: i32, input: *const u8, input_len: usize, out: *mut Output) -> i32;
+    fn quelt_output_free(out: *mut Output);
+}
+
+const STATUS_OK: i32 = 0;
+
+// Record tags of the token encoding; they mirror engine/src/bridge/wire.h.
+const IDENT: u8 = 1;
+const PUNCT_ALONE: u8 = 2;
+const PUNCT_JOINT: u8 = 3;
+const LITERAL: u8 = 4;
+const GROUP_OPEN: u8 = 5;
+const GROUP_CLOSE: u8 = 6;
+const COPY: u8 = 7;
+
+fn derive(kind: Kind, input: TokenStream) -> TokenStream {
+    let mut encoded = Vec::new();
+    let tokens = encode(input, &mut encoded);
+
+    let mut out = Output {
+        data: std::ptr::null_mut(),
+        len: 0,
+    };
+    // SAFETY: the engine reads `encoded` only for the call, fills `out` with a buffer it owns,
+    // and catches every fault of its own.
+    let status = unsafe { quelt_derive(kind as i32, encoded.as_ptr(), encoded.len(), &mut out) };
+    let bytes = if out.data.is_null() {
+        Vec::new()
+    } else {
+        // SAFETY: `out` describes `len` initialised bytes until quelt_output_free.
+        unsafe { std::slice::from_raw_parts(out.data, out.len) }.to_vec()
+    };
+    // SAFETY: `out` came from quelt_derive and is released exactly once.
+    unsafe { quelt_output_free(&mut out) };
+
+    if status != STATUS_OK {
+        // The report is the derive's error; the compiler shows this text at the derive.
+        std::panic::panic_any(String::from_utf8_lossy(&bytes).into_owned());
+    }
+    match decode(&bytes, &tokens) {
+        Ok(stream) => stream,
+        Err(fault) => std::panic::panic_any(format!("internal error in quelt-derive: {fault}")),
+    }
+}
+
+/// Flattens `input` into `out` without recursion (so deep nesting cannot overflow the stack)
+/// and returns every token by its id.
+fn encode(input: TokenStream, out: &mut Vec<u8>) -> Vec<TokenTree> {
+    let mut tokens = Vec::new();
+    let mut stack = vec![input.into_iter()];
+    while let Some(iter) = stack.last_mut() {
+        let Some(token) = iter.next() else {
+            stack.pop();
+            if !stack.is_empty() {
+                out.push(GROUP_CLOSE);
+            }
+            continue;
+        };
+        match &token {
+            TokenTree::Ident(ident) => {
+                out.push(IDENT);
+                put_text(out, &ident.to_string());
+            }
+            TokenTree::Punct(punct) => {
+                out.push(match punct.spacing() {
+                    Spacing::Alone => PUNCT_ALONE,
+                    Spacing::Joint => PUNCT_JOINT,
+                });
+                put_text(out, punct.as_char().encode_utf8(&mut [0; 4]));
+            }
+            TokenTree::Literal(literal) => {
+                out.push(LITERAL);
+                put_text(out, &literal.to_string());
+            }
+            TokenTree::Group(group) => {
+                out.push(GROUP_OPEN);
+                out.push(match group.delimiter() {
+                    Delimiter::Parenthesis => 0,
+                    Delimiter::Brace => 1,
+                    Delimiter::Bracket => 2,
+                    Delimiter::None => 3,
+                });
+                stack.push(group.stream().into_iter());
+            }
+        }
+        tokens.push(token);
+    }
+    tokens
+}
+
+fn put_text(out: &mut Vec<u8>, text: &str) {
+    put_varint(out, text.len() as u64);
+    out.extend_from_slice(text.as_bytes());
+}
+
+fn put_varint(out: &mut Vec<u8>, mut value: u64) {
+    while value >= 0x80 {
+        out.push((value as u8) | 0x80);
+        value >>= 7;
+    }
+    out.push(value as u8);
+}
+
+struct Reader<'a> {
+    bytes: &'a [u8],
+    pos: usize,
+}
+
+impl<'a> Reader<'a> {
+    fn byte(&mut self) -> Result<u8, &'static str> {
+        let b = *self.bytes.get(self.pos).ok_or("truncated output")?;
+        self.pos += 1;
+        Ok(b)
+    }
+
+    fn varint(&mut self) -> Result<u64, &'static str> {
+        let mut value = 0u64;
+        for shift in (0..64).step_by(7) {
+            let b = self.byte()?;
+            value |= u64::from(b & 0x7f) << shift;
+            if b < 0x80 {
+                return Ok(value);
+            }
+        }
+        Err("bad varint")
+    }
+
+    fn text(&mut self) -> Result<&'a str, &'static str> {
+        let len = usize::try_from(self.varint()?).map_err(|_| "bad length")?;
+        let end = self.pos.checked_add(len).ok_or("bad length")?;
+        let bytes = self.bytes.get(self.pos..end).ok_or("truncated output")?;
+        self.pos = end;
+        std::str::from_utf8(bytes).map_err(|_| "text is not UTF-8")
+    }
+}
+
+/// Rebuilds the engine's output, again without recursion.
+fn decode(bytes: &[u8], inputs: &[TokenTree]) -> Result<TokenStream, String> {
+    let mut reader = Reader { bytes, pos: 0 };
+    let mut stack: Vec<(Delimiter, Vec<TokenTree>)> = vec![(Delimiter::None, Vec::new())];
+    let span = Span::call_site();
+    while reader.pos < bytes.len() {
+        let tag = reader.byte()?;
+        let token = match tag {
+            IDENT => {
+                let text = reader.text()?;
+                TokenTree::Ident(match text.strip_prefix("r#") {
+                    Some(name) => Ident::new_raw(name, span),
+                    None => Ident::new(text, span),
+                })
+            }
+            PUNCT_ALONE | PUNCT_JOINT => {
+                let ch = reader.text()?.chars().next().ok_or("empty punct")?;
+                let spacing = if tag == PUNCT_JOINT { Spacing::Joint } else { Spacing::Alone };
+                let mut punct = Punct::new(ch, spacing);
+                punct.set_span(span);
+                TokenTree::Punct(punct)
+            }
+            LITERAL => {
+                let text = reader.text()?;
+                let mut literal: Literal = text
+                    .parse()
+                    .map_err(|_| format!("engine produced an invalid literal `{text}`"))?;
+                literal.set_span(span);
+                TokenTree::Literal(literal)
+            }
+            GROUP_OPEN => {
+                let delimiter = match reader.byte()? {
+                    0 => Delimiter::Parenthesis,
+                    1 => Delimiter::Brace,
+                    2 => Delimiter::Bracket,
+                    _ => Delimiter::None,
+                };
+                stack.push((delimiter, Vec::new()));
+                continue;
+            }
+            GROUP_CLOSE => {
+                if stack.len() < 2 {
+                    return Err("unbalanced group".into());
+                }
+                let (delimiter, inner) = stack.pop().expect("checked above");
+                let mut group = Group::new(delimiter, inner.into_iter().collect());
+                group.set_span(span);
+                TokenTree::Group(group)
+            }
+            COPY => {
+                let id = usize::try_from(reader.varint()?).map_err(|_| "bad id")?;
+                inputs.get(id).cloned().ok_or("unknown token id")?
+            }
+            _ => return Err(format!("unknown record {tag}")),
+        };
+        stack.last_mut().expect("never empty").1.push(token);
+    }
+    if stack.len() != 1 {
+        return Err("unbalanced group".into());
+    }
+    Ok(stack.pop().expect("one level").1.into_iter().collect())
+}

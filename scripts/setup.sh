@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Installs what the build and the tests need from Debian, and points cargo at the system crate
+# registry for this checkout only (.cargo/config.toml is git-ignored, so builds elsewhere keep
+# using the public registry).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+packages=(
+  build-essential cmake pkg-config clang clang-format clang-tidy
+  libgtest-dev libbenchmark-dev protobuf-compiler libprotobuf-dev
+  librust-bytes-dev librust-cc-dev librust-jobserver-dev librust-trybuild-dev
+  librust-criterion-dev
+)
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "setup: installing ${missing[*]}"
+  sudo_cmd=""
+  [ "$(id -u)" -eq 0 ] || sudo_cmd="sudo"
+  $sudo_cmd apt-get update -q
+  DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi
+
+if ! command -v cargo >/dev/null 2>&1; then
+  [ -f "$HOME/.cargo/env" ] && . "$HOME/.cargo/env"
+fi
+command -v cargo >/dev/null 2>&1 || { echo "setup: cargo is not on PATH" >&2; exit 1; }
+
+mkdir -p .cargo
+cat > .cargo/config.toml <<'TOML'
+# Written by scripts/setup.sh: build offline from Debian's crate registry.
+[source.crates-io]
+replace-with = "debian-registry"
+
+[source.debian-registry]
+directory = "/usr/share/cargo/registry"
+
+[net]
+offline = true
+TOML
