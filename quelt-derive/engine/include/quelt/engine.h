@@ -10,7 +10,10 @@
 #include <stdint.h>
 
 #ifdef __cplusplus
+#define QUELT_NOEXCEPT noexcept
 extern "C" {
+#else
+#define QUELT_NOEXCEPT
 #endif
 
 enum quelt_derive_kind {
@@ -33,9 +36,10 @@ typedef struct quelt_output {
 
 /* Runs one derive over the encoded input token stream. `out` is always filled and must be
  * released with quelt_output_free. */
-int quelt_derive(int kind, const uint8_t *input, size_t input_len, quelt_output *out);
+int quelt_derive(int kind, const uint8_t *input, size_t input_len,
+                 quelt_output *out) QUELT_NOEXCEPT;
 
-void quelt_output_free(quelt_output *out);
+void quelt_output_free(quelt_output *out) QUELT_NOEXCEPT;
 
 #ifdef __cplusplus
 }

@@ -1,0 +1,32 @@
+// The token encoding shared with the proc-macro crate (quelt-derive/src/lib.rs mirrors it).
+//
+// A stream is a sequence of records; a group is its open record, its contents, and a close
+// record. Input records are numbered in order (close records excepted): that number is the
+// token's id. Output records may instead refer to an input token by id, which the Rust side
+// answers with the original token, span and, for a group, its whole contents.
+//
+//   1 Ident    text          (text is a varint length and UTF-8 bytes; `r#` marks raw)
+//   2 Punct    text          (Alone spacing)
+//   3 Punct    text          (Joint spacing)
+//   4 Literal  text
+//   5 Group    delimiter     (one byte: 0 parenthesis, 1 brace, 2 bracket, 3 none)
+//   6 End of group
+//   7 Copy     varint id     (output only)
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "support/error.h"
+#include "syntax/token.h"
+
+namespace quelt {
+
+// Fails on a malformed encoding and on nesting deeper than kMaxNestingDepth.
+Result<TokenStream> decode_tokens(std::string_view bytes);
+
+// Tokens with an id become Copy records, so they keep their source spans.
+std::string encode_tokens(const TokenStream &stream);
+
+}  // namespace quelt

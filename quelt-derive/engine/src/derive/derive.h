@@ -1,0 +1,14 @@
+// The three derivations. Each takes the derive's input item and returns the generated items, or
+// the Error that the entry reports.
+#pragma once
+
+#include "support/error.h"
+#include "syntax/token.h"
+
+namespace quelt {
+
+Result<TokenStream> try_message(const TokenStream &input);
+Result<TokenStream> try_enumeration(const TokenStream &input);
+Result<TokenStream> try_oneof(const TokenStream &input);
+
+}  // namespace quelt

@@ -1,0 +1,77 @@
+// The Enumeration derive: `is_valid`, `from_i32`, `Default` and `From<Enum> for i32` for a
+// C-like enum whose every variant has an explicit discriminant.
+#include <string>
+#include <vector>
+
+#include "derive/derive.h"
+#include "syntax/builder.h"
+#include "syntax/declaration.h"
+
+namespace quelt {
+
+Result<TokenStream> try_enumeration(const TokenStream &input) {
+  QUELT_TRY_ASSIGN(const Declaration decl, parse_declaration(input));
+  if (decl.kind == BodyKind::Struct) return Error("Enumeration can not be derived for a struct");
+  if (decl.kind == BodyKind::Union) return Error("Enumeration can not be derived for a union");
+
+  const TokenStream name = {decl.name};
+  TokenStream valid_arms;
+  TokenStream from_arms;
+  for (const Variant &v : decl.variants) {
+    if (v.fields.style != FieldsStyle::Unit) {
+      return Error("Enumeration variants may not have fields");
+    }
+    if (!v.discriminant) return Error("Enumeration variants must have a disriminant");
+    append(valid_arms, quote("$d => true,", {{"d", *v.discriminant}}));
+    append(from_arms, quote("$d => ::core::option::Option::Some($name::$variant),",
+                            {{"d", *v.discriminant}, {"name", name}, {"variant", {v.name}}}));
+  }
+  if (decl.variants.empty()) return Error::stop("Enumeration must have at least one variant");
+
+  const std::string enum_name = decl.name.ident_source();
+  const TokenStream is_valid_doc = {
+      make_string_lit("Returns `true` if `value` is a variant of `" + enum_name + "`.")};
+  const TokenStream from_i32_doc = {make_string_lit(
+      "Converts an `i32` to a `" + enum_name + "`, or `None` if `value` is not a valid variant.")};
+  const Generics &g = decl.generics;
+  // The enum as a type. Signatures name it with its generic arguments, so that an enum with
+  // (const) parameters gets code that compiles; for the usual enum this is just its name.
+  TokenStream ty = name;
+  append(ty, g.ty_generics);
+
+  TokenStream out = quote(
+      "impl $impl_generics $name $ty_generics $where_clause {"
+      "  #[doc = $is_valid_doc]"
+      "  pub fn is_valid(value: i32) -> bool { match value { $valid_arms _ => false, } }"
+      "  #[doc = $from_i32_doc]"
+      "  pub fn from_i32(value: i32) -> ::core::option::Option<$ty> {"
+      "    match value { $from_arms _ => ::core::option::Option::None, }"
+      "  }"
+      "}",
+      {{"impl_generics", g.impl_generics},
+       {"ty_generics", g.ty_generics},
+       {"where_clause", g.where_clause},
+       {"name", name},
+       {"ty", ty},
+       {"is_valid_doc", is_valid_doc},
+       {"from_i32_doc", from_i32_doc},
+       {"valid_arms", valid_arms},
+       {"from_arms", from_arms}});
+  append(out, quote("impl $impl_generics ::core::default::Default for $name $ty_generics "
+                    "$where_clause { fn default() -> $ty { $name::$first } }",
+                    {{"impl_generics", g.impl_generics},
+                     {"ty_generics", g.ty_generics},
+                     {"where_clause", g.where_clause},
+                     {"name", name},
+                     {"ty", ty},
+                     {"first", {decl.variants.front().name}}}));
+  append(out, quote("impl $impl_generics ::core::convert::From::<$ty> for i32 $where_clause {"
+                    "  fn from(value: $ty) -> i32 { value as i32 }"
+                    "}",
+                    {{"impl_generics", g.impl_generics},
+                     {"where_clause", g.where_clause},
+                     {"ty", ty}}));
+  return out;
+}
+
+}  // namespace quelt

@@ -1,0 +1,40 @@
+#include "support/error.h"
+
+#include <cstdio>
+#include <vector>
+
+namespace quelt {
+namespace {
+
+// Appends `message`, indenting every line after the first by `indent` spaces.
+void append_indented(std::string &out, const std::string &message, size_t indent) {
+  for (char c : message) {
+    out += c;
+    if (c == '\n') out.append(indent, ' ');
+  }
+}
+
+}  // namespace
+
+std::string render_report(const Error &error) {
+  if (error.bare()) return error.message();
+  std::string out = "called `Result::unwrap()` on an `Err` value: " + error.message();
+  std::vector<const Error *> causes;
+  for (const Error *c = error.cause(); c != nullptr; c = c->cause()) causes.push_back(c);
+  if (causes.empty()) return out;
+  out += "\n\nCaused by:";
+  if (causes.size() == 1) {
+    out += "\n    ";
+    append_indented(out, causes[0]->message(), 4);
+    return out;
+  }
+  for (size_t i = 0; i < causes.size(); ++i) {
+    char number[32];
+    std::snprintf(number, sizeof number, "\n%5zu: ", i);
+    out += number;
+    append_indented(out, causes[i]->message(), 7);
+  }
+  return out;
+}
+
+}  // namespace quelt

@@ -1,0 +1,96 @@
+#include "syntax/builder.h"
+
+#include <stdexcept>
+#include <string>
+
+#include "syntax/lexer.h"
+#include "syntax/literal.h"
+
+namespace quelt {
+namespace {
+
+const TokenStream *find_binding(std::initializer_list<Binding> bindings, std::string_view name) {
+  for (const Binding &b : bindings) {
+    if (b.first == name) return &b.second;
+  }
+  return nullptr;
+}
+
+TokenStream substitute(const TokenStream &tmpl, std::initializer_list<Binding> bindings,
+                       std::string_view source) {
+  TokenStream out;
+  out.reserve(tmpl.size());
+  for (size_t i = 0; i < tmpl.size(); ++i) {
+    const TokenTree &t = tmpl[i];
+    if (t.is_punct('$')) {
+      if (i + 1 >= tmpl.size() || !tmpl[i + 1].is_ident()) {
+        throw std::logic_error("template `" + std::string(source) + "`: `$` without a name");
+      }
+      const std::string &name = tmpl[++i].text;
+      const TokenStream *value = find_binding(bindings, name);
+      if (value == nullptr) {
+        throw std::logic_error("template `" + std::string(source) + "`: unbound `$" + name + "`");
+      }
+      out.insert(out.end(), value->begin(), value->end());
+    } else if (t.is_group()) {
+      out.push_back(TokenTree::group(t.delimiter, substitute(t.contents(), bindings, source)));
+    } else {
+      out.push_back(t);
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+TokenStream quote(std::string_view tmpl, std::initializer_list<Binding> bindings) {
+  Result<TokenStream> tokens = lex(tmpl);
+  if (!tokens.ok()) {
+    throw std::logic_error("template `" + std::string(tmpl) + "`: " + tokens.error().message());
+  }
+  return substitute(*tokens, bindings, tmpl);
+}
+
+TokenTree make_ident(std::string_view name) {
+  if (name.substr(0, 2) == "r#") return TokenTree::ident(std::string(name.substr(2)), true);
+  return TokenTree::ident(std::string(name));
+}
+
+TokenTree make_string_lit(std::string_view value) {
+  return TokenTree::literal(quote_string(value));
+}
+
+TokenTree make_byte_string_lit(std::string_view bytes) {
+  return TokenTree::literal(quote_byte_string(bytes));
+}
+
+TokenTree make_unsuffixed_int(uint64_t value) { return TokenTree::literal(std::to_string(value)); }
+
+TokenStream make_uint(uint64_t value, std::string_view suffix) {
+  return {TokenTree::literal(std::to_string(value) + std::string(suffix))};
+}
+
+TokenStream make_int(int64_t value, std::string_view suffix) {
+  if (value >= 0) return make_uint(static_cast<uint64_t>(value), suffix);
+  // The magnitude of INT64_MIN does not fit in int64_t; compute it unsigned.
+  const uint64_t magnitude = 0 - static_cast<uint64_t>(value);
+  return {TokenTree::punct('-'),
+          TokenTree::literal(std::to_string(magnitude) + std::string(suffix))};
+}
+
+void append(TokenStream &out, const TokenStream &more) {
+  out.insert(out.end(), more.begin(), more.end());
+}
+
+void append(TokenStream &out, TokenTree token) { out.push_back(std::move(token)); }
+
+TokenStream join(const std::vector<TokenStream> &parts, char separator) {
+  TokenStream out;
+  for (size_t i = 0; i < parts.size(); ++i) {
+    if (i > 0) out.push_back(TokenTree::punct(separator));
+    append(out, parts[i]);
+  }
+  return out;
+}
+
+}  // namespace quelt
