@@ -1,0 +1,28 @@
+// Helpers shared by the engine tests.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+
+#include "syntax/lexer.h"
+#include "syntax/printer.h"
+
+namespace quelt::testing {
+
+// Lexes Rust text that the test itself wrote; a lexing failure is a broken test.
+inline TokenStream tokens(std::string_view source) {
+  Result<TokenStream> r = lex(source);
+  if (!r.ok()) {
+    ADD_FAILURE() << "test source does not lex: " << r.error().message() << "\n" << source;
+    return {};
+  }
+  return std::move(r).value();
+}
+
+// The canonical text of Rust source: comparing canonical texts compares token streams, whatever
+// the spacing the expected text was written with.
+inline std::string canonical(std::string_view source) { return print_tokens(tokens(source)); }
+
+}  // namespace quelt::testing

@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Runs every test: the Rust workspace (runtime, derives through the real compiler, compile-fail
+# reports) and the engine's C++ suite, plain and under AddressSanitizer + UBSan.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+./scripts/setup.sh
+[ -f "$HOME/.cargo/env" ] && . "$HOME/.cargo/env"
+
+jobs=$(nproc 2>/dev/null || echo 2)
+
+echo "== cargo test"
+cargo test --workspace --all-targets
+cargo test --workspace --doc
+cargo build -p quelt --no-default-features   # no_std + alloc
+
+echo "== engine (ctest)"
+cmake -S quelt-derive/engine -B build/engine -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build/engine -j"$jobs"
+ctest --test-dir build/engine --output-on-failure -j"$jobs"
+
+echo "== engine under AddressSanitizer + UndefinedBehaviorSanitizer"
+cmake -S quelt-derive/engine -B build/engine-asan -DCMAKE_BUILD_TYPE=Debug -DQUELT_SANITIZE=ON >/dev/null
+cmake --build build/engine-asan -j"$jobs"
+ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+  ctest --test-dir build/engine-asan --output-on-failure -j"$jobs"
+
+echo "all tests passed"

@@ -1,0 +1,7 @@
+#[derive(quelt::Enumeration)]
+enum Level {
+    Low = 0,
+    High,
+}
+
+fn main() {}

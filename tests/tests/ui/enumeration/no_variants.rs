@@ -1,0 +1,4 @@
+#[derive(quelt::Enumeration)]
+enum Never {}
+
+fn main() {}

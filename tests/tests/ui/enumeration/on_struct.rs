@@ -1,0 +1,6 @@
+#[derive(quelt::Enumeration)]
+struct Point {
+    x: i32,
+}
+
+fn main() {}
