@@ -1,6 +1,7 @@
 // The literal reader: the value of a literal token, from its source text.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -30,6 +31,10 @@ struct Lit {
 // Reads a literal token, or the identifiers `true` and `false` as Bool literals. Fails with a
 // description of what is malformed (bad escape, unterminated string, ...).
 Result<Lit> read_literal(const TokenTree &token);
+
+// Lexes the whole text as exactly one literal (`"5"` gives the integer 5, `"b\"ab\""` a byte
+// string); anything else in the text is an error.
+Result<Lit> parse_lit_str(std::string_view text);
 
 // True for a Literal token and for the identifiers `true` and `false`.
 bool is_literal_token(const TokenTree &token);

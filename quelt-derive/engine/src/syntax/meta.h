@@ -29,8 +29,8 @@ struct Meta {
 
   Form form = Form::Word;
   Path path;
-  Lit lit;                          // NameValue: the value
-  std::vector<NestedMeta> nested;   // List: the items, in order
+  Lit lit;                         // NameValue: the value
+  std::vector<NestedMeta> nested;  // List: the items, in order
 
   bool is_word() const { return form == Form::Word; }
   bool is_name_value() const { return form == Form::NameValue; }

@@ -37,4 +37,18 @@ Result<Path> parse_path(Cursor &cursor);
 // Parses the whole text as one path ("a::Color"); anything left over is an error.
 Result<Path> parse_path_str(std::string_view text);
 
+// Reads the path of an attribute item: `::`-separated identifiers, where keywords count as
+// identifiers (`#[quelt(type)]`) and generic arguments are not allowed.
+Result<Path> parse_meta_path(Cursor &cursor);
+
+// Rust's strict and reserved keywords (`fn`, `struct`, `self`, `abstract`, ...), which can not
+// name an item or a field unless written raw.
+bool is_keyword(std::string_view word);
+
+// A token as messages quote it: its text, or a group's opening delimiter (`{`).
+std::string describe_token(const TokenTree &token);
+
+// Whether the tokens `ahead` places on from `cursor` are `::` (a joint `:`, then `:`).
+bool at_path_separator(const Cursor &cursor, size_t ahead = 0);
+
 }  // namespace quelt

@@ -1,0 +1,248 @@
+#include "syntax/path.h"
+
+#include <array>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "syntax/lexer.h"
+#include "syntax/literal.h"
+
+namespace quelt {
+namespace {
+
+bool is_path_keyword(std::string_view word) {
+  return word == "self" || word == "super" || word == "crate" || word == "Self";
+}
+
+// Canonical source text of a path's tokens, generic arguments included: `a::Color`,
+// `Vec<u8>`, `HashMap<K, V>`, `&'a [u8; 4]`, `Box<dyn Fn(u8) -> u8>`. The spacing comes from the
+// tokens alone, so the same path reads the same whatever layout its tokens had in the source.
+class CanonicalPrinter {
+ public:
+  std::string print(const TokenStream &tokens) {
+    // An explicit stack of open groups rather than recursion.
+    struct Frame {
+      const TokenStream *tokens;
+      size_t next = 0;
+      Delimiter delimiter = Delimiter::None;
+      const TokenTree *prev = nullptr;
+      const TokenTree *before_prev = nullptr;
+    };
+    std::vector<Frame> stack;
+    stack.push_back({&tokens});
+    while (!stack.empty()) {
+      Frame &f = stack.back();
+      if (f.next >= f.tokens->size()) {
+        close(f.delimiter, !f.tokens->empty());
+        stack.pop_back();
+        continue;
+      }
+      const TokenTree &t = (*f.tokens)[f.next++];
+      if (f.prev != nullptr && space_between(f.before_prev, *f.prev, t, f.delimiter)) out_ += ' ';
+      f.before_prev = f.prev;
+      f.prev = &t;
+      switch (t.kind) {
+        case TokenKind::Ident:
+          out_ += t.ident_source();
+          break;
+        case TokenKind::Punct:
+        case TokenKind::Literal:
+          out_ += t.text;
+          break;
+        case TokenKind::Group:
+          open(t.delimiter, !t.contents().empty());
+          stack.push_back({&t.contents(), 0, t.delimiter});
+          break;
+      }
+    }
+    return std::move(out_);
+  }
+
+ private:
+  void open(Delimiter d, bool non_empty) {
+    static constexpr std::array<std::string_view, 4> kOpen = {"(", "{ ", "[", ""};
+    out_ += d == Delimiter::Brace && !non_empty ? "{" : kOpen[static_cast<size_t>(d)];
+  }
+  void close(Delimiter d, bool non_empty) {
+    static constexpr std::array<std::string_view, 4> kClose = {")", " }", "]", ""};
+    out_ += d == Delimiter::Brace && !non_empty ? "}" : kClose[static_cast<size_t>(d)];
+  }
+
+  static bool ends_separator(const TokenTree *before, const TokenTree &a) {
+    return a.is_punct(':') && before != nullptr && before->is_punct(':') &&
+           before->spacing == Spacing::Joint;
+  }
+
+  // Inside braces the tokens are an expression, where `<` and `>` compare; elsewhere they are
+  // the angle brackets of a type.
+  static bool space_between(const TokenTree *before, const TokenTree &a, const TokenTree &b,
+                            Delimiter level) {
+    const bool in_type = level != Delimiter::Brace;
+    if (a.is_punct('\'')) return false;
+    if (b.is_punct(',') || b.is_punct(';')) return false;
+    if (a.is_punct() && a.spacing == Spacing::Joint && b.is_punct()) return false;
+    if (ends_separator(before, a)) return false;
+    // Prefix operators: `&T`, `?Sized`, `!Send`, `-1`.
+    if (a.is_punct('&') || a.is_punct('?') || a.is_punct('!') || a.is_punct('#')) return false;
+    if (a.is_punct('-') && (before == nullptr || before->is_punct())) return false;
+    if (b.is_punct(':')) {
+      // `a::b` and `Vec<u8>::new`, but `T: Bound` and `dyn ::a::Trait`.
+      if (b.spacing != Spacing::Joint) return false;
+      return !(a.is_ident() || a.is_punct('>') || a.is_punct('<'));
+    }
+    if (a.is_punct('.') || b.is_punct('.')) return false;
+    if (in_type) {
+      if (b.is_punct('<')) return !a.is_ident();
+      if (a.is_punct('<') || b.is_punct('>')) return false;
+      if (a.is_punct('*')) return false;
+    }
+    // A macro name and its `!`: `stringify!(S)`.
+    if (b.is_punct('!') && b.spacing == Spacing::Alone) return !a.is_ident();
+    if (b.is_group(Delimiter::Parenthesis) || b.is_group(Delimiter::Bracket)) {
+      return !(a.is_ident() || a.is_group() || (in_type && a.is_punct('>')));
+    }
+    return true;
+  }
+
+  std::string out_;
+};
+
+// The generic arguments at the cursor, from the `<` to its matching `>`; `::` before them
+// (a turbofish) is already consumed by the caller. The `>` of `->` does not close.
+Status skip_generic_arguments(Cursor &cursor) {
+  int depth = 0;
+  const TokenTree *prev = nullptr;
+  while (const TokenTree *t = cursor.peek()) {
+    cursor.next();
+    if (t->is_punct('<')) {
+      ++depth;
+    } else if (t->is_punct('>') &&
+               !(prev != nullptr && prev->is_punct('-') && prev->spacing == Spacing::Joint)) {
+      if (--depth == 0) return ok_status();
+    }
+    prev = t;
+  }
+  return Error("unexpected end of input, expected `>`");
+}
+
+// `<` that opens generic arguments rather than starting `<=`.
+bool at_generic_open(const Cursor &cursor, size_t ahead = 0) {
+  const TokenTree *t = cursor.peek(ahead);
+  if (t == nullptr || !t->is_punct('<')) return false;
+  return !(t->spacing == Spacing::Joint && cursor.peek_punct('=', ahead + 1));
+}
+
+enum class PathStyle : uint8_t { Type, Meta };
+
+Error expected_identifier(const Cursor &cursor) {
+  const TokenTree *t = cursor.peek();
+  if (t == nullptr) return Error("unexpected end of input, expected identifier");
+  return Error("expected identifier, found `" + describe_token(*t) + "`");
+}
+
+Result<Path> parse_path_with(Cursor &cursor, PathStyle style) {
+  const size_t start = cursor.position();
+  Path path;
+  if (at_path_separator(cursor)) {
+    path.leading_colon = true;
+    cursor.seek(cursor.position() + 2);
+  }
+  for (;;) {
+    const TokenTree *t = cursor.peek();
+    const bool usable =
+        t != nullptr && t->is_ident() &&
+        (style == PathStyle::Meta || t->raw || !is_keyword(t->text) || is_path_keyword(t->text));
+    if (!usable) return expected_identifier(cursor);
+    PathSegment segment;
+    segment.ident = cursor.next();
+    if (style == PathStyle::Type) {
+      const size_t args_start = cursor.position();
+      if (at_generic_open(cursor)) {
+        QUELT_TRY(skip_generic_arguments(cursor));
+      } else if (at_path_separator(cursor) && at_generic_open(cursor, 2)) {
+        cursor.seek(cursor.position() + 2);
+        QUELT_TRY(skip_generic_arguments(cursor));
+      }
+      segment.arguments = cursor.slice(args_start);
+    }
+    path.segments.push_back(std::move(segment));
+    if (!at_path_separator(cursor)) break;
+    cursor.seek(cursor.position() + 2);
+  }
+  path.tokens = cursor.slice(start);
+  return path;
+}
+
+}  // namespace
+
+bool is_keyword(std::string_view word) {
+  static constexpr std::array<std::string_view, 51> kKeywords = {
+      "as",    "async",  "await",    "break",   "const", "continue", "crate", "dyn",    "else",
+      "enum",  "extern", "false",    "fn",      "for",   "if",       "impl",  "in",     "let",
+      "loop",  "match",  "mod",      "move",    "mut",   "pub",      "ref",   "return", "self",
+      "Self",  "static", "struct",   "super",   "trait", "true",     "type",  "unsafe", "use",
+      "where", "while",  "abstract", "become",  "box",   "do",       "final", "macro",  "override",
+      "priv",  "typeof", "unsized",  "virtual", "yield", "try"};
+  for (std::string_view k : kKeywords) {
+    if (k == word) return true;
+  }
+  return false;
+}
+
+bool at_path_separator(const Cursor &cursor, size_t ahead) {
+  const TokenTree *first = cursor.peek(ahead);
+  return first != nullptr && first->is_punct(':') && first->spacing == Spacing::Joint &&
+         cursor.peek_punct(':', ahead + 1);
+}
+
+std::string describe_token(const TokenTree &token) {
+  switch (token.kind) {
+    case TokenKind::Ident:
+      return token.ident_source();
+    case TokenKind::Punct:
+    case TokenKind::Literal:
+      return token.text;
+    case TokenKind::Group:
+      switch (token.delimiter) {
+        case Delimiter::Parenthesis:
+          return "(";
+        case Delimiter::Brace:
+          return "{";
+        case Delimiter::Bracket:
+          return "[";
+        case Delimiter::None:
+          break;
+      }
+      break;
+  }
+  return "group";
+}
+
+bool Path::is_ident(std::string_view name) const {
+  return !leading_colon && segments.size() == 1 && segments[0].arguments.empty() &&
+         segments[0].ident.ident_source() == name;
+}
+
+std::string Path::to_string() const { return CanonicalPrinter().print(tokens); }
+
+Result<Path> parse_path(Cursor &cursor) { return parse_path_with(cursor, PathStyle::Type); }
+
+Result<Path> parse_meta_path(Cursor &cursor) { return parse_path_with(cursor, PathStyle::Meta); }
+
+Result<Path> parse_path_str(std::string_view text) {
+  auto invalid = [&](const std::string &reason) {
+    return Error("invalid path " + quote_string(text) + ": " + reason);
+  };
+  auto tokens = lex(text);
+  if (!tokens.ok()) return invalid(tokens.error().message());
+  Cursor cursor(*tokens);
+  auto path = parse_path(cursor);
+  if (!path.ok()) return invalid(path.error().message());
+  if (const TokenTree *extra = cursor.peek()) {
+    return invalid("unexpected `" + describe_token(*extra) + "` after the path");
+  }
+  return path;
+}
+
+}  // namespace quelt
