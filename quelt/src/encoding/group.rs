@@ -1,0 +1,84 @@
+//! Nested message fields encoded as groups: a start-group key, the message's fields, and an
+//! end-group key with the same field number.
+//!
+//! Each group is one level of the [`DecodeContext`]'s recursion budget. The merge functions
+//! take the field number first, since it is what the end-group key must match.
+
+use alloc::vec::Vec;
+
+use bytes::{Buf, BufMut};
+
+use super::wire::{check_end_group, check_wire_type, decode_key, encode_key, key_len};
+use super::{DecodeContext, WireType};
+use crate::{DecodeError, DecodeErrorKind, Message};
+
+/// Writes `message` as group `tag`.
+#[inline]
+pub fn encode<M: Message, B: BufMut>(tag: u32, message: &M, buf: &mut B) {
+    encode_key(tag, WireType::StartGroup, buf);
+    message.encode_raw(buf);
+    encode_key(tag, WireType::EndGroup, buf);
+}
+
+/// Reads group `tag`, whose start-group key has just been read, up to its end-group key and
+/// merges its fields into `message`.
+pub fn merge<M: Message, B: Buf>(
+    tag: u32,
+    wire_type: WireType,
+    message: &mut M,
+    buf: &mut B,
+    ctx: DecodeContext,
+) -> Result<(), DecodeError> {
+    check_wire_type(WireType::StartGroup, wire_type)?;
+    let ctx = ctx.enter_recursion()?;
+    loop {
+        if !buf.has_remaining() {
+            return Err(DecodeErrorKind::UnterminatedGroup(tag).into());
+        }
+        let (field_tag, field_wire_type) = decode_key(buf)?;
+        if field_wire_type == WireType::EndGroup {
+            return check_end_group(tag, field_tag);
+        }
+        message.merge_field(field_tag, field_wire_type, buf, ctx)?;
+    }
+}
+
+/// The bytes that [`encode`] writes.
+#[inline]
+pub fn encoded_len<M: Message>(tag: u32, message: &M) -> usize {
+    2 * key_len(tag) + message.encoded_len()
+}
+
+/// Writes every element of `messages` as its own group `tag`.
+#[inline]
+pub fn encode_repeated<M: Message, B: BufMut>(tag: u32, messages: &[M], buf: &mut B) {
+    for message in messages {
+        encode(tag, message, buf);
+    }
+}
+
+/// Reads one group and appends its message to `messages`.
+#[inline]
+pub fn merge_repeated<M: Message + Default, B: Buf>(
+    tag: u32,
+    wire_type: WireType,
+    messages: &mut Vec<M>,
+    buf: &mut B,
+    ctx: DecodeContext,
+) -> Result<(), DecodeError> {
+    check_wire_type(WireType::StartGroup, wire_type)?;
+    let mut message = M::default();
+    merge(tag, wire_type, &mut message, buf, ctx)?;
+    messages.push(message);
+    Ok(())
+}
+
+/// The bytes that [`encode_repeated`] writes.
+#[inline]
+pub fn encoded_len_repeated<M: Message>(tag: u32, messages: &[M]) -> usize {
+    2 * key_len(tag) * messages.len()
+        + messages
+            .iter()
+            .map(|message| message.encoded_len())
+            .sum::<usize>()
+}

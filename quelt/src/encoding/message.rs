@@ -1,0 +1,78 @@
+//! Nested message fields, encoded length-delimited: a key, the message's length, the message.
+//!
+//! Each nested message is one level of the [`DecodeContext`]'s recursion budget.
+
+use alloc::vec::Vec;
+
+use bytes::{Buf, BufMut};
+
+use super::wire::{
+    check_wire_type, encode_key, encode_varint, encoded_len_varint, key_len,
+    merge_delimited_message,
+};
+use super::{DecodeContext, WireType};
+use crate::{DecodeError, Message};
+
+/// Writes `message` as field `tag`.
+#[inline]
+pub fn encode<M: Message, B: BufMut>(tag: u32, message: &M, buf: &mut B) {
+    encode_key(tag, WireType::LengthDelimited, buf);
+    encode_varint(message.encoded_len() as u64, buf);
+    message.encode_raw(buf);
+}
+
+/// Reads one occurrence of the field and merges it into `message`: fields that occur are
+/// replaced, nested messages merged, repeated fields extended.
+#[inline]
+pub fn merge<M: Message, B: Buf>(
+    wire_type: WireType,
+    message: &mut M,
+    buf: &mut B,
+    ctx: DecodeContext,
+) -> Result<(), DecodeError> {
+    check_wire_type(WireType::LengthDelimited, wire_type)?;
+    merge_delimited_message(message, buf, ctx.enter_recursion()?)
+}
+
+/// The bytes that [`encode`] writes.
+#[inline]
+pub fn encoded_len<M: Message>(tag: u32, message: &M) -> usize {
+    let len = message.encoded_len();
+    key_len(tag) + encoded_len_varint(len as u64) + len
+}
+
+/// Writes every element of `messages` as its own field `tag`.
+#[inline]
+pub fn encode_repeated<M: Message, B: BufMut>(tag: u32, messages: &[M], buf: &mut B) {
+    for message in messages {
+        encode(tag, message, buf);
+    }
+}
+
+/// Reads one message and appends it to `messages`.
+#[inline]
+pub fn merge_repeated<M: Message + Default, B: Buf>(
+    wire_type: WireType,
+    messages: &mut Vec<M>,
+    buf: &mut B,
+    ctx: DecodeContext,
+) -> Result<(), DecodeError> {
+    check_wire_type(WireType::LengthDelimited, wire_type)?;
+    let mut message = M::default();
+    merge_delimited_message(&mut message, buf, ctx.enter_recursion()?)?;
+    messages.push(message);
+    Ok(())
+}
+
+/// The bytes that [`encode_repeated`] writes.
+#[inline]
+pub fn encoded_len_repeated<M: Message>(tag: u32, messages: &[M]) -> usize {
+    key_len(tag) * messages.len()
+        + messages
+            .iter()
+            .map(|message| {
+                let len = message.encoded_len();
+                encoded_len_varint(len as u64) + len
+            })
+            .sum::<usize>()
+}

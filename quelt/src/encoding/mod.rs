@@ -1,0 +1,217 @@
+//! The Protocol Buffers wire format.
+//!
+//! Each protobuf value type has a module here whose functions encode, decode and measure
+//! one field of that type; derived [`Message`](crate::Message) impls call them field by field.
+//! The fifteen scalar modules ([`double`], [`float`], [`int32`], [`int64`], [`uint32`],
+//! [`uint64`], [`sint32`], [`sint64`], [`fixed32`], [`fixed64`], [`sfixed32`], [`sfixed64`],
+//! [`bool`], [`string`], [`bytes`]), [`message`] and [`group`] each offer:
+//!
+//! | Function | Arguments | Result |
+//! |---|---|---|
+//! | `encode` | tag, `&value`, buffer | |
+//! | `merge` | wire type, `&mut value`, buffer, context | `Result<(), DecodeError>` |
+//! | `encoded_len` | tag, `&value` | `usize` |
+//! | `encode_repeated` | tag, `&[value]`, buffer | |
+//! | `merge_repeated` | wire type, `&mut Vec<value>`, buffer, context | `Result<(), DecodeError>` |
+//! | `encoded_len_repeated` | tag, `&[value]` | `usize` |
+//!
+//! The numeric modules add `encode_packed` and `encoded_len_packed`, and their
+//! `merge_repeated` accepts both the packed and the unpacked form. The merges of [`group`]
+//! take the tag first. The map modules [`btree_map`] and [`hash_map`] take the key's and the
+//! value's functions as values.
+//!
+//! Below the modules are the wire primitives: varints, keys, lengths, [`skip_field`].
+//!
+//! Decoding keeps to these rules, which libprotobuf shares:
+//!
+//! - a scalar field that occurs twice keeps the last value; a message field merges; a
+//!   repeated field appends;
+//! - `int32`, `uint32`, `sint32` and enumerations read from a wider varint keep its low 32
+//!   bits; any non-zero varint is a `true` `bool`;
+//! - every error leaves the message valid (a `String` never holds invalid UTF-8), though not
+//!   necessarily as it was.
+
+use crate::alloc::vec::Vec;
+
+mod fixed_scalar;
+mod length_delimited;
+mod map;
+mod varint_scalar;
+mod wire;
+
+pub mod bytes;
+pub mod group;
+pub mod message;
+pub mod string;
+
+pub use self::length_delimited::BytesAdapter;
+pub use self::map::btree_map;
+#[cfg(feature = "std")]
+pub use self::map::hash_map;
+pub(crate) use self::wire::merge_delimited_message;
+pub use self::wire::{
+    check_wire_type, decode_key, decode_length, decode_varint, encode_key, encode_varint,
+    encoded_len_varint, key_len, merge_message, skip_field, DecodeContext, WireType, MAX_TAG,
+    MAX_VARINT_LEN, MIN_TAG, RECURSION_LIMIT,
+};
+
+/// Writes the module of one numeric value type on top of its codec.
+macro_rules! numeric_module {
+    ($(#[$attr:meta])* $name:ident: $ty:ty => $imp:ident::$codec:ident) => {
+        $(#[$attr])*
+        pub mod $name {
+            use ::bytes::{Buf, BufMut};
+
+            use super::$imp::{self as imp, $codec as Codec};
+            use super::{DecodeContext, Vec, WireType};
+            use crate::DecodeError;
+
+            #[doc = concat!("Writes `value` as `", stringify!($name), "` field `tag`.")]
+            #[inline]
+            pub fn encode<B: BufMut>(tag: u32, value: &$ty, buf: &mut B) {
+                imp::encode::<Codec, B>(tag, *value, buf)
+            }
+
+            /// Reads one value into `value`, replacing what it held.
+            #[inline]
+            pub fn merge<B: Buf>(
+                wire_type: WireType,
+                value: &mut $ty,
+                buf: &mut B,
+                _ctx: DecodeContext,
+            ) -> Result<(), DecodeError> {
+                imp::merge::<Codec, B>(wire_type, value, buf)
+            }
+
+            /// The bytes that [`encode`] writes.
+            #[inline]
+            pub fn encoded_len(tag: u32, value: &$ty) -> usize {
+                imp::encoded_len::<Codec>(tag, *value)
+            }
+
+            /// Writes every element of `values` as its own field `tag`.
+            #[inline]
+            pub fn encode_repeated<B: BufMut>(tag: u32, values: &[$ty], buf: &mut B) {
+                imp::encode_repeated::<Codec, B>(tag, values, buf)
+            }
+
+            /// Reads either one value or a packed run of values, as the wire type says, and
+            /// appends them to `values`.
+            #[inline]
+            pub fn merge_repeated<B: Buf>(
+                wire_type: WireType,
+                values: &mut Vec<$ty>,
+                buf: &mut B,
+                _ctx: DecodeContext,
+            ) -> Result<(), DecodeError> {
+                imp::merge_repeated::<Codec, B>(wire_type, values, buf)
+            }
+
+            /// The bytes that [`encode_repeated`] writes.
+            #[inline]
+            pub fn encoded_len_repeated(tag: u32, values: &[$ty]) -> usize {
+                imp::encoded_len_repeated::<Codec>(tag, values)
+            }
+
+            /// Writes `values` as one packed field `tag`: a key, the length of the run, and
+            /// the values without keys. Writes nothing for an empty list.
+            #[inline]
+            pub fn encode_packed<B: BufMut>(tag: u32, values: &[$ty], buf: &mut B) {
+                imp::encode_packed::<Codec, B>(tag, values, buf)
+            }
+
+            /// The bytes that [`encode_packed`] writes.
+            #[inline]
+            pub fn encoded_len_packed(tag: u32, values: &[$ty]) -> usize {
+                imp::encoded_len_packed::<Codec>(tag, values)
+            }
+        }
+    };
+}
+
+numeric_module! {
+    /// `int32` fields and enumerations, held in an `i32`: varints, negative values
+    /// sign-extended to ten bytes.
+    ///
+    /// ```
+    /// let mut buf = Vec::new();
+    /// quelt::encoding::int32::encode(1, &-1, &mut buf);
+    /// assert_eq!(buf, [0x08, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0x01]);
+    /// ```
+    int32: i32 => varint_scalar::Int32
+}
+
+numeric_module! {
+    /// `int64` fields, held in an `i64`: varints, negative values in ten bytes.
+    int64: i64 => varint_scalar::Int64
+}
+
+numeric_module! {
+    /// `uint32` fields, held in a `u32`: varints.
+    uint32: u32 => varint_scalar::Uint32
+}
+
+numeric_module! {
+    /// `uint64` fields, held in a `u64`: varints.
+    uint64: u64 => varint_scalar::Uint64
+}
+
+numeric_module! {
+    /// `sint32` fields, held in an `i32`: zigzag varints, so small negative values stay short.
+    ///
+    /// ```
+    /// let mut buf = Vec::new();
+    /// quelt::encoding::sint32::encode_packed(3, &[0, -1, 1, -2], &mut buf);
+    /// assert_eq!(buf, [0x1a, 0x04, 0x00, 0x01, 0x02, 0x03]);
+    /// ```
+    sint32: i32 => varint_scalar::Sint32
+}
+
+numeric_module! {
+    /// `sint64` fields, held in an `i64`: zigzag varints.
+    sint64: i64 => varint_scalar::Sint64
+}
+
+numeric_module! {
+    /// `bool` fields: one-byte varints; on input any non-zero varint is `true`.
+    bool: bool => varint_scalar::Bool
+}
+
+numeric_module! {
+    /// `fixed32` fields, held in a `u32`: four bytes, little-endian.
+    fixed32: u32 => fixed_scalar::Fixed32
+}
+
+numeric_module! {
+    /// `fixed64` fields, held in a `u64`: eight bytes, little-endian.
+    fixed64: u64 => fixed_scalar::Fixed64
+}
+
+numeric_module! {
+    /// `sfixed32` fields, held in an `i32`: four bytes, little-endian.
+    sfixed32: i32 => fixed_scalar::Sfixed32
+}
+
+numeric_module! {
+    /// `sfixed64` fields, held in an `i64`: eight bytes, little-endian.
+    sfixed64: i64 => fixed_scalar::Sfixed64
+}
+
+numeric_module! {
+    /// `float` fields, held in an `f32`: the IEEE 754 bits, little-endian; NaN payloads and
+    /// the sign of zero are kept.
+    float: f32 => fixed_scalar::Float
+}
+
+numeric_module! {
+    /// `double` fields, held in an `f64`: the IEEE 754 bits, little-endian; NaN payloads and
+    /// the sign of zero are kept.
+    ///
+    /// ```
+    /// let mut buf = Vec::new();
+    /// quelt::encoding::double::encode_packed(2, &[1.0, -0.0], &mut buf);
+    /// assert_eq!(buf.len(), 2 + 16);
+    /// assert_eq!(buf[17], 0x80); // the sign bit of -0.0
+    /// ```
+    double: f64 => fixed_scalar::Double
+}
