@@ -3,6 +3,7 @@
 use quelt::Enumeration;
 
 #[derive(Clone, Copy, Debug, PartialEq, Eq, Enumeration)]
+#[repr(i32)]
 enum Priority {
     /// Doc comments and other attributes on variants change nothing.
     #[quelt(ignored)]
@@ -45,6 +46,7 @@ mod nested {
     pub const BASE: i32 = 100;
 
     #[derive(Clone, Copy, Debug, PartialEq, quelt::Enumeration)]
+    #[repr(i32)]
     pub(crate) enum Shade {
         Light = BASE,
         Dark = 0x10,

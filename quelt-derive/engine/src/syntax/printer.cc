@@ -70,15 +70,23 @@ class Printer {
 
   static bool space_between(const TokenTree *before, const TokenTree &a, const TokenTree &b) {
     if (a.is_punct() && a.spacing == Spacing::Joint) return false;
-    if (b.is_punct(',') || b.is_punct(';') || b.is_punct('.') || b.is_punct('?')) return false;
-    if (a.is_punct('.') || a.is_punct('#')) return false;
-    // Paths: `a::b`, `::core` after an opening token, `Vec<u8>`.
+    if (b.is_punct(',') || b.is_punct(';')) return false;
     const bool a_ends_path = a.is_punct(':') && before != nullptr && before->is_punct(':') &&
                              before->spacing == Spacing::Joint;
     if (a_ends_path) return false;
+    // Separate punctuation must not print as one operator (`= >` is not `=>`); only the `>>`
+    // that closes nested generics may touch, which Rust reads the same either way.
+    if (a.is_punct() && b.is_punct()) {
+      return !(a.is_punct('>') && b.is_punct('>')) && !b.is_punct('\'');
+    }
+    if (b.is_punct('.') || b.is_punct('?')) return false;
+    if (a.is_punct('.') || a.is_punct('#')) return false;
+    // `x: T`
+    if (b.is_punct(':') && b.spacing == Spacing::Alone) return false;
+    // Paths: `a::b`, `::core` after an opening token, `Vec<u8>`.
     const bool b_starts_path = b.is_punct(':') && b.spacing == Spacing::Joint;
     if (b_starts_path) return !(a.is_ident() && !is_spaced_keyword(a)) && !a.is_punct('>');
-    if (b.is_punct('<')) return !a.is_ident() || is_spaced_keyword(a);
+    if (b.is_punct('<')) return !(a.is_ident() && (!is_spaced_keyword(a) || a.text == "impl"));
     if (a.is_punct('<')) return false;
     if (b.is_punct('>')) return a.is_punct();
     // Calls, macros, indexing: `f(x)`, `stringify!(S)`, `val[..]`.

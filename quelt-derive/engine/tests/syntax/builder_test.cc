@@ -17,7 +17,8 @@ TEST(Builder, QuoteSubstitutesPlacesInsideGroupsAndKeepsIds) {
   EXPECT_EQ(out[1].id, 42u);
   EXPECT_EQ(out[0].id, kNoTokenId);
   const TokenTree &body = out[2];
-  EXPECT_EQ(body.contents()[4].contents()[0].id, 42u);
+  EXPECT_EQ(body.contents()[5].id, 42u);                // `-> Color`
+  EXPECT_EQ(body.contents()[6].contents()[0].id, 42u);  // `{ Color::A }`
 }
 
 TEST(Builder, TemplateFaultsThrowForTheEntryToReport) {

@@ -54,7 +54,7 @@ TEST(Lexer, TokenKindsAndSpacing) {
       {"\"esc \\\" q\" \"two\nlines\"", "L:\"esc \\\" q\" L:\"two\nlines\""},
       {"1 1_000u32 0x1F 0o7 0b1_0 5i64", "L:1 L:1_000u32 L:0x1F L:0o7 L:0b1_0 L:5i64"},
       {"1.5 2e10 1.5e-3f64 3f32 1.", "L:1.5 L:2e10 L:1.5e-3f64 L:3f32 L:1."},
-      {"1..2 x.0.1 1.max(2)", "L:1 Pj:. P:. L:2 I:x P:. L:0 P:. L:1 L:1 P:. I:max (L:2)"},
+      {"1..2 x.0.1 1.max(2)", "L:1 Pj:. P:. L:2 I:x P:. L:0.1 L:1 P:. I:max (L:2)"},
       {"f(a, [b], {c})", "I:f (I:a P:, [I:b) P:, {I:c))"},
       {"ünïcode _x", "I:ünïcode I:_x"},
   };
@@ -86,7 +86,7 @@ TEST(Lexer, MalformedInputIsReported) {
       {"a)", "unexpected closing delimiter `)` at line 1, column 2"},
       {"(]", "unexpected closing delimiter `]` at line 1, column 2"},
       {"\"open", "unterminated string literal at line 1, column 1"},
-      {"x\n  'ab", "unterminated character literal at line 2, column 3"},
+      {"x\n  '\\x", "unterminated character literal at line 2, column 3"},
       {"r#\"x\"", "unterminated raw string literal at line 1, column 1"},
       {"/* a /* b */", "unterminated block comment at line 1, column 1"},
       {"a \\ b", "unexpected character `\\` at line 1, column 3"},
@@ -107,17 +107,39 @@ TEST(Lexer, NestingIsBounded) {
   EXPECT_NE(r.error().message().find("nested more than 256 levels deep"), std::string::npos);
 }
 
+// Spacing that Rust's grammar ignores: before `,` and `;`, and between the `>`s that close
+// nested generics.
+void forget_insignificant_spacing(TokenStream &stream) {
+  for (size_t i = 0; i + 1 < stream.size(); ++i) {
+    const TokenTree &next = stream[i + 1];
+    if (next.is_punct(',') || next.is_punct(';') || (stream[i].is_punct('>') && next.is_punct('>'))) {
+      stream[i].spacing = Spacing::Alone;
+    }
+  }
+  for (TokenTree &t : stream) {
+    if (t.is_group()) {
+      TokenStream inner = t.contents();
+      forget_insignificant_spacing(inner);
+      t = TokenTree::group(t.delimiter, std::move(inner));
+    }
+  }
+}
+
 TEST(Printer, OutputLexesBackToTheSameTokens) {
   const char *sources[] = {
       "impl<'a, T: ::core::fmt::Debug> ::quelt::Message for S<'a, T> where T: Copy { }",
       "fn f(&self, x: &mut [u8]) -> ::core::option::Option<i32> { x[..].len(); *self.0 }",
       "match v { -1 => a!(b), _ => c.d()?, } let x = -5i32 - 3;",
       "r#type 'x' b\"q\" #[doc = \"d\"] a != b && c <= d >> 2",
+      "x => y, a = > b, Vec<Vec<u8>>, From::<E<N>>",
   };
   for (const char *s : sources) {
-    const TokenStream first = testing::tokens(s);
+    TokenStream first = testing::tokens(s);
     const std::string printed = print_tokens(first);
-    EXPECT_EQ(dump(testing::tokens(printed)), dump(first)) << printed;
+    TokenStream again = testing::tokens(printed);
+    forget_insignificant_spacing(first);
+    forget_insignificant_spacing(again);
+    EXPECT_EQ(dump(again), dump(first)) << printed;
   }
   EXPECT_EQ(print_tokens(testing::tokens("::quelt :: encoding :: skip_field ( a , b )")),
             "::quelt::encoding::skip_field(a, b)");

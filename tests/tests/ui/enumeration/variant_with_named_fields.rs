@@ -1,4 +1,5 @@
 #[derive(quelt::Enumeration)]
+#[repr(i32)]
 enum Shape {
     Circle { radius: u32 } = 1,
 }
