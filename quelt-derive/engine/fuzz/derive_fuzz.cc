@@ -2,6 +2,7 @@
 // the compiler could hand us, the entry must answer with output or a report, never crash.
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 
 #include "quelt/engine.h"
 
