@@ -131,12 +131,12 @@ class LiteralReader {
     if (c == '"') return quoted(std::move(lit), Quoted::Str, 0);
     if (c == '\'') return quoted(std::move(lit), Quoted::Char, 0);
     if (c == 'r' && text_.size() > 1 && (text_[1] == '"' || text_[1] == '#')) {
-      return raw(std::move(lit), Quoted::Str, 1);
+      return raw(std::move(lit), Quoted::Str, 0);
     }
     if (c == 'b' && text_.size() > 1) {
       if (text_[1] == '"') return quoted(std::move(lit), Quoted::ByteStr, 1);
       if (text_[1] == '\'') return quoted(std::move(lit), Quoted::Byte, 1);
-      if (text_[1] == 'r') return raw(std::move(lit), Quoted::ByteStr, 2);
+      if (text_[1] == 'r') return raw(std::move(lit), Quoted::ByteStr, 1);
     }
     if (c == 'c' && text_.size() > 1 &&
         (text_[1] == '"' || (text_[1] == 'r' && text_.size() > 2))) {

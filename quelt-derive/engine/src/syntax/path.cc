@@ -100,7 +100,9 @@ class CanonicalPrinter {
     // A macro name and its `!`: `stringify!(S)`.
     if (b.is_punct('!') && b.spacing == Spacing::Alone) return !a.is_ident();
     if (b.is_group(Delimiter::Parenthesis) || b.is_group(Delimiter::Bracket)) {
-      return !(a.is_ident() || a.is_group() || (in_type && a.is_punct('>')));
+      // `Fn(u8)`, `fn(u8)` and `f(x)[0]`, but `mut [u8]` and `dyn (Trait)`.
+      const bool call = a.is_ident() && (a.raw || !is_keyword(a.text) || a.text == "fn");
+      return !(call || a.is_group() || (in_type && a.is_punct('>')));
     }
     return true;
   }
