@@ -35,7 +35,7 @@ using quelt::TokenStream;
 using quelt::TokenTree;
 
 struct Item {
-  TokenStream tokens;             // the item as the compiler hands it to a derive
+  TokenStream tokens;                // the item as the compiler hands it to a derive
   std::vector<std::string> derives;  // the quelt derives it names
 };
 
@@ -99,7 +99,8 @@ std::vector<Item> split_items(const TokenStream &tokens) {
     if (t.is_punct(';')) {
       finish();
     } else if (t.is_group(quelt::Delimiter::Brace)) {
-      if (i + 1 < tokens.size() && tokens[i + 1].is_punct(';')) current.tokens.push_back(tokens[++i]);
+      if (i + 1 < tokens.size() && tokens[i + 1].is_punct(';'))
+        current.tokens.push_back(tokens[++i]);
       finish();
     }
   }
@@ -212,7 +213,8 @@ int main(int argc, char **argv) {
       quelt::Result<TokenStream> expanded = run_derive(derive, item.tokens);
       if (!expanded.ok()) {
         std::cerr << "error: derive(" << derive << ") on `" << item_name(item.tokens)
-                  << "` failed:\n" << quelt::render_report(expanded.error()) << "\n";
+                  << "` failed:\n"
+                  << quelt::render_report(expanded.error()) << "\n";
         status = 1;
         continue;
       }

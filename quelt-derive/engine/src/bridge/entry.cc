@@ -70,7 +70,8 @@ extern "C" int quelt_derive(int kind, const uint8_t *input, size_t input_len,
   out->len = 0;
   try {
     std::string payload;
-    const std::string_view bytes(reinterpret_cast<const char *>(input), input == nullptr ? 0 : input_len);
+    const std::string_view bytes(reinterpret_cast<const char *>(input),
+                                 input == nullptr ? 0 : input_len);
     const int status = quelt::derive(kind, bytes, payload);
     quelt::fill(out, payload);
     // Output that could not be handed over must not pass for an empty expansion.

@@ -65,12 +65,11 @@ Result<TokenStream> try_enumeration(const TokenStream &input) {
                      {"name", name},
                      {"ty", ty},
                      {"first", {decl.variants.front().name}}}));
-  append(out, quote("impl $impl_generics ::core::convert::From::<$ty> for i32 $where_clause {"
-                    "  fn from(value: $ty) -> i32 { value as i32 }"
-                    "}",
-                    {{"impl_generics", g.impl_generics},
-                     {"where_clause", g.where_clause},
-                     {"ty", ty}}));
+  append(out,
+         quote("impl $impl_generics ::core::convert::From::<$ty> for i32 $where_clause {"
+               "  fn from(value: $ty) -> i32 { value as i32 }"
+               "}",
+               {{"impl_generics", g.impl_generics}, {"where_clause", g.where_clause}, {"ty", ty}}));
   return out;
 }
 

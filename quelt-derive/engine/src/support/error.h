@@ -44,8 +44,8 @@ std::string render_report(const Error &error);
 template <typename T>
 class [[nodiscard]] Result {
  public:
-  Result(T value) : v_(std::move(value)) {}        // NOLINT(google-explicit-constructor)
-  Result(Error error) : v_(std::move(error)) {}    // NOLINT(google-explicit-constructor)
+  Result(T value) : v_(std::move(value)) {}      // NOLINT(google-explicit-constructor)
+  Result(Error error) : v_(std::move(error)) {}  // NOLINT(google-explicit-constructor)
 
   bool ok() const { return v_.index() == 0; }
   explicit operator bool() const { return ok(); }
@@ -73,18 +73,21 @@ inline Status ok_status() { return Unit{}; }
 }  // namespace quelt
 
 // Early return of the Error of a Result (or Status) expression.
-#define QUELT_TRY(expr)                               \
-  do {                                                \
-    auto quelt_try_result_ = (expr);                  \
-    if (!quelt_try_result_.ok())                      \
-      return std::move(quelt_try_result_).error();    \
+#define QUELT_TRY(expr)                                                       \
+  do {                                                                        \
+    auto quelt_try_result_ = (expr);                                          \
+    if (!quelt_try_result_.ok()) return std::move(quelt_try_result_).error(); \
   } while (0)
 
 // Declares `var` holding the value of a Result expression, or returns its Error.
-#define QUELT_TRY_ASSIGN(var, expr) QUELT_TRY_ASSIGN_IMPL_(var, expr, QUELT_CONCAT_(quelt_r_, __LINE__))
+#define QUELT_TRY_ASSIGN(var, expr) \
+  QUELT_TRY_ASSIGN_IMPL_(var, expr, QUELT_CONCAT_(quelt_r_, __LINE__))
 #define QUELT_CONCAT_INNER_(a, b) a##b
 #define QUELT_CONCAT_(a, b) QUELT_CONCAT_INNER_(a, b)
-#define QUELT_TRY_ASSIGN_IMPL_(var, expr, tmp) \
-  auto tmp = (expr);                           \
+// `var` is a declaration (`const T x`), so it cannot be parenthesised.
+// NOLINTBEGIN(bugprone-macro-parentheses)
+#define QUELT_TRY_ASSIGN_IMPL_(var, expr, tmp)  \
+  auto tmp = (expr);                            \
   if (!tmp.ok()) return std::move(tmp).error(); \
   var = std::move(tmp).value()
+// NOLINTEND(bugprone-macro-parentheses)

@@ -13,9 +13,28 @@ bool is_ident_start(unsigned char c) { return c == '_' || std::isalpha(c) || c >
 bool is_ident_continue(unsigned char c) { return is_ident_start(c) || std::isdigit(c); }
 bool is_punct_char(char c) {
   switch (c) {
-    case '+': case '-': case '*': case '/': case '%': case '^': case '!': case '&':
-    case '|': case '=': case '<': case '>': case '@': case '.': case ',': case ';':
-    case ':': case '#': case '$': case '?': case '~': case '\'':
+    case '+':
+    case '-':
+    case '*':
+    case '/':
+    case '%':
+    case '^':
+    case '!':
+    case '&':
+    case '|':
+    case '=':
+    case '<':
+    case '>':
+    case '@':
+    case '.':
+    case ',':
+    case ';':
+    case ':':
+    case '#':
+    case '$':
+    case '?':
+    case '~':
+    case '\'':
       return true;
     default:
       return false;
@@ -44,15 +63,18 @@ class Lexer {
           return fail("delimiters are nested more than " + std::to_string(kMaxNestingDepth) +
                       " levels deep");
         }
-        stack.push_back({c == '(' ? Delimiter::Parenthesis
-                                  : c == '[' ? Delimiter::Bracket : Delimiter::Brace,
-                         pos_, {}});
+        stack.push_back({c == '('   ? Delimiter::Parenthesis
+                         : c == '[' ? Delimiter::Bracket
+                                    : Delimiter::Brace,
+                         pos_,
+                         {}});
         ++pos_;
         continue;
       }
       if (c == ')' || c == ']' || c == '}') {
-        const Delimiter want = c == ')' ? Delimiter::Parenthesis
-                               : c == ']' ? Delimiter::Bracket : Delimiter::Brace;
+        const Delimiter want = c == ')'   ? Delimiter::Parenthesis
+                               : c == ']' ? Delimiter::Bracket
+                                          : Delimiter::Brace;
         if (stack.size() == 1 || stack.back().delimiter != want) {
           return fail(std::string("unexpected closing delimiter `") + c + "`");
         }
@@ -82,8 +104,7 @@ class Lexer {
         ++col;
       }
     }
-    return Error(message + " at line " + std::to_string(line) + ", column " +
-                 std::to_string(col));
+    return Error(message + " at line " + std::to_string(line) + ", column " + std::to_string(col));
   }
 
   bool at(std::string_view s) const { return src_.substr(pos_, s.size()) == s; }
@@ -156,7 +177,8 @@ class Lexer {
     if (c == 'r' && peek(1) == '#' && is_ident_start(static_cast<unsigned char>(peek(2)))) {
       pos_ += 2;
       const size_t name = pos_;
-      while (pos_ < src_.size() && is_ident_continue(static_cast<unsigned char>(src_[pos_]))) ++pos_;
+      while (pos_ < src_.size() && is_ident_continue(static_cast<unsigned char>(src_[pos_])))
+        ++pos_;
       out.push_back(TokenTree::ident(std::string(src_.substr(name, pos_ - name)), true));
       return ok_status();
     }
@@ -170,7 +192,8 @@ class Lexer {
       return quoted(out, start, '\'');
     }
     if (is_ident_start(static_cast<unsigned char>(c))) {
-      while (pos_ < src_.size() && is_ident_continue(static_cast<unsigned char>(src_[pos_]))) ++pos_;
+      while (pos_ < src_.size() && is_ident_continue(static_cast<unsigned char>(src_[pos_])))
+        ++pos_;
       out.push_back(TokenTree::ident(std::string(src_.substr(start, pos_ - start))));
       return ok_status();
     }
@@ -178,12 +201,14 @@ class Lexer {
     if (c == '"') return quoted(out, start, '"');
     if (c == '\'') {
       // A lifetime unless the quote closes a one-character literal: `'a` versus `'a'`.
-      const bool lifetime = is_ident_start(static_cast<unsigned char>(peek(1))) && !char_literal_ahead();
+      const bool lifetime =
+          is_ident_start(static_cast<unsigned char>(peek(1))) && !char_literal_ahead();
       if (!lifetime) return quoted(out, start, '\'');
       out.push_back(TokenTree::punct('\'', Spacing::Joint));
       ++pos_;
       const size_t name = pos_;
-      while (pos_ < src_.size() && is_ident_continue(static_cast<unsigned char>(src_[pos_]))) ++pos_;
+      while (pos_ < src_.size() && is_ident_continue(static_cast<unsigned char>(src_[pos_])))
+        ++pos_;
       out.push_back(TokenTree::ident(std::string(src_.substr(name, pos_ - name))));
       return ok_status();
     }
@@ -268,7 +293,8 @@ class Lexer {
       }
       if ((peek() == 'e' || peek() == 'E') &&
           (std::isdigit(static_cast<unsigned char>(peek(1))) ||
-           ((peek(1) == '+' || peek(1) == '-') && std::isdigit(static_cast<unsigned char>(peek(2)))))) {
+           ((peek(1) == '+' || peek(1) == '-') &&
+            std::isdigit(static_cast<unsigned char>(peek(2)))))) {
         pos_ += 2;
         digits();
       }
@@ -279,7 +305,8 @@ class Lexer {
 
   void suffix() {
     if (pos_ < src_.size() && is_ident_start(static_cast<unsigned char>(src_[pos_]))) {
-      while (pos_ < src_.size() && is_ident_continue(static_cast<unsigned char>(src_[pos_]))) ++pos_;
+      while (pos_ < src_.size() && is_ident_continue(static_cast<unsigned char>(src_[pos_])))
+        ++pos_;
     }
   }
 

@@ -10,8 +10,8 @@ namespace {
 // call, so a space stays between them (`impl ::quelt`, `for (a, b)`).
 bool is_spaced_keyword(const TokenTree &t) {
   static constexpr std::array<std::string_view, 16> kWords = {
-      "as", "dyn", "else", "fn", "for", "if", "impl", "in", "let", "match",
-      "mut", "ref", "return", "where", "while", "pub"};
+      "as",  "dyn",   "else", "fn",  "for",    "if",    "impl",  "in",
+      "let", "match", "mut",  "ref", "return", "where", "while", "pub"};
   if (!t.is_ident() || t.raw) return false;
   for (std::string_view w : kWords) {
     if (t.text == w) return true;

@@ -27,9 +27,9 @@ struct TokenTree {
   TokenKind kind = TokenKind::Ident;
   // Ident: the name without any `r#`; Punct: the one character; Literal: the source text.
   std::string text;
-  bool raw = false;                        // Ident: written `r#name`
-  Spacing spacing = Spacing::Alone;        // Punct
-  Delimiter delimiter = Delimiter::None;   // Group
+  bool raw = false;                           // Ident: written `r#name`
+  Spacing spacing = Spacing::Alone;           // Punct
+  Delimiter delimiter = Delimiter::None;      // Group
   std::shared_ptr<const TokenStream> stream;  // Group contents, never null for a group
   uint32_t id = kNoTokenId;
 

@@ -39,10 +39,10 @@ TEST(Wire, MalformedEncodingsAreErrors) {
   const std::string cases[] = {
       std::string("\x05\x00", 2),      // group never closed
       std::string("\x06", 1),          // close without open
-      std::string("\x01\x05ab", 4),    // text shorter than its length
+      std::string("\x01\x05" "ab", 4),    // text shorter than its length
       std::string("\x09", 1),          // unknown record
       std::string("\x05\x07\x06", 3),  // bad delimiter
-      std::string("\x02\x02ab", 4),    // punctuation of two characters
+      std::string("\x02\x02" "ab", 4),    // punctuation of two characters
       std::string("\x01\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff", 11),  // endless varint
   };
   for (const std::string &bytes : cases) EXPECT_FALSE(decode_tokens(bytes).ok());
@@ -61,8 +61,8 @@ TEST(Wire, DeepNestingIsRefusedWithoutRecursion) {
 TEST(Entry, EveryOutcomeComesBackAsStatusAndText) {
   auto call = [](int kind, const std::string &bytes, std::string &text) {
     quelt_output out;
-    const int status = quelt_derive(kind, reinterpret_cast<const uint8_t *>(bytes.data()),
-                                    bytes.size(), &out);
+    const int status =
+        quelt_derive(kind, reinterpret_cast<const uint8_t *>(bytes.data()), bytes.size(), &out);
     text.assign(reinterpret_cast<const char *>(out.data), out.len);
     quelt_output_free(&out);
     EXPECT_EQ(out.data, nullptr);

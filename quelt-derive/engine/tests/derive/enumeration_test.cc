@@ -46,7 +46,8 @@ TEST(Enumeration, GenericsAppearInEveryHeaderAndSignature) {
            "fn from(value: E<N>) -> i32",
        }) {
     EXPECT_NE(text.find(testing::canonical(piece)), std::string::npos)
-        << "missing `" << piece << "` in\n" << text;
+        << "missing `" << piece << "` in\n"
+        << text;
   }
 }
 

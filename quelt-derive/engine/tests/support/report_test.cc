@@ -8,10 +8,10 @@ namespace {
 TEST(Report, RendersMessageCauseChainAndBareStops) {
   EXPECT_EQ(render_report(Error("Message can not be derived for an enum")),
             "called `Result::unwrap()` on an `Err` value: Message can not be derived for an enum");
-  EXPECT_EQ(render_report(Error::context("invalid message field Foo.bar",
-                                         Error("no type attribute"))),
-            "called `Result::unwrap()` on an `Err` value: invalid message field Foo.bar\n\n"
-            "Caused by:\n    no type attribute");
+  EXPECT_EQ(
+      render_report(Error::context("invalid message field Foo.bar", Error("no type attribute"))),
+      "called `Result::unwrap()` on an `Err` value: invalid message field Foo.bar\n\n"
+      "Caused by:\n    no type attribute");
   EXPECT_EQ(render_report(Error::stop("Enumeration must have at least one variant")),
             "Enumeration must have at least one variant");
 }

@@ -34,8 +34,7 @@ TEST(Builder, Literals) {
   EXPECT_EQ(print_token(make_unsuffixed_int(3)), "3");
   EXPECT_EQ(print_token(make_ident("r#type")), "r#type");
   EXPECT_TRUE(make_ident("r#type").raw);
-  EXPECT_EQ(print_tokens(join({{make_unsuffixed_int(1)}, {make_unsuffixed_int(2)}}, '|')),
-            "1 | 2");
+  EXPECT_EQ(print_tokens(join({{make_unsuffixed_int(1)}, {make_unsuffixed_int(2)}}, '|')), "1 | 2");
 }
 
 }  // namespace

@@ -112,7 +112,8 @@ TEST(Lexer, NestingIsBounded) {
 void forget_insignificant_spacing(TokenStream &stream) {
   for (size_t i = 0; i + 1 < stream.size(); ++i) {
     const TokenTree &next = stream[i + 1];
-    if (next.is_punct(',') || next.is_punct(';') || (stream[i].is_punct('>') && next.is_punct('>'))) {
+    if (next.is_punct(',') || next.is_punct(';') ||
+        (stream[i].is_punct('>') && next.is_punct('>'))) {
       stream[i].spacing = Spacing::Alone;
     }
   }
