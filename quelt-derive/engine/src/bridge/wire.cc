@@ -37,12 +37,13 @@ class Reader {
     return Error("malformed length in token encoding");
   }
 
-  Result<std::string> text() {
+  // Fills `out` (an out-parameter: a Result<std::string> here trips bogus GCC 12 warnings).
+  Status text(std::string &out) {
     QUELT_TRY_ASSIGN(const uint64_t len, varint());
     if (len > bytes_.size() - pos_) return Error("truncated token encoding");
-    std::string s(bytes_.substr(pos_, static_cast<size_t>(len)));
+    out.assign(bytes_.substr(pos_, static_cast<size_t>(len)));
     pos_ += static_cast<size_t>(len);
-    return s;
+    return ok_status();
   }
 
  private:
@@ -79,22 +80,25 @@ Result<TokenStream> decode_tokens(std::string_view bytes) {
     QUELT_TRY_ASSIGN(const uint8_t tag, in.byte());
     switch (tag) {
       case kIdent: {
-        QUELT_TRY_ASSIGN(std::string text, in.text());
+        std::string text;
+        QUELT_TRY(in.text(text));
         const bool raw = text.size() > 2 && text.compare(0, 2, "r#") == 0;
-        stack.back().tokens.push_back(
-            TokenTree::ident(raw ? text.substr(2) : std::move(text), raw, next_id++));
+        if (raw) text.erase(0, 2);
+        stack.back().tokens.push_back(TokenTree::ident(std::move(text), raw, next_id++));
         break;
       }
       case kPunctAlone:
       case kPunctJoint: {
-        QUELT_TRY_ASSIGN(const std::string text, in.text());
+        std::string text;
+        QUELT_TRY(in.text(text));
         if (text.size() != 1) return Error("malformed punctuation in token encoding");
         stack.back().tokens.push_back(TokenTree::punct(
             text[0], tag == kPunctJoint ? Spacing::Joint : Spacing::Alone, next_id++));
         break;
       }
       case kLiteral: {
-        QUELT_TRY_ASSIGN(std::string text, in.text());
+        std::string text;
+        QUELT_TRY(in.text(text));
         stack.back().tokens.push_back(TokenTree::literal(std::move(text), next_id++));
         break;
       }

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <unordered_map>
 
 #include "syntax/lexer.h"
 #include "syntax/literal.h"
@@ -41,14 +42,30 @@ TokenStream substitute(const TokenStream &tmpl, std::initializer_list<Binding> b
   return out;
 }
 
-}  // namespace
-
-TokenStream quote(std::string_view tmpl, std::initializer_list<Binding> bindings) {
+// Templates are fixed program text, so each is lexed once per thread and kept. User input never
+// enters a template's text (it comes in through bindings), so the cache holds only our own
+// templates; the bound keeps a misuse from growing it without limit.
+const TokenStream &lexed_template(std::string_view tmpl) {
+  constexpr size_t kMaxCached = 1024;
+  thread_local std::unordered_map<std::string, TokenStream> cache;
+  auto found = cache.find(std::string(tmpl));
+  if (found != cache.end()) return found->second;
   Result<TokenStream> tokens = lex(tmpl);
   if (!tokens.ok()) {
     throw std::logic_error("template `" + std::string(tmpl) + "`: " + tokens.error().message());
   }
-  return substitute(*tokens, bindings, tmpl);
+  if (cache.size() >= kMaxCached) {
+    thread_local TokenStream scratch;
+    scratch = std::move(tokens).value();
+    return scratch;
+  }
+  return cache.emplace(std::string(tmpl), std::move(tokens).value()).first->second;
+}
+
+}  // namespace
+
+TokenStream quote(std::string_view tmpl, std::initializer_list<Binding> bindings) {
+  return substitute(lexed_template(tmpl), bindings, tmpl);
 }
 
 TokenTree make_ident(std::string_view name) {
