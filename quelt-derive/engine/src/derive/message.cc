@@ -1,9 +1,258 @@
+// The Message derive: the runtime's `Message` trait, `Default` and `Debug` for a struct, and the
+// accessor methods that its fields ask for. Every piece of code that concerns one field comes
+// from that field's `Field`; this file is the frame around the pieces.
+#include "derive/message.h"
+
+#include <algorithm>
+#include <numeric>
+#include <optional>
+#include <string>
+#include <utility>
+
 #include "derive/derive.h"
+#include "field/field.h"
+#include "syntax/builder.h"
+#include "syntax/declaration.h"
 
 namespace quelt {
 
-Result<TokenStream> try_message(const TokenStream & /*input*/) {
-  return Error("Message derive is not implemented");
+Status TagCounter::advance(const std::vector<uint32_t> &tags) {
+  if (tags.empty()) return Error("field has no tags");
+  for (const uint32_t tag : tags) {
+    if (tag == 0 || tag > kMaxFieldNumber) {
+      return Error("tag " + std::to_string(tag) +
+                   " is outside the range of field numbers 1..=" + std::to_string(kMaxFieldNumber));
+    }
+  }
+  next_ = *std::max_element(tags.begin(), tags.end()) + 1;
+  return ok_status();
+}
+
+std::vector<size_t> tag_order(const std::vector<std::vector<uint32_t>> &field_tags) {
+  std::vector<uint32_t> smallest;
+  smallest.reserve(field_tags.size());
+  for (const std::vector<uint32_t> &tags : field_tags) {
+    smallest.push_back(*std::min_element(tags.begin(), tags.end()));
+  }
+  std::vector<size_t> order(field_tags.size());
+  std::iota(order.begin(), order.end(), size_t{0});
+  std::stable_sort(order.begin(), order.end(),
+                   [&](size_t a, size_t b) { return smallest[a] < smallest[b]; });
+  return order;
+}
+
+bool has_duplicate_tags(const std::vector<std::vector<uint32_t>> &field_tags) {
+  std::vector<uint32_t> all;
+  for (const std::vector<uint32_t> &tags : field_tags)
+    all.insert(all.end(), tags.begin(), tags.end());
+  std::sort(all.begin(), all.end());
+  return std::adjacent_find(all.begin(), all.end()) != all.end();
+}
+
+namespace {
+
+struct Entry {
+  // The field's name in code: its identifier, or its position as an unsuffixed literal (`0`).
+  TokenStream name;
+  Field field;
+  std::vector<uint32_t> tags;
+};
+
+// The struct's fields in declaration order, each read by the field model with the next tag as
+// its inferred tag. The first field that fails ends the reading.
+Result<std::vector<Entry>> read_fields(const Declaration &decl) {
+  const std::string struct_name = decl.name.ident_source();
+  std::vector<Entry> entries;
+  TagCounter counter;
+  for (size_t i = 0; i < decl.fields.fields.size(); ++i) {
+    const FieldDecl &decl_field = decl.fields.fields[i];
+    const TokenTree name = decl_field.name ? *decl_field.name : make_unsuffixed_int(i);
+    const auto refuse = [&](Error cause) {
+      std::string context = "invalid message field " + struct_name;
+      context += '.';
+      context += decl_field.name ? name.ident_source() : std::to_string(i);
+      return Error::context(std::move(context), std::move(cause));
+    };
+    Result<Field> field = Field::new_field(decl_field.attrs, counter.next());
+    if (!field.ok()) return refuse(std::move(field).error());
+    std::vector<uint32_t> tags = field->tags();
+    if (Status counted = counter.advance(tags); !counted.ok()) {
+      return refuse(std::move(counted).error());
+    }
+    entries.push_back({{name}, std::move(field).value(), std::move(tags)});
+  }
+  return entries;
+}
+
+TokenStream tag_pattern(const std::vector<uint32_t> &tags) {
+  std::vector<TokenStream> literals;
+  literals.reserve(tags.size());
+  for (const uint32_t tag : tags) literals.push_back(make_uint(tag, "u32"));
+  return join(literals, '|');
+}
+
+// The per-field pieces of the generated code, joined as the output items take them.
+struct Pieces {
+  TokenStream encode, merge_arms, encoded_len, clear, defaults, debug, methods;
+  bool has_methods = false;
+};
+
+// Encoding, decoding, length, clearing, a named struct's defaults and the methods follow the
+// tags; the Debug output and a positional struct's defaults follow the declaration.
+Pieces field_pieces(const std::vector<Entry> &entries, const std::vector<size_t> &tag_order,
+                    bool named) {
+  Pieces p;
+  for (const size_t k : tag_order) {
+    const Entry &e = entries[k];
+    const TokenStream self_field = quote("self.$field", {{"field", e.name}});
+    append(p.encode, e.field.encode(self_field));
+    append(p.merge_arms, quote("$tags => {"
+                               "  let mut value = &mut self.$field;"
+                               "  $merge.map_err(|mut error| {"
+                               "    error.push(STRUCT_NAME, stringify!($field));"
+                               "    error"
+                               "  })"
+                               "},",
+                               {{"tags", tag_pattern(e.tags)},
+                                {"field", e.name},
+                                {"merge", e.field.merge(quote("value"))}}));
+    append(p.encoded_len, quote("+ $len", {{"len", e.field.encoded_len(self_field)}}));
+    append(p.clear, quote("$clear;", {{"clear", e.field.clear(self_field)}}));
+    if (named) {
+      append(p.defaults,
+             quote("$field: $value,", {{"field", e.name}, {"value", e.field.default_value()}}));
+    }
+    if (std::optional<TokenStream> methods = e.field.methods(e.name)) {
+      append(p.methods, *methods);
+      p.has_methods = true;
+    }
+  }
+  for (const Entry &e : entries) {
+    if (!named) append(p.defaults, quote("$value,", {{"value", e.field.default_value()}}));
+    // Each piece ends with its own `;` and is followed by one more, an empty statement.
+    const TokenStream wrapper = e.field.debug(quote("self.$field", {{"field", e.name}}));
+    append(p.debug, named ? quote("let builder = {"
+                                  "  let wrapper = $wrapper;"
+                                  "  builder.field(stringify!($field), &wrapper)"
+                                  "};;",
+                                  {{"wrapper", wrapper}, {"field", e.name}})
+                          : quote("let builder = {"
+                                  "  let wrapper = $wrapper;"
+                                  "  builder.field(&wrapper)"
+                                  "};;",
+                                  {{"wrapper", wrapper}}));
+  }
+  return p;
+}
+
+TokenStream default_body(const Declaration &decl, const TokenStream &defaults) {
+  const TokenStream ident = {decl.name};
+  switch (decl.fields.style) {
+    case FieldsStyle::Named:
+      return quote("$ident { $defaults }", {{"ident", ident}, {"defaults", defaults}});
+    case FieldsStyle::Unnamed:
+      return quote("$ident ( $defaults )", {{"ident", ident}, {"defaults", defaults}});
+    case FieldsStyle::Unit:
+      break;
+  }
+  return quote("$ident {}", {{"ident", ident}});
+}
+
+// The four output items: `Message`, `Default`, `Debug`, and the methods if any field has some.
+TokenStream message_items(const Declaration &decl, const Pieces &p, bool has_fields) {
+  const Generics &g = decl.generics;
+  const TokenStream ident = {decl.name};
+  const bool named = decl.fields.style == FieldsStyle::Named;
+  // Only the decoding arms refer to the name, so a struct without fields goes without it.
+  const TokenStream struct_name =
+      has_fields
+          ? quote("const STRUCT_NAME: &'static str = stringify!($ident);", {{"ident", ident}})
+          : TokenStream();
+  const TokenStream debug_builder =
+      quote(named ? "f.debug_struct(stringify!($ident))" : "f.debug_tuple(stringify!($ident))",
+            {{"ident", ident}});
+
+  TokenStream out = quote(
+      "impl $impl_generics ::quelt::Message for $ident $ty_generics $where_clause {"
+      "  #[allow(unused_variables)]"
+      "  fn encode_raw<B>(&self, buf: &mut B) where B: ::quelt::bytes::BufMut { $encode }"
+      "  #[allow(unused_variables)]"
+      "  fn merge_field<B>("
+      "    &mut self,"
+      "    tag: u32,"
+      "    wire_type: ::quelt::encoding::WireType,"
+      "    buf: &mut B,"
+      "    ctx: ::quelt::encoding::DecodeContext,"
+      "  ) -> ::core::result::Result<(), ::quelt::DecodeError>"
+      "  where B: ::quelt::bytes::Buf {"
+      "    $struct_name"
+      "    match tag {"
+      "      $merge_arms"
+      "      _ => ::quelt::encoding::skip_field(wire_type, tag, buf, ctx),"
+      "    }"
+      "  }"
+      "  #[inline]"
+      "  fn encoded_len(&self) -> usize { 0 $encoded_len }"
+      "  fn clear(&mut self) { $clear }"
+      "}",
+      {{"impl_generics", g.impl_generics},
+       {"ident", ident},
+       {"ty_generics", g.ty_generics},
+       {"where_clause", g.where_clause},
+       {"encode", p.encode},
+       {"struct_name", struct_name},
+       {"merge_arms", p.merge_arms},
+       {"encoded_len", p.encoded_len},
+       {"clear", p.clear}});
+  append(out, quote("impl $impl_generics ::core::default::Default for $ident $ty_generics "
+                    "$where_clause { fn default() -> Self { $default_body } }",
+                    {{"impl_generics", g.impl_generics},
+                     {"ident", ident},
+                     {"ty_generics", g.ty_generics},
+                     {"where_clause", g.where_clause},
+                     {"default_body", default_body(decl, p.defaults)}}));
+  append(out, quote("impl $impl_generics ::core::fmt::Debug for $ident $ty_generics $where_clause {"
+                    "  fn fmt(&self, f: &mut ::core::fmt::Formatter) -> ::core::fmt::Result {"
+                    "    let mut builder = $debug_builder;"
+                    "    $debug"
+                    "    builder.finish()"
+                    "  }"
+                    "}",
+                    {{"impl_generics", g.impl_generics},
+                     {"ident", ident},
+                     {"ty_generics", g.ty_generics},
+                     {"where_clause", g.where_clause},
+                     {"debug_builder", debug_builder},
+                     {"debug", p.debug}}));
+  if (p.has_methods) {
+    append(out, quote("#[allow(dead_code)]"
+                      "impl $impl_generics $ident $ty_generics $where_clause { $methods }",
+                      {{"impl_generics", g.impl_generics},
+                       {"ident", ident},
+                       {"ty_generics", g.ty_generics},
+                       {"where_clause", g.where_clause},
+                       {"methods", p.methods}}));
+  }
+  return out;
+}
+
+}  // namespace
+
+Result<TokenStream> try_message(const TokenStream &input) {
+  QUELT_TRY_ASSIGN(const Declaration decl, parse_declaration(input));
+  if (decl.kind == BodyKind::Enum) return Error("Message can not be derived for an enum");
+  if (decl.kind == BodyKind::Union) return Error("Message can not be derived for a union");
+
+  QUELT_TRY_ASSIGN(const std::vector<Entry> entries, read_fields(decl));
+  std::vector<std::vector<uint32_t>> field_tags;
+  field_tags.reserve(entries.size());
+  for (const Entry &e : entries) field_tags.push_back(e.tags);
+  if (has_duplicate_tags(field_tags)) {
+    return Error("message " + decl.name.ident_source() + " has fields with duplicate tags");
+  }
+  const Pieces pieces =
+      field_pieces(entries, tag_order(field_tags), decl.fields.style == FieldsStyle::Named);
+  return message_items(decl, pieces, !entries.empty());
 }
 
 }  // namespace quelt

@@ -1,0 +1,114 @@
+#include "field/field.h"
+
+#include <utility>
+
+#include "field/attrs.h"
+#include "field/kind.h"
+#include "syntax/builder.h"
+
+namespace quelt {
+namespace {
+
+namespace scalar = field::scalar;
+namespace message = field::message;
+namespace map = field::map;
+namespace oneof = field::oneof;
+namespace group = field::group;
+
+static_assert(field::Kind<scalar::Field> && field::Kind<message::Field> &&
+              field::Kind<map::Field> && field::Kind<oneof::Field> && field::Kind<group::Field>);
+
+// `{ $wrapper Name(&$ident) }`: the block keeps the wrapper item that the kind defines local, so
+// every field of a struct can use the same name.
+template <typename Record>
+TokenStream wrapped_debug(const Record &record, std::string_view name, const TokenStream &ident) {
+  const TokenStream wrapper_name = {make_ident(name)};
+  return quote("{ $wrapper $name(&$ident) }",
+               {{"wrapper", record.debug(wrapper_name)}, {"name", wrapper_name}, {"ident", ident}});
+}
+
+template <typename... Fs>
+struct Overloaded : Fs... {
+  using Fs::operator()...;
+};
+template <typename... Fs>
+Overloaded(Fs...) -> Overloaded<Fs...>;
+
+}  // namespace
+
+Result<Field> Field::new_field(const std::vector<Attribute> &attrs,
+                               std::optional<uint32_t> inferred_tag) {
+  QUELT_TRY_ASSIGN(const std::vector<Meta> items, quelt_attrs(attrs));
+  // The first kind that takes the field wins; an Error from any kind refuses the field, even
+  // when a later kind would have taken it.
+  QUELT_TRY_ASSIGN(auto as_scalar, scalar::Field::new_field(items, inferred_tag));
+  if (as_scalar) return Field(*as_scalar);
+  QUELT_TRY_ASSIGN(auto as_message, message::Field::new_field(items, inferred_tag));
+  if (as_message) return Field(*as_message);
+  QUELT_TRY_ASSIGN(auto as_map, map::Field::new_field(items, inferred_tag));
+  if (as_map) return Field(*as_map);
+  QUELT_TRY_ASSIGN(auto as_oneof, oneof::Field::new_field(items));
+  if (as_oneof) return Field(*as_oneof);
+  QUELT_TRY_ASSIGN(auto as_group, group::Field::new_field(items, inferred_tag));
+  if (as_group) return Field(*as_group);
+  return Error("no type attribute");
+}
+
+Result<Field> Field::new_oneof(const std::vector<Attribute> &attrs) {
+  QUELT_TRY_ASSIGN(const std::vector<Meta> items, quelt_attrs(attrs));
+  QUELT_TRY_ASSIGN(auto as_scalar, scalar::Field::new_oneof(items));
+  if (as_scalar) return Field(*as_scalar);
+  QUELT_TRY_ASSIGN(auto as_message, message::Field::new_oneof(items));
+  if (as_message) return Field(*as_message);
+  QUELT_TRY_ASSIGN(auto as_map, map::Field::new_oneof(items));
+  if (as_map) return Field(*as_map);
+  QUELT_TRY_ASSIGN(auto as_group, group::Field::new_oneof(items));
+  if (as_group) return Field(*as_group);
+  return Error("no type attribute for oneof field");
+}
+
+std::vector<uint32_t> Field::tags() const {
+  return std::visit(Overloaded{
+                        [](const oneof::Field &f) { return f.tags; },
+                        [](const auto &f) { return std::vector<uint32_t>{f.tag}; },
+                    },
+                    kind_);
+}
+
+TokenStream Field::encode(const TokenStream &ident) const {
+  return std::visit([&](const auto &f) { return f.encode(ident); }, kind_);
+}
+
+TokenStream Field::merge(const TokenStream &ident) const {
+  return std::visit([&](const auto &f) { return f.merge(ident); }, kind_);
+}
+
+TokenStream Field::encoded_len(const TokenStream &ident) const {
+  return std::visit([&](const auto &f) { return f.encoded_len(ident); }, kind_);
+}
+
+TokenStream Field::clear(const TokenStream &ident) const {
+  return std::visit([&](const auto &f) { return f.clear(ident); }, kind_);
+}
+
+TokenStream Field::default_value() const {
+  if (const auto *f = std::get_if<scalar::Field>(&kind_)) return f->default_value();
+  return quote("::core::default::Default::default()");
+}
+
+TokenStream Field::debug(const TokenStream &ident) const {
+  if (const auto *f = std::get_if<scalar::Field>(&kind_)) {
+    return wrapped_debug(*f, "ScalarWrapper", ident);
+  }
+  if (const auto *f = std::get_if<map::Field>(&kind_))
+    return wrapped_debug(*f, "MapWrapper", ident);
+  return quote("&$ident", {{"ident", ident}});
+}
+
+std::optional<TokenStream> Field::methods(const TokenStream &ident) const {
+  if (const auto *f = std::get_if<scalar::Field>(&kind_)) return f->methods(ident);
+  if (const auto *f = std::get_if<map::Field>(&kind_)) return f->methods(ident);
+  return std::nullopt;
+}
+
+}  // namespace quelt

@@ -1,0 +1,64 @@
+// The field model: one struct field or oneof variant after its helper attributes have been read,
+// as one of the kinds scalar, message, map, oneof and group.
+//
+// The derivations see fields only through `Field`: it chooses the kind by asking each kind, in
+// that fixed order, whether the attributes describe a field of its kind, and hands every later
+// question to the kind that took the field.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "field/group/group.h"
+#include "field/map/map.h"
+#include "field/message/message.h"
+#include "field/oneof/oneof.h"
+#include "field/scalar/scalar.h"
+#include "support/error.h"
+#include "syntax/declaration.h"
+#include "syntax/token.h"
+
+namespace quelt {
+
+class Field {
+ public:
+  // In the order in which the kinds are asked.
+  using Kind = std::variant<field::scalar::Field, field::message::Field, field::map::Field,
+                            field::oneof::Field, field::group::Field>;
+
+  // A struct field with its attributes as written; `inferred_tag` is the tag a kind uses when the
+  // attributes name none. Fails with "no type attribute" when no kind takes the field.
+  static Result<Field> new_field(const std::vector<Attribute> &attrs,
+                                 std::optional<uint32_t> inferred_tag);
+  // A variant of a oneof enum: no tag is inferred and no kind but oneof is asked. Fails with
+  // "no type attribute for oneof field" when no kind takes the variant.
+  static Result<Field> new_oneof(const std::vector<Attribute> &attrs);
+
+  const Kind &kind() const { return kind_; }
+
+  // One tag, or a oneof field's tags in the order written.
+  std::vector<uint32_t> tags() const;
+
+  // The field's code, given the expression that names its storage: `self.a` (or `value`, the
+  // reference to the field in a decoding arm).
+  TokenStream encode(const TokenStream &ident) const;
+  TokenStream merge(const TokenStream &ident) const;
+  TokenStream encoded_len(const TokenStream &ident) const;
+  TokenStream clear(const TokenStream &ident) const;
+  // The expression that initialises the field.
+  TokenStream default_value() const;
+  // The expression whose value the generated `Debug` prints for the field.
+  TokenStream debug(const TokenStream &ident) const;
+  // The accessor methods of the field named `ident` (its name alone), if it has any.
+  std::optional<TokenStream> methods(const TokenStream &ident) const;
+
+ private:
+  explicit Field(Kind kind) : kind_(std::move(kind)) {}
+
+  Kind kind_;
+};
+
+}  // namespace quelt

@@ -1,0 +1,23 @@
+#include "field/message/message.h"
+
+#include "field/kind.h"
+
+namespace quelt::field::message {
+
+Result<std::optional<Field>> Field::new_field(const std::vector<Meta> & /*items*/,
+                                              std::optional<uint32_t> /*inferred_tag*/) {
+  return std::optional<Field>();
+}
+
+Result<std::optional<Field>> Field::new_oneof(const std::vector<Meta> & /*items*/) {
+  return std::optional<Field>();
+}
+
+TokenStream Field::encode(const TokenStream & /*ident*/) const { unwritten("message encode"); }
+TokenStream Field::merge(const TokenStream & /*ident*/) const { unwritten("message merge"); }
+TokenStream Field::encoded_len(const TokenStream & /*ident*/) const {
+  unwritten("message encoded_len");
+}
+TokenStream Field::clear(const TokenStream & /*ident*/) const { unwritten("message clear"); }
+
+}  // namespace quelt::field::message

@@ -1,0 +1,32 @@
+// Oneof fields: the struct field of a message that holds a protobuf oneof, an `Option` of an enum
+// that derives `Oneof`, with every tag of the enum's variants. The field model asks this kind
+// fourth, for struct fields only: a oneof variant never holds a oneof itself.
+//
+// The kind is not written yet: its reader takes no field, and the record holds only the tags.
+// The enum's path and the code come with the kind.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "support/error.h"
+#include "syntax/meta.h"
+#include "syntax/token.h"
+
+namespace quelt::field::oneof {
+
+struct Field {
+  // In the order written, repeats kept: the message derivation refuses repeats.
+  std::vector<uint32_t> tags;
+
+  // No inferred tag: a oneof field always lists its tags.
+  static Result<std::optional<Field>> new_field(const std::vector<Meta> &items);
+
+  TokenStream encode(const TokenStream &ident) const;
+  TokenStream merge(const TokenStream &ident) const;
+  TokenStream encoded_len(const TokenStream &ident) const;
+  TokenStream clear(const TokenStream &ident) const;
+};
+
+}  // namespace quelt::field::oneof
