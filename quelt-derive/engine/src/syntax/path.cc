@@ -152,8 +152,9 @@ Result<Path> parse_path_with(Cursor &cursor, PathStyle style) {
   }
   for (;;) {
     const TokenTree *t = cursor.peek();
+    // `_` is an identifier token but names nothing.
     const bool usable =
-        t != nullptr && t->is_ident() &&
+        t != nullptr && t->is_ident() && t->text != "_" &&
         (style == PathStyle::Meta || t->raw || !is_keyword(t->text) || is_path_keyword(t->text));
     if (!usable) return expected_identifier(cursor);
     PathSegment segment;

@@ -69,6 +69,7 @@ TEST(Path, AnythingButExactlyOnePathIsRefused) {
       {"a::", "invalid path \"a::\": unexpected end of input, expected identifier"},
       {"a::{B, C}", "invalid path \"a::{B, C}\": expected identifier, found `{`"},
       {"fn", "invalid path \"fn\": expected identifier, found `fn`"},
+      {"_", "invalid path \"_\": expected identifier, found `_`"},
       {"a::struct", "invalid path \"a::struct\": expected identifier, found `struct`"},
       {"5", "invalid path \"5\": expected identifier, found `5`"},
       {"Vec<u8", "invalid path \"Vec<u8\": unexpected end of input, expected `>`"},
