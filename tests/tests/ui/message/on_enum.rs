@@ -1,0 +1,7 @@
+#[derive(quelt::Message)]
+enum Shape {
+    Circle,
+    Square,
+}
+
+fn main() {}
