@@ -25,7 +25,7 @@ endfunction()
 expect_run(help 0 ARGS --help STDOUT "usage: quelt-expand")
 expect_run(mixed 0 ARGS ${FIXTURES}/mixed.rs
            STDOUT "// #[derive(Enumeration)] on Color" "pub fn from_i32(value: i32)"
-                  "fn default() -> Color { Color::Red }")
+                  "fn default() -> Color { Color::Red }" "// #[derive(Enumeration)] on Sized")
 expect_run(refused 1 ARGS ${FIXTURES}/refused.rs
            STDERR "Enumeration variants must have a disriminant")
 expect_run(bare 0 ARGS --derive Enumeration ${FIXTURES}/bare.rs STDOUT "Bare::A")

@@ -75,8 +75,13 @@ std::vector<Item> split_items(const TokenStream &tokens) {
     if (!current.tokens.empty()) items.push_back(std::move(current));
     current = Item{};
   };
+  int angle_depth = 0;  // braces inside generics (`<const N: usize = { 3 }>`) end nothing
   for (size_t i = 0; i < tokens.size(); ++i) {
     const TokenTree &t = tokens[i];
+    const bool arrow = i > 0 && (tokens[i - 1].is_punct('-') || tokens[i - 1].is_punct('=')) &&
+                       tokens[i - 1].spacing == quelt::Spacing::Joint;
+    if (t.is_punct('<')) ++angle_depth;
+    if (t.is_punct('>') && !arrow && angle_depth > 0) --angle_depth;
     const bool attribute_start = t.is_punct('#') && i + 1 < tokens.size();
     if (attribute_start && tokens[i + 1].is_punct('!')) {
       finish();
@@ -97,8 +102,9 @@ std::vector<Item> split_items(const TokenStream &tokens) {
     }
     current.tokens.push_back(t);
     if (t.is_punct(';')) {
+      angle_depth = 0;
       finish();
-    } else if (t.is_group(quelt::Delimiter::Brace)) {
+    } else if (t.is_group(quelt::Delimiter::Brace) && angle_depth == 0) {
       if (i + 1 < tokens.size() && tokens[i + 1].is_punct(';'))
         current.tokens.push_back(tokens[++i]);
       finish();

@@ -77,7 +77,8 @@ class Printer {
     // Separate punctuation must not print as one operator (`= >` is not `=>`); only the `>>`
     // that closes nested generics may touch, which Rust reads the same either way.
     if (a.is_punct() && b.is_punct()) {
-      return !(a.is_punct('>') && b.is_punct('>')) && !b.is_punct('\'');
+      const bool lifetime_after_opener = b.is_punct('\'') && (a.is_punct('&') || a.is_punct('<'));
+      return !(a.is_punct('>') && b.is_punct('>')) && !lifetime_after_opener;
     }
     if (b.is_punct('.') || b.is_punct('?')) return false;
     if (a.is_punct('.') || a.is_punct('#')) return false;
@@ -87,7 +88,8 @@ class Printer {
     const bool b_starts_path = b.is_punct(':') && b.spacing == Spacing::Joint;
     if (b_starts_path) return !(a.is_ident() && !is_spaced_keyword(a)) && !a.is_punct('>');
     if (b.is_punct('<')) return !(a.is_ident() && (!is_spaced_keyword(a) || a.text == "impl"));
-    if (a.is_punct('<')) return false;
+    // `Vec<u8>`, but `1 << 2`.
+    if (a.is_punct('<')) return before != nullptr && before->is_punct('<');
     if (b.is_punct('>')) return a.is_punct();
     // Calls, macros, indexing: `f(x)`, `stringify!(S)`, `val[..]`.
     if (is_open_call(b)) {

@@ -24,14 +24,14 @@ struct TokenTree;
 using TokenStream = std::vector<TokenTree>;
 
 struct TokenTree {
-  TokenKind kind = TokenKind::Ident;
   // Ident: the name without any `r#`; Punct: the one character; Literal: the source text.
   std::string text;
-  bool raw = false;                           // Ident: written `r#name`
-  Spacing spacing = Spacing::Alone;           // Punct
-  Delimiter delimiter = Delimiter::None;      // Group
   std::shared_ptr<const TokenStream> stream;  // Group contents, never null for a group
   uint32_t id = kNoTokenId;
+  TokenKind kind = TokenKind::Ident;
+  bool raw = false;                       // Ident: written `r#name`
+  Spacing spacing = Spacing::Alone;       // Punct
+  Delimiter delimiter = Delimiter::None;  // Group
 
   static TokenTree ident(std::string name, bool raw = false, uint32_t id = kNoTokenId);
   static TokenTree punct(char ch, Spacing spacing = Spacing::Alone, uint32_t id = kNoTokenId);
