@@ -43,8 +43,9 @@ std::vector<size_t> tag_order(const std::vector<std::vector<uint32_t>> &field_ta
 
 bool has_duplicate_tags(const std::vector<std::vector<uint32_t>> &field_tags) {
   std::vector<uint32_t> all;
-  for (const std::vector<uint32_t> &tags : field_tags)
+  for (const std::vector<uint32_t> &tags : field_tags) {
     all.insert(all.end(), tags.begin(), tags.end());
+  }
   std::sort(all.begin(), all.end());
   return std::adjacent_find(all.begin(), all.end()) != all.end();
 }
