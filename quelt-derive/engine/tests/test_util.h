@@ -5,7 +5,9 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "syntax/declaration.h"
 #include "syntax/lexer.h"
 #include "syntax/printer.h"
 
@@ -24,5 +26,15 @@ inline TokenStream tokens(std::string_view source) {
 // The canonical text of Rust source: comparing canonical texts compares token streams, whatever
 // the spacing the expected text was written with.
 inline std::string canonical(std::string_view source) { return print_tokens(tokens(source)); }
+
+// The attributes of the one field of `struct S { <attrs> a: u8 }`, as the parser gives them.
+inline std::vector<Attribute> field_attrs(const std::string &attrs) {
+  Result<Declaration> decl = parse_declaration(tokens("struct S { " + attrs + "\n a: u8 }"));
+  if (!decl.ok() || decl->fields.fields.size() != 1) {
+    ADD_FAILURE() << "test field does not parse: " << attrs;
+    return {};
+  }
+  return decl->fields.fields[0].attrs;
+}
 
 }  // namespace quelt::testing

@@ -187,16 +187,6 @@ TEST(SetBool, SecondSettingFailsWithTheMessageAlone) {
   EXPECT_EQ(again.error().message(), "duplicate boxed attribute");
 }
 
-// The attributes of the one field of `struct S { <attrs> a: u8 }`, as the parser gives them.
-std::vector<Attribute> field_attrs(const std::string &attrs) {
-  Result<Declaration> decl =
-      parse_declaration(testing::tokens("struct S { " + attrs + "\n a: u8 }"));
-  if (!decl.ok() || decl->fields.fields.size() != 1) {
-    ADD_FAILURE() << "test field does not parse: " << attrs;
-    return {};
-  }
-  return decl->fields.fields[0].attrs;
-}
 
 TEST(QueltAttrs, Table) {
   const Case cases[] = {
@@ -220,7 +210,7 @@ TEST(QueltAttrs, Table) {
       {"#[quelt(int32) extra]", "invalid quelt attribute: unexpected `extra` after the list"},
   };
   for (const Case &c : cases) {
-    Result<std::vector<Meta>> items = quelt_attrs(field_attrs(c.item));
+    Result<std::vector<Meta>> items = quelt_attrs(testing::field_attrs(c.item));
     EXPECT_EQ(items.ok() ? debug_string(*items) : items.error().message(), c.outcome) << c.item;
     if (!items.ok()) {
       EXPECT_EQ(items.error().cause(), nullptr) << c.item;

@@ -11,16 +11,6 @@
 namespace quelt {
 namespace {
 
-// The attributes of the one field of `struct S { <attrs> a: u8 }`.
-std::vector<Attribute> field_attrs(const std::string &attrs) {
-  Result<Declaration> decl =
-      parse_declaration(testing::tokens("struct S { " + attrs + "\n a: u8 }"));
-  if (!decl.ok() || decl->fields.fields.size() != 1) {
-    ADD_FAILURE() << "test field does not parse: " << attrs;
-    return {};
-  }
-  return decl->fields.fields[0].attrs;
-}
 
 // Fields that no kind takes, in a message and in a oneof enum.
 TEST(Field, WithoutTypeWordsNoKindTakesTheField) {
@@ -32,12 +22,12 @@ TEST(Field, WithoutTypeWordsNoKindTakesTheField) {
            "#[other(int32)] /// docs",
            R"(#[quelt(tag = "1")])",
        }) {
-    const Result<Field> field = Field::new_field(field_attrs(attrs), 1);
+    const Result<Field> field = Field::new_field(testing::field_attrs(attrs), 1);
     ASSERT_FALSE(field.ok()) << attrs;
     EXPECT_EQ(field.error().message(), "no type attribute") << attrs;
     EXPECT_EQ(field.error().cause(), nullptr) << attrs;
 
-    const Result<Field> variant = Field::new_oneof(field_attrs(attrs));
+    const Result<Field> variant = Field::new_oneof(testing::field_attrs(attrs));
     ASSERT_FALSE(variant.ok()) << attrs;
     EXPECT_EQ(variant.error().message(), "no type attribute for oneof field") << attrs;
   }
@@ -46,13 +36,13 @@ TEST(Field, WithoutTypeWordsNoKindTakesTheField) {
 // A oneof enum's variant is never a oneof field itself.
 TEST(Field, OneofAttributesOnAVariantFindNoKind) {
   const Result<Field> variant =
-      Field::new_oneof(field_attrs(R"(#[quelt(oneof = "Shape", tags = "1, 2")])"));
+      Field::new_oneof(testing::field_attrs(R"(#[quelt(oneof = "Shape", tags = "1, 2")])"));
   ASSERT_FALSE(variant.ok());
   EXPECT_EQ(variant.error().message(), "no type attribute for oneof field");
 }
 
 TEST(Field, AttributeErrorsPassUnchanged) {
-  const std::vector<Attribute> attrs = field_attrs(R"(#[quelt(int32)] #[quelt("int32")])");
+  const std::vector<Attribute> attrs = testing::field_attrs(R"(#[quelt(int32)] #[quelt("int32")])");
   for (const Result<Field> &field : {Field::new_field(attrs, 1), Field::new_oneof(attrs)}) {
     ASSERT_FALSE(field.ok());
     EXPECT_EQ(field.error().message(), R"(invalid quelt attribute: Lit("int32"))");
