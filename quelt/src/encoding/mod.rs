@@ -4,7 +4,7 @@
 //! one field of that type; derived [`Message`](crate::Message) impls call them field by field.
 //! The fifteen scalar modules ([`double`], [`float`], [`int32`], [`int64`], [`uint32`],
 //! [`uint64`], [`sint32`], [`sint64`], [`fixed32`], [`fixed64`], [`sfixed32`], [`sfixed64`],
-//! [`bool`], [`string`], [`bytes`]), [`message`] and [`group`] each offer:
+//! [`bool`](mod@bool), [`string`], [`bytes`]), [`message`] and [`group`] each offer:
 //!
 //! | Function | Arguments | Result |
 //! |---|---|---|
@@ -17,8 +17,8 @@
 //!
 //! The numeric modules add `encode_packed` and `encoded_len_packed`, and their
 //! `merge_repeated` accepts both the packed and the unpacked form. The merges of [`group`]
-//! take the tag first. The map modules [`btree_map`] and [`hash_map`] take the key's and the
-//! value's functions as values.
+//! take the tag first. The map modules [`btree_map`] and `hash_map` (with feature `std`) take
+//! the key's and the value's functions as values.
 //!
 //! Below the modules are the wire primitives: varints, keys, lengths, [`skip_field`].
 //!

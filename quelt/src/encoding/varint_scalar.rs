@@ -9,7 +9,7 @@ use bytes::{Buf, BufMut};
 
 use super::wire::{
     check_wire_type, decode_length, decode_varint, decode_varint_slice, encode_key, encode_varint,
-    encoded_len_varint, key_len,
+    encoded_len_varint, key_len, varint_word, write_varint_slow,
 };
 use super::WireType;
 use crate::{DecodeError, DecodeErrorKind};
@@ -195,9 +195,26 @@ pub(crate) fn encode_packed<C: VarintCodec, B: BufMut>(tag: u32, values: &[C::Va
     }
     encode_key(tag, WireType::LengthDelimited, buf);
     encode_varint(packed_body_len::<C>(values) as u64, buf);
+    // Values are gathered in a local batch, a word store each, and the buffer sees one
+    // copy per batch instead of one call per value.
+    const BATCH: usize = 256;
+    let mut batch = [0u8; BATCH + 16];
+    let mut filled = 0;
     for &value in values {
-        encode_varint(C::to_wire(value), buf);
+        let wire = C::to_wire(value);
+        if wire < 1 << 56 {
+            let (word, len) = varint_word(wire);
+            batch[filled..filled + 8].copy_from_slice(&word.to_le_bytes());
+            filled += len;
+        } else {
+            filled += write_varint_slow(wire, &mut batch[filled..]);
+        }
+        if filled >= BATCH {
+            buf.put_slice(&batch[..filled]);
+            filled = 0;
+        }
     }
+    buf.put_slice(&batch[..filled]);
 }
 
 #[inline]

@@ -4,7 +4,6 @@
 //! one bounds check admits a straight read from the slice, and only values that straddle
 //! chunks (or the end of input) take the byte-by-byte path.
 
-use bytes::buf::UninitSlice;
 use bytes::{Buf, BufMut};
 
 use crate::{DecodeError, DecodeErrorKind, Message};
@@ -125,34 +124,64 @@ pub fn encode_varint<B: BufMut + ?Sized>(value: u64, buf: &mut B) {
     }
     let chunk = buf.chunk_mut();
     if chunk.len() >= MAX_VARINT_LEN {
-        let len = write_varint(value, chunk);
-        // SAFETY: `write_varint` initialised the first `len` bytes of the chunk.
+        let len = if value < 1 << 56 {
+            let (word, len) = varint_word(value);
+            chunk[..8].copy_from_slice(&word.to_le_bytes());
+            len
+        } else {
+            // Eight full bytes of seven bits each, then the last eight bits in one or two.
+            let low = spread_varint_groups(value & ((1 << 56) - 1)) | 0x8080_8080_8080_8080;
+            chunk[..8].copy_from_slice(&low.to_le_bytes());
+            let high = value >> 56;
+            if high < 0x80 {
+                chunk.write_byte(8, high as u8);
+                9
+            } else {
+                chunk.write_byte(8, high as u8 | 0x80);
+                chunk.write_byte(9, (high >> 7) as u8);
+                10
+            }
+        };
+        // SAFETY: the first `len` bytes of the chunk were written just above.
         unsafe { buf.advance_mut(len) };
-    } else {
-        let mut scratch = [0u8; MAX_VARINT_LEN];
-        let mut len = 0;
-        let mut rest = value;
-        while rest >= 0x80 {
-            scratch[len] = rest as u8 | 0x80;
-            rest >>= 7;
-            len += 1;
-        }
-        scratch[len] = rest as u8;
-        buf.put_slice(&scratch[..=len]);
+        return;
     }
+    let mut scratch = [0u8; MAX_VARINT_LEN];
+    let len = write_varint_slow(value, &mut scratch);
+    buf.put_slice(&scratch[..len]);
 }
 
-/// Writes `value` at the start of `chunk`, which has room for [`MAX_VARINT_LEN`] bytes, and
-/// returns the number of bytes written.
+/// The varint of `value` (below 2^56, so at most eight bytes) as the little-endian word of
+/// its bytes, and its length. The word's bytes past the length are zero.
 #[inline]
-fn write_varint(mut value: u64, chunk: &mut UninitSlice) -> usize {
+pub(crate) fn varint_word(value: u64) -> (u64, usize) {
+    debug_assert!(value < 1 << 56);
+    let len = encoded_len_varint(value);
+    // Every byte but the last carries the continuation bit.
+    let continuation = 0x8080_8080_8080_8080 & ((1u64 << (8 * (len - 1))) - 1);
+    (spread_varint_groups(value) | continuation, len)
+}
+
+/// Spreads the seven-bit groups of `value` (below 2^56) one to a byte: 28-bit halves, then
+/// 14-bit quarters, then 7-bit eighths.
+#[inline]
+fn spread_varint_groups(value: u64) -> u64 {
+    let mut word = (value & 0x0fff_ffff) | ((value & 0x00ff_ffff_f000_0000) << 4);
+    word = (word & 0x0000_3fff_0000_3fff) | ((word & 0x0fff_c000_0fff_c000) << 2);
+    (word & 0x007f_007f_007f_007f) | ((word & 0x3f80_3f80_3f80_3f80) << 1)
+}
+
+/// Writes `value` byte by byte into `out`, which has room for any varint; returns its
+/// length.
+#[inline]
+pub(crate) fn write_varint_slow(mut value: u64, out: &mut [u8]) -> usize {
     let mut len = 0;
     while value >= 0x80 {
-        chunk.write_byte(len, value as u8 | 0x80);
+        out[len] = value as u8 | 0x80;
         value >>= 7;
         len += 1;
     }
-    chunk.write_byte(len, value as u8);
+    out[len] = value as u8;
     len + 1
 }
 
@@ -191,24 +220,57 @@ pub fn decode_varint<B: Buf + ?Sized>(buf: &mut B) -> Result<u64, DecodeError> {
 
 /// Decodes the varint at the start of `bytes`, which either holds [`MAX_VARINT_LEN`] bytes
 /// or ends with a byte below 0x80. Returns the value and its length.
+///
+/// Varints of up to eight bytes, nearly all of them, are decoded a word at a time without a
+/// branch per byte.
 #[inline]
 pub(crate) fn decode_varint_slice(bytes: &[u8]) -> Result<(u64, usize), DecodeError> {
-    let mut value = 0u64;
-    for (index, &byte) in bytes.iter().take(MAX_VARINT_LEN).enumerate() {
-        value |= u64::from(byte & 0x7f) << (index * 7);
-        if byte < 0x80 {
-            // The tenth byte carries only bit 63.
-            if index == MAX_VARINT_LEN - 1 && byte > 1 {
-                return Err(DecodeErrorKind::InvalidVarint.into());
-            }
-            return Ok((value, index + 1));
-        }
+    let mut head = [0u8; 8];
+    match bytes.get(..8) {
+        Some(first) => head.copy_from_slice(first),
+        // A short slice ends with a final byte, so the zeros after it change nothing.
+        None => head[..bytes.len()].copy_from_slice(bytes),
     }
-    if bytes.len() < MAX_VARINT_LEN {
-        // Only reachable when the caller broke the precondition; still no panic.
-        return Err(DecodeErrorKind::UnexpectedEof.into());
+    let word = u64::from_le_bytes(head);
+    let stops = !word & 0x8080_8080_8080_8080;
+    if stops == 0 {
+        return decode_varint_long(word, bytes);
     }
-    Err(DecodeErrorKind::InvalidVarint.into())
+    let len = (stops.trailing_zeros() as usize + 1) / 8;
+    Ok((gather_varint_word(word & (u64::MAX >> (64 - 8 * len))), len))
+}
+
+/// The value of up to eight varint bytes held as a little-endian word (continuation bits
+/// included, bytes past the varint zero).
+#[inline]
+fn gather_varint_word(word: u64) -> u64 {
+    let mut value = word & 0x7f7f_7f7f_7f7f_7f7f;
+    // Gather the seven-bit groups: pairs into 14 bits, quarters into 28, halves into 56.
+    value = (value & 0x00ff_00ff_00ff_00ff) | ((value & 0xff00_ff00_ff00_ff00) >> 1);
+    value = (value & 0x0000_ffff_0000_ffff) | ((value & 0xffff_0000_ffff_0000) >> 2);
+    (value & 0x0000_0000_ffff_ffff) | ((value & 0xffff_ffff_0000_0000) >> 4)
+}
+
+/// The rest of [`decode_varint_slice`], for varints whose first eight bytes all continue:
+/// nine and ten bytes (negative `int32` and `int64` values among them), or too many.
+#[inline]
+fn decode_varint_long(word: u64, bytes: &[u8]) -> Result<(u64, usize), DecodeError> {
+    let low = gather_varint_word(word);
+    match bytes.get(8..10) {
+        Some(&[ninth, _]) if ninth < 0x80 => Ok((low | u64::from(ninth) << 56, 9)),
+        // The tenth byte carries only bit 63.
+        Some(&[ninth, tenth]) if tenth <= 1 => Ok((
+            low | u64::from(ninth & 0x7f) << 56 | u64::from(tenth) << 63,
+            10,
+        )),
+        Some(_) => Err(DecodeErrorKind::InvalidVarint.into()),
+        // Nine bytes, the last a final one: the slice meets the precondition only so.
+        None => match bytes.get(8) {
+            Some(&ninth) if ninth < 0x80 => Ok((low | u64::from(ninth) << 56, 9)),
+            // Only reachable when the caller broke the precondition; still no panic.
+            _ => Err(DecodeErrorKind::UnexpectedEof.into()),
+        },
+    }
 }
 
 #[cold]
