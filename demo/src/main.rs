@@ -14,19 +14,33 @@ fn main() {
             Priority::is_valid(wire)
         );
     }
-    println!("  default = {:?}, Urgent as wire value = {}", Priority::default(), i32::from(Priority::Urgent));
+    println!(
+        "  default = {:?}, Urgent as wire value = {}",
+        Priority::default(),
+        i32::from(Priority::Urgent)
+    );
 
     println!("== Message");
     // A message a newer peer might send: field 1 = 150 (varint), field 2 = "hi" (string),
     // field 3 = a nested message holding field 1 = 1.
-    let from_peer: &[u8] = &[0x08, 0x96, 0x01, 0x12, 0x02, b'h', b'i', 0x1a, 0x02, 0x08, 0x01];
+    let from_peer: &[u8] = &[
+        0x08, 0x96, 0x01, 0x12, 0x02, b'h', b'i', 0x1a, 0x02, 0x08, 0x01,
+    ];
     let ping = Ping::decode(from_peer).expect("valid protobuf");
-    println!("  decoded {} bytes into {ping:?}, unknown fields skipped", from_peer.len());
-    println!("  re-encoded: {:?} ({} bytes)", ping.encode_to_vec(), ping.encoded_len());
+    println!(
+        "  decoded {} bytes into {ping:?}, unknown fields skipped",
+        from_peer.len()
+    );
+    println!(
+        "  re-encoded: {:?} ({} bytes)",
+        ping.encode_to_vec(),
+        ping.encoded_len()
+    );
     let truncated = &from_peer[..from_peer.len() - 1];
     match Ping::decode(truncated) {
         Ok(_) => println!("  truncated input decoded?!"),
         Err(error) => println!("  truncated input: {error}"),
     }
-    println!("  {:?} and {:?} are the defaults", Ack::default(), Ping::default());
+    let ack: Ack = Default::default();
+    println!("  {ack:?} and {:?} are the defaults", Ping::default());
 }

@@ -200,7 +200,11 @@ fn decode(bytes: &[u8], inputs: &[TokenTree]) -> Result<TokenStream, String> {
             }
             PUNCT_ALONE | PUNCT_JOINT => {
                 let ch = reader.text()?.chars().next().ok_or("empty punct")?;
-                let spacing = if tag == PUNCT_JOINT { Spacing::Joint } else { Spacing::Alone };
+                let spacing = if tag == PUNCT_JOINT {
+                    Spacing::Joint
+                } else {
+                    Spacing::Alone
+                };
                 let mut punct = Punct::new(ch, spacing);
                 punct.set_span(span);
                 TokenTree::Punct(punct)

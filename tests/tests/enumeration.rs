@@ -30,7 +30,11 @@ fn is_valid_and_from_i32_cover_exactly_the_discriminants() {
     ];
     for (value, variant) in table {
         assert_eq!(Priority::from_i32(value), variant, "from_i32({value})");
-        assert_eq!(Priority::is_valid(value), variant.is_some(), "is_valid({value})");
+        assert_eq!(
+            Priority::is_valid(value),
+            variant.is_some(),
+            "is_valid({value})"
+        );
     }
 }
 
@@ -93,5 +97,8 @@ mod hostile_scope {
 #[test]
 fn generated_code_uses_absolute_paths() {
     assert!(hostile_scope::Flag::is_valid(1));
-    assert_eq!(hostile_scope::Flag::from_i32(0), ::core::option::Option::Some(hostile_scope::Flag::Off));
+    assert_eq!(
+        hostile_scope::Flag::from_i32(0),
+        ::core::option::Option::Some(hostile_scope::Flag::Off)
+    );
 }
