@@ -285,7 +285,10 @@ fn decode_packed_run<C: VarintCodec>(
             values.push(C::from_wire(u64::from(first)));
             run = &run[1..];
         } else {
-            let (wire, consumed) = decode_varint_slice(run)?;
+            let (wire, consumed) = decode_varint_slice(run);
+            if consumed == 0 {
+                return Err(DecodeErrorKind::InvalidVarint.into());
+            }
             values.push(C::from_wire(wire));
             run = &run[consumed..];
         }

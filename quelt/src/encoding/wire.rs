@@ -210,7 +210,10 @@ pub fn decode_varint<B: Buf + ?Sized>(buf: &mut B) -> Result<u64, DecodeError> {
         // The varint ends inside the chunk if the chunk holds the longest varint or ends
         // with a byte that ends a varint.
         if chunk.len() >= MAX_VARINT_LEN || chunk[chunk.len() - 1] < 0x80 {
-            let (value, len) = decode_varint_slice(chunk)?;
+            let (value, len) = decode_varint_slice(chunk);
+            if len == 0 {
+                return Err(DecodeErrorKind::InvalidVarint.into());
+            }
             buf.advance(len);
             return Ok(value);
         }
@@ -219,12 +222,14 @@ pub fn decode_varint<B: Buf + ?Sized>(buf: &mut B) -> Result<u64, DecodeError> {
 }
 
 /// Decodes the varint at the start of `bytes`, which either holds [`MAX_VARINT_LEN`] bytes
-/// or ends with a byte below 0x80. Returns the value and its length.
+/// or ends with a byte below 0x80. Returns the value and its length, or a length of 0 for a
+/// varint longer than ten bytes or above 64 bits.
 ///
 /// Varints of up to eight bytes, nearly all of them, are decoded a word at a time without a
-/// branch per byte.
-#[inline]
-pub(crate) fn decode_varint_slice(bytes: &[u8]) -> Result<(u64, usize), DecodeError> {
+/// branch per byte. The result is a plain pair so that it stays in registers in the loops
+/// that call this.
+#[inline(always)]
+pub(crate) fn decode_varint_slice(bytes: &[u8]) -> (u64, usize) {
     let mut head = [0u8; 8];
     match bytes.get(..8) {
         Some(first) => head.copy_from_slice(first),
@@ -237,12 +242,12 @@ pub(crate) fn decode_varint_slice(bytes: &[u8]) -> Result<(u64, usize), DecodeEr
         return decode_varint_long(word, bytes);
     }
     let len = (stops.trailing_zeros() as usize + 1) / 8;
-    Ok((gather_varint_word(word & (u64::MAX >> (64 - 8 * len))), len))
+    (gather_varint_word(word & (u64::MAX >> (64 - 8 * len))), len)
 }
 
 /// The value of up to eight varint bytes held as a little-endian word (continuation bits
 /// included, bytes past the varint zero).
-#[inline]
+#[inline(always)]
 fn gather_varint_word(word: u64) -> u64 {
     let mut value = word & 0x7f7f_7f7f_7f7f_7f7f;
     // Gather the seven-bit groups: pairs into 14 bits, quarters into 28, halves into 56.
@@ -254,21 +259,21 @@ fn gather_varint_word(word: u64) -> u64 {
 /// The rest of [`decode_varint_slice`], for varints whose first eight bytes all continue:
 /// nine and ten bytes (negative `int32` and `int64` values among them), or too many.
 #[inline]
-fn decode_varint_long(word: u64, bytes: &[u8]) -> Result<(u64, usize), DecodeError> {
+fn decode_varint_long(word: u64, bytes: &[u8]) -> (u64, usize) {
     let low = gather_varint_word(word);
     match bytes.get(8..10) {
-        Some(&[ninth, _]) if ninth < 0x80 => Ok((low | u64::from(ninth) << 56, 9)),
+        Some(&[ninth, _]) if ninth < 0x80 => (low | u64::from(ninth) << 56, 9),
         // The tenth byte carries only bit 63.
-        Some(&[ninth, tenth]) if tenth <= 1 => Ok((
+        Some(&[ninth, tenth]) if tenth <= 1 => (
             low | u64::from(ninth & 0x7f) << 56 | u64::from(tenth) << 63,
             10,
-        )),
-        Some(_) => Err(DecodeErrorKind::InvalidVarint.into()),
-        // Nine bytes, the last a final one: the slice meets the precondition only so.
+        ),
+        Some(_) => (0, 0),
+        // Nine bytes, the last a final one, is the only short slice that meets the
+        // precondition; anything else is refused rather than read past.
         None => match bytes.get(8) {
-            Some(&ninth) if ninth < 0x80 => Ok((low | u64::from(ninth) << 56, 9)),
-            // Only reachable when the caller broke the precondition; still no panic.
-            _ => Err(DecodeErrorKind::UnexpectedEof.into()),
+            Some(&ninth) if ninth < 0x80 => (low | u64::from(ninth) << 56, 9),
+            _ => (0, 0),
         },
     }
 }
