@@ -12,7 +12,7 @@ echo "== cargo test"
 cargo test --workspace --all-targets
 cargo test --workspace --doc
 # Reports must not change when the user asks for backtraces.
-RUST_BACKTRACE=1 RUST_LIB_BACKTRACE=1 cargo test -p quelt-tests --test compile_fail
+RUST_BACKTRACE=1 RUST_LIB_BACKTRACE=1 cargo test --workspace --test compile_fail
 cargo build -p quelt --no-default-features   # no_std + alloc
 
 echo "== engine (ctest)"

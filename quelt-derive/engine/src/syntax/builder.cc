@@ -1,6 +1,7 @@
 #include "syntax/builder.h"
 
 #include <stdexcept>
+#include <functional>
 #include <string>
 #include <unordered_map>
 
@@ -45,10 +46,15 @@ TokenStream substitute(const TokenStream &tmpl, std::initializer_list<Binding> b
 // Templates are fixed program text, so each is lexed once per thread and kept. User input never
 // enters a template's text (it comes in through bindings), so the cache holds only our own
 // templates; the bound keeps a misuse from growing it without limit.
+struct TemplateHash {
+  using is_transparent = void;
+  size_t operator()(std::string_view s) const { return std::hash<std::string_view>()(s); }
+};
+
 const TokenStream &lexed_template(std::string_view tmpl) {
   constexpr size_t kMaxCached = 1024;
-  thread_local std::unordered_map<std::string, TokenStream> cache;
-  auto found = cache.find(std::string(tmpl));
+  thread_local std::unordered_map<std::string, TokenStream, TemplateHash, std::equal_to<>> cache;
+  auto found = cache.find(tmpl);
   if (found != cache.end()) return found->second;
   Result<TokenStream> tokens = lex(tmpl);
   if (!tokens.ok()) {
