@@ -26,16 +26,16 @@ void BM_EnumerationDerive(benchmark::State &state) {
   for (const auto &t : *tokens) count += t.is_group() ? t.contents().size() + 1 : 1;
   for (auto _ : state) {
     quelt_output out;
-    const int status = quelt_derive(QUELT_DERIVE_ENUMERATION,
-                                    reinterpret_cast<const uint8_t *>(input.data()), input.size(),
-                                    &out);
+    const int status =
+        quelt_derive(QUELT_DERIVE_ENUMERATION, reinterpret_cast<const uint8_t *>(input.data()),
+                     input.size(), &out);
     benchmark::DoNotOptimize(status);
     quelt_output_free(&out);
   }
   state.counters["input_tokens"] = static_cast<double>(count);
-  state.counters["ns_per_input_token"] = benchmark::Counter(
-      static_cast<double>(count), benchmark::Counter::kIsIterationInvariantRate |
-                                      benchmark::Counter::kInvert);
+  state.counters["ns_per_input_token"] =
+      benchmark::Counter(static_cast<double>(count), benchmark::Counter::kIsIterationInvariantRate |
+                                                         benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_EnumerationDerive)->Arg(10)->Arg(1000);
 

@@ -1,7 +1,7 @@
 #include "syntax/builder.h"
 
-#include <stdexcept>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <unordered_map>
 

@@ -37,12 +37,16 @@ TEST(Wire, CopiedTokensAreReferencedByIdAndNewOnesSpelledOut) {
 
 TEST(Wire, MalformedEncodingsAreErrors) {
   const std::string cases[] = {
-      std::string("\x05\x00", 2),      // group never closed
-      std::string("\x06", 1),          // close without open
-      std::string("\x01\x05" "ab", 4),    // text shorter than its length
+      std::string("\x05\x00", 2),  // group never closed
+      std::string("\x06", 1),      // close without open
+      std::string("\x01\x05"
+                  "ab",
+                  4),                  // text shorter than its length
       std::string("\x09", 1),          // unknown record
       std::string("\x05\x07\x06", 3),  // bad delimiter
-      std::string("\x02\x02" "ab", 4),    // punctuation of two characters
+      std::string("\x02\x02"
+                  "ab",
+                  4),  // punctuation of two characters
       std::string("\x01\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff", 11),  // endless varint
   };
   for (const std::string &bytes : cases) EXPECT_FALSE(decode_tokens(bytes).ok());

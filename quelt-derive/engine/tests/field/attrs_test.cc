@@ -187,7 +187,6 @@ TEST(SetBool, SecondSettingFailsWithTheMessageAlone) {
   EXPECT_EQ(again.error().message(), "duplicate boxed attribute");
 }
 
-
 TEST(QueltAttrs, Table) {
   const Case cases[] = {
       {R"(#[quelt(int32, tag = "1")] #[quelt(optional)])",

@@ -11,7 +11,6 @@
 namespace quelt {
 namespace {
 
-
 // Fields that no kind takes, in a message and in a oneof enum.
 TEST(Field, WithoutTypeWordsNoKindTakesTheField) {
   for (const char *attrs : {
