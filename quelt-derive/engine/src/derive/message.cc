@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "derive/derive.h"
+#include "derive/impl_item.h"
 #include "field/field.h"
 #include "syntax/builder.h"
 #include "syntax/declaration.h"
@@ -161,7 +162,6 @@ TokenStream default_body(const Declaration &decl, const TokenStream &defaults) {
 
 // The four output items: `Message`, `Default`, `Debug`, and the methods if any field has some.
 TokenStream message_items(const Declaration &decl, const Pieces &p, bool has_fields) {
-  const Generics &g = decl.generics;
   const TokenStream ident = {decl.name};
   const bool named = decl.fields.style == FieldsStyle::Named;
   // Only the decoding arms refer to the name, so a struct without fields goes without it.
@@ -173,66 +173,47 @@ TokenStream message_items(const Declaration &decl, const Pieces &p, bool has_fie
       quote(named ? "f.debug_struct(stringify!($ident))" : "f.debug_tuple(stringify!($ident))",
             {{"ident", ident}});
 
-  TokenStream out = quote(
-      "impl $impl_generics ::quelt::Message for $ident $ty_generics $where_clause {"
-      "  #[allow(unused_variables)]"
-      "  fn encode_raw<B>(&self, buf: &mut B) where B: ::quelt::bytes::BufMut { $encode }"
-      "  #[allow(unused_variables)]"
-      "  fn merge_field<B>("
-      "    &mut self,"
-      "    tag: u32,"
-      "    wire_type: ::quelt::encoding::WireType,"
-      "    buf: &mut B,"
-      "    ctx: ::quelt::encoding::DecodeContext,"
-      "  ) -> ::core::result::Result<(), ::quelt::DecodeError>"
-      "  where B: ::quelt::bytes::Buf {"
-      "    $struct_name"
-      "    match tag {"
-      "      $merge_arms"
-      "      _ => ::quelt::encoding::skip_field(wire_type, tag, buf, ctx),"
-      "    }"
-      "  }"
-      "  #[inline]"
-      "  fn encoded_len(&self) -> usize { 0 $encoded_len }"
-      "  fn clear(&mut self) { $clear }"
-      "}",
-      {{"impl_generics", g.impl_generics},
-       {"ident", ident},
-       {"ty_generics", g.ty_generics},
-       {"where_clause", g.where_clause},
-       {"encode", p.encode},
-       {"struct_name", struct_name},
-       {"merge_arms", p.merge_arms},
-       {"encoded_len", p.encoded_len},
-       {"clear", p.clear}});
-  append(out, quote("impl $impl_generics ::core::default::Default for $ident $ty_generics "
-                    "$where_clause { fn default() -> Self { $default_body } }",
-                    {{"impl_generics", g.impl_generics},
-                     {"ident", ident},
-                     {"ty_generics", g.ty_generics},
-                     {"where_clause", g.where_clause},
-                     {"default_body", default_body(decl, p.defaults)}}));
-  append(out, quote("impl $impl_generics ::core::fmt::Debug for $ident $ty_generics $where_clause {"
-                    "  fn fmt(&self, f: &mut ::core::fmt::Formatter) -> ::core::fmt::Result {"
-                    "    let mut builder = $debug_builder;"
-                    "    $debug"
-                    "    builder.finish()"
-                    "  }"
-                    "}",
-                    {{"impl_generics", g.impl_generics},
-                     {"ident", ident},
-                     {"ty_generics", g.ty_generics},
-                     {"where_clause", g.where_clause},
-                     {"debug_builder", debug_builder},
-                     {"debug", p.debug}}));
+  TokenStream out = impl_item(
+      decl, quote("::quelt::Message"),
+      quote("#[allow(unused_variables)]"
+            "fn encode_raw<B>(&self, buf: &mut B) where B: ::quelt::bytes::BufMut { $encode }"
+            "#[allow(unused_variables)]"
+            "fn merge_field<B>("
+            "  &mut self,"
+            "  tag: u32,"
+            "  wire_type: ::quelt::encoding::WireType,"
+            "  buf: &mut B,"
+            "  ctx: ::quelt::encoding::DecodeContext,"
+            ") -> ::core::result::Result<(), ::quelt::DecodeError>"
+            "where B: ::quelt::bytes::Buf {"
+            "  $struct_name"
+            "  match tag {"
+            "    $merge_arms"
+            "    _ => ::quelt::encoding::skip_field(wire_type, tag, buf, ctx),"
+            "  }"
+            "}"
+            "#[inline]"
+            "fn encoded_len(&self) -> usize { 0 $encoded_len }"
+            "fn clear(&mut self) { $clear }",
+            {{"encode", p.encode},
+             {"struct_name", struct_name},
+             {"merge_arms", p.merge_arms},
+             {"encoded_len", p.encoded_len},
+             {"clear", p.clear}}));
+  append(out, impl_item(decl, quote("::core::default::Default"),
+                        quote("fn default() -> Self { $default_body }",
+                              {{"default_body", default_body(decl, p.defaults)}})));
+  append(out,
+         impl_item(decl, quote("::core::fmt::Debug"),
+                   quote("fn fmt(&self, f: &mut ::core::fmt::Formatter) -> ::core::fmt::Result {"
+                         "  let mut builder = $debug_builder;"
+                         "  $debug"
+                         "  builder.finish()"
+                         "}",
+                         {{"debug_builder", debug_builder}, {"debug", p.debug}})));
   if (p.has_methods) {
-    append(out, quote("#[allow(dead_code)]"
-                      "impl $impl_generics $ident $ty_generics $where_clause { $methods }",
-                      {{"impl_generics", g.impl_generics},
-                       {"ident", ident},
-                       {"ty_generics", g.ty_generics},
-                       {"where_clause", g.where_clause},
-                       {"methods", p.methods}}));
+    append(out, quote("#[allow(dead_code)]"));
+    append(out, impl_item(decl, {}, p.methods));
   }
   return out;
 }

@@ -213,4 +213,18 @@ Result<std::optional<std::vector<uint32_t>>> tags_attr(const Meta &item) {
   return MaybeTags(std::move(tags));
 }
 
+Status refuse_unknown(const std::vector<Meta> &unknown, std::string_view singular,
+                      std::string_view plural) {
+  if (unknown.empty()) return ok_status();
+  if (unknown.size() == 1) return Error(std::string(singular) + debug_string(unknown.front()));
+  return Error(std::string(plural) + debug_string(unknown));
+}
+
+Result<uint32_t> own_or_inferred_tag(std::optional<uint32_t> own, std::optional<uint32_t> inferred,
+                                     std::string_view missing) {
+  if (own) return *own;
+  if (inferred) return *inferred;
+  return Error(std::string(missing));
+}
+
 }  // namespace quelt

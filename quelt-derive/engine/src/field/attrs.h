@@ -90,4 +90,15 @@ Result<std::optional<uint32_t>> tag_attr(const Meta &item);
 // `tags = "1, 2"` or `tags(1, 2)`, in the order written.
 Result<std::optional<std::vector<uint32_t>>> tags_attr(const Meta &item);
 
+// What every kind does after its reading loop, once it knows the field is of its kind.
+
+// Refuses the items that no reader of the kind took: one item fails with `singular` and its
+// rendering, several with `plural` and the list's rendering. No items, no Error.
+Status refuse_unknown(const std::vector<Meta> &unknown, std::string_view singular,
+                      std::string_view plural);
+
+// The field's own tag, else the inferred one; neither fails with `missing`.
+Result<uint32_t> own_or_inferred_tag(std::optional<uint32_t> own, std::optional<uint32_t> inferred,
+                                     std::string_view missing);
+
 }  // namespace quelt

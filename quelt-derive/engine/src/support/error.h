@@ -2,8 +2,10 @@
 // Result<T> that every fallible function returns. No exceptions on the normal error path.
 #pragma once
 
+#include <concepts>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <variant>
 
@@ -44,8 +46,17 @@ std::string render_report(const Error &error);
 template <typename T>
 class [[nodiscard]] Result {
  public:
-  Result(T value) : v_(std::move(value)) {}      // NOLINT(google-explicit-constructor)
-  Result(Error error) : v_(std::move(error)) {}  // NOLINT(google-explicit-constructor)
+  // Any value that initialises a T without narrowing: `return std::nullopt;` into a
+  // Result<std::optional<X>> works, `return -1;` into a Result<uint32_t> does not compile.
+  template <typename U>
+  requires(!std::same_as<std::remove_cvref_t<U>, Error> &&
+           !std::same_as<std::remove_cvref_t<U>, Result> && std::convertible_to<U &&, T> &&
+           requires(U && u) { T{std::forward<U>(u)}; })
+      Result(
+          U &&value)  // NOLINT(google-explicit-constructor, bugprone-forwarding-reference-overload)
+      : v_(std::in_place_index<0>, std::forward<U>(value)) {}
+  Result(Error error)  // NOLINT(google-explicit-constructor)
+      : v_(std::in_place_index<1>, std::move(error)) {}
 
   bool ok() const { return v_.index() == 0; }
   explicit operator bool() const { return ok(); }

@@ -1,21 +1,33 @@
 // Scalar fields: a number, boolean, string, bytes or enumeration value, or a list of them. The
 // field model asks this kind first.
-//
-// The kind is not written yet: its readers take no field, and the record holds only the tag.
-// Its type, cardinality and default value, and the code, come with the kind.
 #pragma once
 
 #include <cstdint>
 #include <optional>
 #include <vector>
 
+#include "field/scalar/default_value.h"
+#include "field/scalar/ty.h"
 #include "support/error.h"
 #include "syntax/meta.h"
 #include "syntax/token.h"
 
 namespace quelt::field::scalar {
 
+// Cardinality and encoding.
+enum class Kind : uint8_t {
+  Plain,     // no label: written only when it differs from the default (proto3)
+  Optional,  // `Option<T>`: written when present
+  Required,  // always written
+  Repeated,  // `Vec<T>`, one record per element
+  Packed,    // `Vec<T>`, all elements in one length-delimited record
+};
+
 struct Field {
+  Ty ty;
+  Kind kind;
+  // Plain, Optional and Required only.
+  std::optional<DefaultValue> default_value_;
   uint32_t tag = 0;
 
   static Result<std::optional<Field>> new_field(const std::vector<Meta> &items,
@@ -28,7 +40,10 @@ struct Field {
   TokenStream clear(const TokenStream &ident) const;
   // The expression that initialises the field.
   TokenStream default_value() const;
-  // The item named `wrapper` through which the field's value is printed.
+
+  // Items defining `wrap_name` as a wrapper of one stored value, used as `wrap_name(&value)`.
+  TokenStream debug_inner(const TokenStream &wrap_name) const;
+  // Items defining `wrapper` as a wrapper of the whole field, used as `wrapper(&field)`.
   TokenStream debug(const TokenStream &wrapper) const;
   // The accessor methods of the field named `ident`, if it has any.
   std::optional<TokenStream> methods(const TokenStream &ident) const;

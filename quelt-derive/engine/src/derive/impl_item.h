@@ -1,0 +1,13 @@
+// The `impl` items that the derivations emit for the input type.
+#pragma once
+
+#include "syntax/declaration.h"
+#include "syntax/token.h"
+
+namespace quelt {
+
+// `impl $impl_generics $trait for $Name $ty_generics $where_clause { $body }`, or the inherent
+// `impl $impl_generics $Name $ty_generics $where_clause { $body }` when `trait` is empty.
+TokenStream impl_item(const Declaration &decl, const TokenStream &trait, const TokenStream &body);
+
+}  // namespace quelt

@@ -1,0 +1,1 @@
+#include "field/scalar/default_value.h"

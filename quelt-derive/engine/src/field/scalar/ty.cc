@@ -1,0 +1,1 @@
+#include "field/scalar/ty.h"
