@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "support/text.h"
 #include "syntax/literal.h"
 
 namespace quelt {
@@ -45,33 +46,6 @@ const Lit *single_lit(const Meta &item, Lit::Kind kind) {
   if (item.nested.size() != 1) return nullptr;
   const Lit *lit = item.nested.front().lit();
   return lit != nullptr && lit->kind == kind ? lit : nullptr;
-}
-
-// The white space of Rust's `char::is_whitespace`, UTF-8 encoded, for trimming the pieces of a
-// `tags` string as `str::trim` does.
-constexpr std::string_view kWhiteSpace[] = {
-    "\t",           "\n",           "\v",           "\f",           "\r",           " ",
-    "\xC2\x85",     "\xC2\xA0",     "\xE1\x9A\x80", "\xE2\x80\x80", "\xE2\x80\x81", "\xE2\x80\x82",
-    "\xE2\x80\x83", "\xE2\x80\x84", "\xE2\x80\x85", "\xE2\x80\x86", "\xE2\x80\x87", "\xE2\x80\x88",
-    "\xE2\x80\x89", "\xE2\x80\x8A", "\xE2\x80\xA8", "\xE2\x80\xA9", "\xE2\x80\xAF", "\xE2\x81\x9F",
-    "\xE3\x80\x80",
-};
-
-std::string_view trim(std::string_view text) {
-  for (bool trimmed = true; trimmed;) {
-    trimmed = false;
-    for (const std::string_view space : kWhiteSpace) {
-      if (text.starts_with(space)) {
-        text.remove_prefix(space.size());
-        trimmed = true;
-      }
-      if (text.ends_with(space)) {
-        text.remove_suffix(space.size());
-        trimmed = true;
-      }
-    }
-  }
-  return text;
 }
 
 Error invalid_tag(const Meta &item) {
@@ -205,7 +179,7 @@ Result<std::optional<std::vector<uint32_t>>> tags_attr(const Meta &item) {
   std::string_view rest = item.lit.value;
   while (true) {
     const size_t comma = rest.find(',');
-    QUELT_TRY_ASSIGN(const uint32_t tag, parse_u32(trim(rest.substr(0, comma))));
+    QUELT_TRY_ASSIGN(const uint32_t tag, parse_u32(trim_white_space(rest.substr(0, comma))));
     tags.push_back(tag);
     if (comma == std::string_view::npos) break;
     rest.remove_prefix(comma + 1);
