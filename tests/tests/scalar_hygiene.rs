@@ -1,0 +1,109 @@
+//! Derived scalar code compiles without a warning in a module that shadows the names generated
+//! code could lean on: the prelude's `Option`, `Some`, `None`, `Vec`, `String` and `Default`,
+//! and the crates `core` and `quelt`.
+#![deny(warnings)]
+
+mod shadowed {
+    #![allow(dead_code, non_camel_case_types)]
+
+    pub struct Option;
+    pub struct Some;
+    pub struct None;
+    pub struct Vec;
+    pub struct String;
+    pub struct Default;
+    pub mod core {}
+    pub mod quelt {}
+
+    type Opt<T> = ::std::option::Option<T>;
+    type List<T> = ::std::vec::Vec<T>;
+    type Text = ::std::string::String;
+
+    #[derive(Clone, Copy, Debug, PartialEq, ::quelt::Enumeration)]
+    pub enum Level {
+        Low = 0,
+        High = 1,
+    }
+
+    #[derive(Clone, PartialEq, ::quelt::Message)]
+    pub struct EveryForm {
+        #[quelt(double, default = "nan")]
+        pub double: f64,
+        #[quelt(float, default = "-1.5")]
+        pub float: f32,
+        #[quelt(int32, default = "-2147483648")]
+        pub int32: i32,
+        #[quelt(int64, required, default = "-9223372036854775808")]
+        pub int64: i64,
+        #[quelt(uint32, optional, default = 7)]
+        pub uint32: Opt<u32>,
+        #[quelt(uint64, repeated)]
+        pub uint64: List<u64>,
+        #[quelt(sint32, repeated, packed = false)]
+        pub sint32: List<i32>,
+        #[quelt(sint64, optional)]
+        pub sint64: Opt<i64>,
+        #[quelt(fixed32, required)]
+        pub fixed32: u32,
+        #[quelt(fixed64)]
+        pub fixed64: u64,
+        #[quelt(sfixed32, optional, default = "-3")]
+        pub sfixed32: Opt<i32>,
+        #[quelt(sfixed64, repeated, packed)]
+        pub sfixed64: List<i64>,
+        #[quelt(bool, default = true)]
+        pub flag: bool,
+        #[quelt(bool, optional)]
+        pub maybe: Opt<bool>,
+        #[quelt(string, default = "x")]
+        pub text: Text,
+        #[quelt(string, optional, default = "y")]
+        pub maybe_text: Opt<Text>,
+        #[quelt(string, repeated)]
+        pub texts: List<Text>,
+        #[quelt(bytes, default = b"z")]
+        pub data: List<u8>,
+        #[quelt(bytes = "bytes", optional, default = b"w")]
+        pub shared: Opt<::quelt::bytes::Bytes>,
+        #[quelt(bytes = "bytes", repeated)]
+        pub chunks: List<::quelt::bytes::Bytes>,
+        #[quelt(enumeration = "Level", default = "High")]
+        pub level: i32,
+        #[quelt(enumeration(Level), optional)]
+        pub maybe_level: Opt<i32>,
+        #[quelt(enumeration = "self::Level", required)]
+        pub required_level: i32,
+        #[quelt(enumeration = "Level", repeated)]
+        pub levels: List<i32>,
+    }
+
+    #[derive(Clone, PartialEq, ::quelt::Message)]
+    pub struct Positional(
+        #[quelt(enumeration = "Level")] pub i32,
+        #[quelt(float, optional, default = "inf")] pub Opt<f32>,
+    );
+}
+
+#[test]
+fn every_scalar_form_compiles_and_works_in_a_shadowing_module() {
+    use quelt::Message;
+    use shadowed::{EveryForm, Level, Positional};
+
+    let mut m = EveryForm::default();
+    assert!(m.double.is_nan() && m.level() == Level::High && m.maybe_text() == "y");
+    assert_eq!((m.uint32(), m.sfixed32(), m.shared()), (7, -3, &b"w"[..]));
+    m.double = 0.5; // NaN never equals itself
+    m.set_maybe_level(Level::High);
+    m.push_levels(Level::Low);
+    m.texts.push("t".into());
+    let back = EveryForm::decode(m.encode_to_vec().as_slice()).unwrap();
+    assert!(back == m);
+    m.clear();
+    assert!(m.double.is_nan());
+    m.double = 0.5;
+    assert!(m == EveryForm { double: 0.5, ..EveryForm::default() });
+
+    let p = Positional(1, None);
+    assert_eq!((p.get_0(), p.get_1()), (Level::High, f32::INFINITY));
+    assert_eq!(format!("{:?}", p), "Positional(High, None)");
+}
