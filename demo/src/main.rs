@@ -3,7 +3,7 @@
 mod types;
 
 use quelt::Message;
-use types::{Ack, Ping, Priority};
+use types::{Ack, Ping, Priority, Task};
 
 fn main() {
     println!("== Enumeration");
@@ -20,7 +20,27 @@ fn main() {
         i32::from(Priority::Urgent)
     );
 
-    println!("== Message");
+    println!("== Message with scalar fields");
+    let mut task = Task {
+        id: 42,
+        title: "ship it".into(),
+        labels: vec!["release".into(), "urgent".into()],
+        deltas: vec![-1, 0, 300],
+        ..Task::default()
+    };
+    task.set_priority(Priority::Urgent);
+    let bytes = task.encode_to_vec();
+    println!("  {task:?}");
+    println!("  encoded ({} bytes): {bytes:02x?}", bytes.len());
+    let back = Task::decode(bytes.as_slice()).expect("our own bytes decode");
+    println!(
+        "  decoded back equal: {}, priority() = {:?}, estimate() = {} (unset)",
+        back == task,
+        back.priority(),
+        back.estimate()
+    );
+
+    println!("== Message without fields");
     // A message a newer peer might send: field 1 = 150 (varint), field 2 = "hi" (string),
     // field 3 = a nested message holding field 1 = 1.
     let from_peer: &[u8] = &[

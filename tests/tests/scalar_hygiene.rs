@@ -101,7 +101,12 @@ fn every_scalar_form_compiles_and_works_in_a_shadowing_module() {
     m.clear();
     assert!(m.double.is_nan());
     m.double = 0.5;
-    assert!(m == EveryForm { double: 0.5, ..EveryForm::default() });
+    assert!(
+        m == EveryForm {
+            double: 0.5,
+            ..EveryForm::default()
+        }
+    );
 
     let p = Positional(1, None);
     assert_eq!((p.get_0(), p.get_1()), (Level::High, f32::INFINITY));
