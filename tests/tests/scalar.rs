@@ -451,8 +451,10 @@ fn enumeration_accessors() {
     assert_eq!(m.r_color, [1, 99, 0]);
     assert_eq!(m.r_color().collect::<Vec<_>>(), [Color::Green, Color::Red]);
 
-    let mut p = Proto2::default();
-    p.q_color = 99;
+    let mut p = Proto2 {
+        q_color: 99,
+        ..Proto2::default()
+    };
     assert_eq!(
         p.q_color(),
         Color::Green,
