@@ -1,7 +1,7 @@
 //! Interoperability with libprotobuf through `protoc`.
 //!
 //! `tests/vectors/*.bin` were written by `protoc --encode` from the text-format cases beside
-//! them (`make_vectors.sh`). Each must decode into the hand-written twin of its message and
+//! them (`scripts/make-vectors.sh`). Each must decode into the hand-written twin of its message and
 //! re-encode to the same bytes; a few are also checked value by value, so that a fault
 //! shared by encoder and decoder cannot hide behind the round trip. In the other direction,
 //! messages built here are encoded, read back by `protoc --decode` and `protoc --encode`, and

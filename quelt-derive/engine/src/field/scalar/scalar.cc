@@ -102,31 +102,31 @@ Result<std::optional<Field>> Field::new_oneof(const std::vector<Meta> &items) {
   return field;
 }
 
+TokenStream Field::differs_from_default(const TokenStream &ident) const {
+  // Floats compare by their bits, so that -0.0 is written like any other non-default value
+  // (and a NaN default is skipped only for the same NaN).
+  if (is_float(ty)) {
+    return quote(
+        "::core::primitive::$float::to_bits($ident) != "
+        "::core::primitive::$float::to_bits($default)",
+        {{"float", quote(ty.kind() == Ty::Float ? "f32" : "f64")},
+         {"ident", ident},
+         {"default", default_value_->typed()}});
+  }
+  return quote("$ident != $default", {{"ident", ident}, {"default", default_value_->typed()}});
+}
+
 TokenStream Field::encode(const TokenStream &ident) const {
   const TokenStream module = {ty.module()};
   const TokenStream tag_lit = make_uint(tag, "u32");
   const std::initializer_list<Binding> b = {{"module", module}, {"tag", tag_lit}, {"ident", ident}};
   switch (kind) {
     case Kind::Plain:
-      // Floats compare by their bits, so that -0.0 is written like any other non-default value.
-      if (is_float(ty)) {
-        return quote(
-            "if ::core::primitive::$float::to_bits($ident) != "
-            "::core::primitive::$float::to_bits($default) {"
-            "  ::quelt::encoding::$module::encode($tag, &$ident, buf);"
-            "}",
-            {{"float", quote(ty.kind() == Ty::Float ? "f32" : "f64")},
-             {"ident", ident},
-             {"default", default_value_->typed()},
-             {"module", module},
-             {"tag", tag_lit}});
-      }
-      return quote(
-          "if $ident != $default { ::quelt::encoding::$module::encode($tag, &$ident, buf); }",
-          {{"ident", ident},
-           {"default", default_value_->typed()},
-           {"module", module},
-           {"tag", tag_lit}});
+      return quote("if $differs { ::quelt::encoding::$module::encode($tag, &$ident, buf); }",
+                   {{"differs", differs_from_default(ident)},
+                    {"module", module},
+                    {"tag", tag_lit},
+                    {"ident", ident}});
     case Kind::Optional:
       return quote(
           "if let ::core::option::Option::Some(ref value) = $ident {"
@@ -171,26 +171,12 @@ TokenStream Field::encoded_len(const TokenStream &ident) const {
   const std::initializer_list<Binding> b = {{"module", module}, {"tag", tag_lit}, {"ident", ident}};
   switch (kind) {
     case Kind::Plain:
-      if (is_float(ty)) {
-        return quote(
-            "if ::core::primitive::$float::to_bits($ident) != "
-            "::core::primitive::$float::to_bits($default) {"
-            "  ::quelt::encoding::$module::encoded_len($tag, &$ident)"
-            "} else { 0 }",
-            {{"float", quote(ty.kind() == Ty::Float ? "f32" : "f64")},
-             {"ident", ident},
-             {"default", default_value_->typed()},
-             {"module", module},
-             {"tag", tag_lit}});
-      }
       return quote(
-          "if $ident != $default {"
-          "  ::quelt::encoding::$module::encoded_len($tag, &$ident)"
-          "} else { 0 }",
-          {{"ident", ident},
-           {"default", default_value_->typed()},
+          "if $differs { ::quelt::encoding::$module::encoded_len($tag, &$ident) } else { 0 }",
+          {{"differs", differs_from_default(ident)},
            {"module", module},
-           {"tag", tag_lit}});
+           {"tag", tag_lit},
+           {"ident", ident}});
     case Kind::Optional:
       return quote(
           "$ident.as_ref().map_or(0, |value| ::quelt::encoding::$module::encoded_len($tag, "

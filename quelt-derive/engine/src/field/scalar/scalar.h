@@ -47,6 +47,10 @@ struct Field {
   TokenStream debug(const TokenStream &wrapper) const;
   // The accessor methods of the field named `ident`, if it has any.
   std::optional<TokenStream> methods(const TokenStream &ident) const;
+
+ private:
+  // A plain field's test before it is written: does the value differ from the default?
+  TokenStream differs_from_default(const TokenStream &ident) const;
 };
 
 }  // namespace quelt::field::scalar
