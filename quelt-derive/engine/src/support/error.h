@@ -43,17 +43,19 @@ class Error {
 // The text the compiler shows for a failed derivation.
 std::string render_report(const Error &error);
 
+// A value that initialises a T implicitly and without narrowing.
+template <typename U, typename T>
+concept ValueOf = std::convertible_to<U &&, T> && requires(U &&u) {
+  T{std::forward<U>(u)};
+};
+
 template <typename T>
 class [[nodiscard]] Result {
  public:
-  // Any value that initialises a T without narrowing: `return std::nullopt;` into a
+  // Any value that converts to a T without narrowing: `return std::nullopt;` into a
   // Result<std::optional<X>> works, `return -1;` into a Result<uint32_t> does not compile.
-  template <typename U>
-  requires(!std::same_as<std::remove_cvref_t<U>, Error> &&
-           !std::same_as<std::remove_cvref_t<U>, Result> && std::convertible_to<U &&, T> &&
-           requires(U && u) { T{std::forward<U>(u)}; })
-      Result(
-          U &&value)  // NOLINT(google-explicit-constructor, bugprone-forwarding-reference-overload)
+  template <ValueOf<T> U>
+  Result(U &&value)  // NOLINT(google-explicit-constructor, bugprone-forwarding-reference-overload)
       : v_(std::in_place_index<0>, std::forward<U>(value)) {}
   Result(Error error)  // NOLINT(google-explicit-constructor)
       : v_(std::in_place_index<1>, std::move(error)) {}
