@@ -2,8 +2,10 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <system_error>
+#include <type_traits>
 #include <utility>
 
 #include "support/text.h"
@@ -50,12 +52,20 @@ Result<F> parse_float(const std::string &digits, const Lit &lit, std::string_vie
   F value = 0;
   const char *end = digits.data() + digits.size();
   const auto [ptr, ec] = std::from_chars(digits.data(), end, value);
-  if (ec == std::errc() && ptr == end && std::isfinite(value)) return value;
-  if (ec == std::errc::result_out_of_range || (ec == std::errc() && ptr == end)) {
-    return Error("invalid default value: " + lit.text + " is out of the range of " +
-                 std::string(type));
+  if (ptr != end || (ec != std::errc() && ec != std::errc::result_out_of_range)) {
+    return Error("invalid float literal: " + lit.text);
   }
-  return Error("invalid float literal");
+  if (ec == std::errc::result_out_of_range) {
+    // from_chars refuses underflow too, where Rust reads the nearest subnormal or zero;
+    // strtod tells the two apart (the text is plain decimal, no locale enters).
+    const F near = std::is_same_v<F, float> ? std::strtof(digits.c_str(), nullptr)
+                                            : static_cast<F>(std::strtod(digits.c_str(), nullptr));
+    if (std::isfinite(near) && std::fabs(near) <= std::numeric_limits<F>::min()) return near;
+  } else if (std::isfinite(value)) {
+    return value;
+  }
+  return Error("invalid default value: " + lit.text + " is out of the range of " +
+               std::string(type));
 }
 
 template <typename F>

@@ -149,6 +149,9 @@ TEST(DefaultValue, FromLit) {
       {"float", R"("-7")", "-7f32 | -7f32 | -7f32"},
       {"float", "0.1", "0.1f32 | 0.1f32 | 0.1f32"},
       {"float", "1e40", "invalid default value: 1e40 is out of the range of f32"},
+      // Underflow reads as Rust reads it: the nearest subnormal, or zero.
+      {"float", "1e-50", "0f32 | 0f32 | 0f32"},
+      {"float", "1.4e-45", "1e-45f32 | 1e-45f32 | 1e-45f32"},
       {"double", "1.5", "1.5f64 | 1.5f64 | 1.5f64"},
       {"double", "0.1", "0.1f64 | 0.1f64 | 0.1f64"},
       {"double", "1e300", "1e+300f64 | 1e+300f64 | 1e+300f64"},
