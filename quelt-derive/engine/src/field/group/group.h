@@ -1,31 +1,27 @@
-// Group fields: a nested message in the protobuf group form, delimited by group markers under
-// the field's tag. The field model asks this kind last.
-//
-// The kind is not written yet: its readers take no field, and the record holds only the tag.
-// The label and the code come with the kind.
+// Group fields: a nested message in the protobuf group form, between a start-group and an
+// end-group key of the field's tag. The field model asks this kind last.
 #pragma once
 
-#include <cstdint>
-#include <optional>
-#include <vector>
-
-#include "support/error.h"
-#include "syntax/meta.h"
-#include "syntax/token.h"
+#include "field/nested/nested.h"
 
 namespace quelt::field::group {
 
-struct Field {
-  uint32_t tag = 0;
-
-  static Result<std::optional<Field>> new_field(const std::vector<Meta> &items,
-                                                std::optional<uint32_t> inferred_tag);
-  static Result<std::optional<Field>> new_oneof(const std::vector<Meta> &items);
-
-  TokenStream encode(const TokenStream &ident) const;
-  TokenStream merge(const TokenStream &ident) const;
-  TokenStream encoded_len(const TokenStream &ident) const;
-  TokenStream clear(const TokenStream &ident) const;
+// The merge calls pass the tag being decoded first: the end-group key must match it.
+inline constexpr nested::Flavour kFlavour{
+    .word = "group",
+    .module = "group",
+    .duplicate_word = "duplicate group attributes",
+    .duplicate_boxed = "duplicate boxed attributes",
+    .unknown_item = "unknown attribute for group field: ",
+    .unknown_items = "unknown attributes for group field: ",
+    .missing_tag = "group field is missing a tag attribute",
+    .merge_optional =
+        "::quelt::encoding::group::merge(tag, wire_type, "
+        "$ident.get_or_insert_with(::core::default::Default::default), buf, ctx,)",
+    .merge_required = "::quelt::encoding::group::merge(tag, wire_type, $ident, buf, ctx)",
+    .merge_repeated = "::quelt::encoding::group::merge_repeated(tag, wire_type, $ident, buf, ctx)",
 };
+
+using Field = nested::Field<kFlavour>;
 
 }  // namespace quelt::field::group

@@ -1,31 +1,26 @@
 // Message fields: a nested message, encoded length-delimited under the field's tag. The field
 // model asks this kind second.
-//
-// The kind is not written yet: its readers take no field, and the record holds only the tag.
-// The label and the code come with the kind.
 #pragma once
 
-#include <cstdint>
-#include <optional>
-#include <vector>
-
-#include "support/error.h"
-#include "syntax/meta.h"
-#include "syntax/token.h"
+#include "field/nested/nested.h"
 
 namespace quelt::field::message {
 
-struct Field {
-  uint32_t tag = 0;
-
-  static Result<std::optional<Field>> new_field(const std::vector<Meta> &items,
-                                                std::optional<uint32_t> inferred_tag);
-  static Result<std::optional<Field>> new_oneof(const std::vector<Meta> &items);
-
-  TokenStream encode(const TokenStream &ident) const;
-  TokenStream merge(const TokenStream &ident) const;
-  TokenStream encoded_len(const TokenStream &ident) const;
-  TokenStream clear(const TokenStream &ident) const;
+inline constexpr nested::Flavour kFlavour{
+    .word = "message",
+    .module = "message",
+    .duplicate_word = "duplicate message attribute",
+    .duplicate_boxed = "duplicate boxed attribute",
+    .unknown_item = "unknown attribute for message field: ",
+    .unknown_items = "unknown attributes for message field: ",
+    .missing_tag = "message field is missing a tag attribute",
+    .merge_optional =
+        "::quelt::encoding::message::merge(wire_type, "
+        "$ident.get_or_insert_with(::core::default::Default::default), buf, ctx)",
+    .merge_required = "::quelt::encoding::message::merge(wire_type, $ident, buf, ctx)",
+    .merge_repeated = "::quelt::encoding::message::merge_repeated(wire_type, $ident, buf, ctx)",
 };
+
+using Field = nested::Field<kFlavour>;
 
 }  // namespace quelt::field::message
