@@ -2,7 +2,7 @@
 
 use std::io::Write;
 use std::path::{Path, PathBuf};
-use std::process::{Command, Stdio};
+use std::process::{Command, Output, Stdio};
 
 /// A folder of `.proto` twins and the vectors made from them, under `tests/tests/`.
 pub fn dir(name: &str) -> PathBuf {
@@ -20,6 +20,17 @@ pub fn read(dir: &Path, file: &str) -> Vec<u8> {
 /// Runs protoc in `dir` with `args`, feeding it `input`, and returns its output. protoc is
 /// installed by the project's setup, so its absence is a failure, not a skip.
 pub fn run(dir: &Path, args: &[&str], input: &[u8]) -> Vec<u8> {
+    let output = spawn(dir, args, input);
+    assert!(
+        output.status.success(),
+        "protoc {:?} failed: {}",
+        args,
+        String::from_utf8_lossy(&output.stderr)
+    );
+    output.stdout
+}
+
+fn spawn(dir: &Path, args: &[&str], input: &[u8]) -> Output {
     let mut child = Command::new("protoc")
         .args(args)
         .current_dir(dir)
@@ -29,14 +40,13 @@ pub fn run(dir: &Path, args: &[&str], input: &[u8]) -> Vec<u8> {
         .spawn()
         .unwrap_or_else(|e| panic!("protoc: {} (run scripts/setup.sh)", e));
     child.stdin.take().unwrap().write_all(input).unwrap();
-    let output = child.wait_with_output().unwrap();
-    assert!(
-        output.status.success(),
-        "protoc {:?} failed: {}",
-        args,
-        String::from_utf8_lossy(&output.stderr)
-    );
-    output.stdout
+    child.wait_with_output().unwrap()
+}
+
+/// Whether `protoc --decode=TYPE PROTO` accepts `bytes`.
+pub fn decodes(dir: &Path, proto: &str, type_name: &str, bytes: &[u8]) -> bool {
+    let decode = format!("--decode={}", type_name);
+    spawn(dir, &[&decode, proto], bytes).status.success()
 }
 
 /// `protoc --decode=TYPE PROTO`: the text format of `bytes`.

@@ -78,6 +78,9 @@ struct GroupAndMessage {
 }
 
 #[derive(quelt::Message)]
-struct Positional(#[quelt(group)] Option<Inner>, #[quelt(group, repeated, repeated)] Vec<Inner>);
+struct Positional(
+    #[quelt(group)] Option<Inner>,
+    #[quelt(group, repeated, repeated)] Vec<Inner>,
+);
 
 fn main() {}
