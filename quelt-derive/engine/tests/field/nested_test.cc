@@ -75,6 +75,17 @@ struct Case {
   const char *outcome;  // `$kind` stands for the kind's word in both columns
 };
 
+// Runs every case through `read` (a kind, the items) for both kinds.
+template <size_t N, typename Read>
+void expect_table(const Case (&cases)[N], Read read) {
+  for (const KindUnderTest &kind : kKinds) {
+    for (const Case &c : cases) {
+      const std::string text = with_kind(c.items, kind.word);
+      EXPECT_EQ(read(kind, items(text)), with_kind(c.outcome, kind.word)) << text;
+    }
+  }
+}
+
 // Struct fields, with 7 as the inferred tag.
 TEST(NestedField, ReadingTable) {
   const Case cases[] = {
@@ -111,12 +122,9 @@ TEST(NestedField, ReadingTable) {
       {"$kind, boxed(true)", "unknown attribute for $kind field: List(boxed(true))"},
       {"a::$kind, $kind", "unknown attribute for $kind field: Word(a::$kind)"},
   };
-  for (const KindUnderTest &kind : kKinds) {
-    for (const Case &c : cases) {
-      const std::string text = with_kind(c.items, kind.word);
-      EXPECT_EQ(kind.read(items(text), 7), with_kind(c.outcome, kind.word)) << text;
-    }
-  }
+  expect_table(cases, [](const KindUnderTest &kind, const std::vector<Meta> &attrs) {
+    return kind.read(attrs, 7);
+  });
 }
 
 // The two messages in which the kinds differ: the group's end in "attributes".
@@ -143,12 +151,9 @@ TEST(NestedField, WithoutAnInferredTag) {
       // Unknown items are reported before the missing tag.
       {"$kind, packed", "unknown attribute for $kind field: Word(packed)"},
   };
-  for (const KindUnderTest &kind : kKinds) {
-    for (const Case &c : cases) {
-      const std::string text = with_kind(c.items, kind.word);
-      EXPECT_EQ(kind.read(items(text), std::nullopt), with_kind(c.outcome, kind.word)) << text;
-    }
-  }
+  expect_table(cases, [](const KindUnderTest &kind, const std::vector<Meta> &attrs) {
+    return kind.read(attrs, std::nullopt);
+  });
 }
 
 TEST(NestedField, OneofVariants) {
@@ -165,12 +170,9 @@ TEST(NestedField, OneofVariants) {
       {"$kind, tag = 2, int32", "unknown attribute for $kind field: Word(int32)"},
       {"optional, tag = 2", "no record"},
   };
-  for (const KindUnderTest &kind : kKinds) {
-    for (const Case &c : cases) {
-      const std::string text = with_kind(c.items, kind.word);
-      EXPECT_EQ(kind.read_oneof(items(text)), with_kind(c.outcome, kind.word)) << text;
-    }
-  }
+  expect_table(cases, [](const KindUnderTest &kind, const std::vector<Meta> &attrs) {
+    return kind.read_oneof(attrs);
+  });
 }
 
 // The field model asks the message kind second and the group kind last.
