@@ -1,4 +1,4 @@
-//! Derived scalar code compiles without a warning in a module that shadows the names generated
+//! Derived code compiles without a warning in a module that shadows the names generated
 //! code could lean on: the prelude's `Option`, `Some`, `None`, `Vec`, `String` and `Default`,
 //! and the crates `core` and `quelt`.
 #![deny(warnings)]
@@ -77,6 +77,23 @@ mod shadowed {
         pub levels: List<i32>,
     }
 
+    /// Message and group fields of every label.
+    #[derive(Clone, PartialEq, ::quelt::Message)]
+    pub struct Nested {
+        #[quelt(message, boxed)]
+        pub child: Opt<::std::boxed::Box<Nested>>,
+        #[quelt(message, required)]
+        pub form: EveryForm,
+        #[quelt(message, repeated)]
+        pub forms: List<Positional>,
+        #[quelt(group)]
+        pub group: Opt<Positional>,
+        #[quelt(group, required)]
+        pub required_group: Positional,
+        #[quelt(group, repeated)]
+        pub groups: List<Positional>,
+    }
+
     #[derive(Clone, PartialEq, ::quelt::Message)]
     pub struct Positional(
         #[quelt(enumeration = "Level")] pub i32,
@@ -111,4 +128,35 @@ fn every_scalar_form_compiles_and_works_in_a_shadowing_module() {
     let p = Positional(1, None);
     assert_eq!((p.get_0(), p.get_1()), (Level::High, f32::INFINITY));
     assert_eq!(format!("{:?}", p), "Positional(High, None)");
+}
+
+#[test]
+fn message_and_group_fields_compile_and_work_in_a_shadowing_module() {
+    use quelt::Message;
+    use shadowed::{Nested, Positional};
+
+    let mut m = Nested {
+        form: shadowed::EveryForm {
+            double: 1.0,
+            ..Default::default()
+        },
+        ..Default::default()
+    };
+    m.child = Some(Box::new(m.clone()));
+    m.forms.push(Positional(1, Some(2.0)));
+    m.group = Some(Positional(0, None));
+    m.groups.push(Positional(1, None));
+    let back = Nested::decode(m.encode_to_vec().as_slice()).unwrap();
+    assert!(back == m);
+    m.clear();
+    m.form.double = 1.0;
+    assert!(
+        m == Nested {
+            form: shadowed::EveryForm {
+                double: 1.0,
+                ..Default::default()
+            },
+            ..Default::default()
+        }
+    );
 }

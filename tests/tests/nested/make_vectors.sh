@@ -1,19 +1,13 @@
 #!/bin/sh
 # Writes the vectors of this folder with protoc, as .bin files beside their sources; check in
 # what it writes after changing nested.proto or a case.
-#  - PROTO.MESSAGE.CASE.txt becomes PROTO.MESSAGE.CASE.bin, message quelt.PROTO.MESSAGE;
+#  - every PROTO.MESSAGE.CASE.txt, by scripts/make-vectors.sh;
 #  - nested.Node.SHAPEN.bin: a Node with N levels below it, as `child` messages (chain) or
 #    as `Extra` groups and their `node` messages in turn (mixed). libprotobuf decodes 100
 #    levels and refuses 101, and so must quelt.
 set -eu
 cd "$(dirname "$0")"
-for case in *.txt; do
-    proto=${case%%.*}
-    rest=${case#*.}
-    message=${rest%%.*}
-    protoc --encode="quelt.$proto.$message" "$proto.proto" < "$case" > "${case%.txt}.bin"
-    echo "${case%.txt}.bin: $(wc -c < "${case%.txt}.bin") bytes"
-done
+../../../scripts/make-vectors.sh .
 
 # nest LEVELS WORDS: a Node's text with LEVELS levels below it, level I opened by word I of
 # WORDS, cycling.

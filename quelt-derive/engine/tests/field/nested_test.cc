@@ -235,7 +235,9 @@ void expect_code(Label label, const Code &code) {
 TEST(MessageField, Code) {
   expect_code<message::Field>(
       Label::Optional,
-      {"if let Some(ref msg) = self.a { ::quelt::encoding::message::encode(7u32, msg, buf); }",
+      {"if let ::core::option::Option::Some(ref msg) = self.a {"
+       "  ::quelt::encoding::message::encode(7u32, msg, buf);"
+       "}",
        "::quelt::encoding::message::merge(wire_type,"
        "  value.get_or_insert_with(::core::default::Default::default), buf, ctx)",
        "self.a.as_ref().map_or(0, |msg| ::quelt::encoding::message::encoded_len(7u32, msg))",
@@ -256,7 +258,9 @@ TEST(MessageField, Code) {
 TEST(GroupField, Code) {
   expect_code<group::Field>(
       Label::Optional,
-      {"if let Some(ref msg) = self.a { ::quelt::encoding::group::encode(7u32, msg, buf); }",
+      {"if let ::core::option::Option::Some(ref msg) = self.a {"
+       "  ::quelt::encoding::group::encode(7u32, msg, buf);"
+       "}",
        "::quelt::encoding::group::merge(tag, wire_type,"
        "  value.get_or_insert_with(::core::default::Default::default), buf, ctx,)",
        "self.a.as_ref().map_or(0, |msg| ::quelt::encoding::group::encoded_len(7u32, msg))",

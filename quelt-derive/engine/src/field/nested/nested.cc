@@ -74,8 +74,11 @@ TokenStream encode(const Flavour &flavour, const Record &record, const TokenStre
   const Places p = places(flavour, record, ident);
   switch (record.label) {
     case Label::Optional:
+      // `Option`'s variant by its path: a bare `Some` is whatever the user's module names so.
       return fill(
-          "if let Some(ref msg) = $ident { ::quelt::encoding::$module::encode($tag, msg, buf); }",
+          "if let ::core::option::Option::Some(ref msg) = $ident {"
+          "  ::quelt::encoding::$module::encode($tag, msg, buf);"
+          "}",
           p);
     case Label::Required:
       return fill("::quelt::encoding::$module::encode($tag, &$ident, buf);", p);
