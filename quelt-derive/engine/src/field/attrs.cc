@@ -60,8 +60,6 @@ bool is_quelt_attribute(const Attribute &attr) {
 
 }  // namespace
 
-std::string_view trim_white_space(std::string_view text) { return trim(text); }
-
 std::string_view Label::as_str() const {
   switch (value_) {
     case Optional:

@@ -90,9 +90,6 @@ Result<std::optional<uint32_t>> tag_attr(const Meta &item);
 // `tags = "1, 2"` or `tags(1, 2)`, in the order written.
 Result<std::optional<std::vector<uint32_t>>> tags_attr(const Meta &item);
 
-// `text` without the white space around it, as Rust's `str::trim` removes it.
-std::string_view trim_white_space(std::string_view text);
-
 // What every kind does after its reading loop, once it knows the field is of its kind.
 
 // Refuses the items that no reader of the kind took: one item fails with `singular` and its

@@ -170,11 +170,11 @@ std::optional<TokenStream> Field::methods(const TokenStream &ident) const {
   // Numeric keys are looked up by reference; a `string` key is a `&str` already.
   const TokenStream take_ref = key_ty.is_numeric() ? quote("&") : TokenStream();
   return quote(
-      "$get_doc"
+      "$get_doc "
       "pub fn $get(&self, key: $KeyRef) -> ::core::option::Option<$Enum> {"
       "  self.$field.get($take_ref key).cloned().and_then($Enum::from_i32)"
       "}"
-      "$insert_doc"
+      "$insert_doc "
       "pub fn $insert(&mut self, key: $Key, value: $Enum) -> ::core::option::Option<$Enum> {"
       "  self.$field.insert(key, value as i32).and_then($Enum::from_i32)"
       "}",

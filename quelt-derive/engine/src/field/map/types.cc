@@ -3,8 +3,8 @@
 #include <string>
 #include <utility>
 
-#include "field/attrs.h"
 #include "field/map/map.h"
+#include "support/text.h"
 #include "syntax/builder.h"
 
 namespace quelt::field::map {
