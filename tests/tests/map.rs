@@ -265,13 +265,16 @@ fn hex(text: &str) -> Vec<u8> {
         .collect()
 }
 
+/// What a case is about, its input in hex, and a check of the decoded message.
+type OddCase = (&'static str, &'static str, fn(&TreeValues));
+
 /// Entries that libprotobuf itself never writes, read as libprotobuf reads them. protoc's
 /// own reading is compared where it keeps libprotobuf's map rules: its reflection-based
 /// messages keep every entry of a repeated key, where a real map keeps the last one (the rule
 /// protobuf documents for maps), so those cases are checked against the rule alone.
 #[test]
 fn odd_entries_decode_as_libprotobuf_reads_them() {
-    let cases: &[(&str, &str, fn(&TreeValues))] = &[
+    let cases: &[OddCase] = &[
         (
             "an entry without its key: the key is the default",
             "1a 02 10 05", // v_int32 { value: 5 }
@@ -306,12 +309,7 @@ fn odd_entries_decode_as_libprotobuf_reads_them() {
         (
             "a message value given twice merges",
             "92 01 0b 08 01 12 02 08 05 12 03 12 01 71",
-            |m| {
-                assert_eq!(
-                    (m.v_point[&1].x, m.v_point[&1].label.as_str()),
-                    (5, "q")
-                )
-            },
+            |m| assert_eq!((m.v_point[&1].x, m.v_point[&1].label.as_str()), (5, "q")),
         ),
         (
             "an enumeration value no variant has is kept as its number",
@@ -319,23 +317,38 @@ fn odd_entries_decode_as_libprotobuf_reads_them() {
             |m| assert_eq!(m.n_color[&-1], 99),
         ),
     ];
-    let repeated_keys: &[(&str, &str, fn(&TreeValues))] = &[
+    let repeated_keys: &[OddCase] = &[
         (
             "a repeated key keeps the last value",
             "1a 05 0a 01 61 10 01 1a 05 0a 01 61 10 02 1a 05 0a 01 62 10 03",
-            |m| assert_eq!(m.v_int32, BTreeMap::from([("a".into(), 2), ("b".into(), 3)])),
+            |m| {
+                assert_eq!(
+                    m.v_int32,
+                    BTreeMap::from([("a".into(), 2), ("b".into(), 3)])
+                )
+            },
         ),
         (
             "a repeated key of a message value replaces the message, it does not merge",
             "92 01 06 08 01 12 02 08 05 92 01 07 08 01 12 03 12 01 71",
-            |m| assert!(m.v_point[&1] == Point { x: 0, label: "q".into() }),
+            |m| {
+                assert!(
+                    m.v_point[&1]
+                        == Point {
+                            x: 0,
+                            label: "q".into()
+                        }
+                )
+            },
         ),
     ];
     for (what, input, check) in repeated_keys {
         let bytes = hex(input);
-        let tree = TreeValues::decode(bytes.as_slice()).unwrap_or_else(|e| panic!("{}: {}", what, e));
+        let tree =
+            TreeValues::decode(bytes.as_slice()).unwrap_or_else(|e| panic!("{}: {}", what, e));
         check(&tree);
-        let hash = HashValues::decode(bytes.as_slice()).unwrap_or_else(|e| panic!("{}: {}", what, e));
+        let hash =
+            HashValues::decode(bytes.as_slice()).unwrap_or_else(|e| panic!("{}: {}", what, e));
         check(&TreeValues::decode(hash.encode_to_vec().as_slice()).unwrap());
     }
     for (what, input, check) in cases {
@@ -474,8 +487,16 @@ fn debug_prints_each_value_case() {
     h.v_point.insert(0, Point::default());
     h.v_bytes.insert("b".into(), vec![1]);
     let text = format!("{:#?}", h);
-    assert!(text.contains("v_color: {\n        \"z\": Red,\n    },"), "{}", text);
-    assert!(text.contains("v_bytes: {\n        \"b\": [\n            1,\n"), "{}", text);
+    assert!(
+        text.contains("v_color: {\n        \"z\": Red,\n    },"),
+        "{}",
+        text
+    );
+    assert!(
+        text.contains("v_bytes: {\n        \"b\": [\n            1,\n"),
+        "{}",
+        text
+    );
     assert!(
         text.contains("v_point: {\n        0: Point {\n            x: 0,"),
         "{}",
@@ -501,9 +522,15 @@ fn accessors_of_positions_and_raw_names() {
     let mut pair = Pair::default();
     pair.insert_0("x".into(), Color::Blue);
     pair.insert_1(true, Color::Green);
-    assert_eq!((pair.get_0("x"), pair.get_1(true)), (Some(Color::Blue), Some(Color::Green)));
+    assert_eq!(
+        (pair.get_0("x"), pair.get_1(true)),
+        (Some(Color::Blue), Some(Color::Green))
+    );
     assert_eq!(format!("{:?}", pair), "Pair({\"x\": Blue}, {true: Green})");
-    assert_eq!(pair.encode_to_vec(), hex("0a 05 0a 01 78 10 02 12 04 08 01 10 01"));
+    assert_eq!(
+        pair.encode_to_vec(),
+        hex("0a 05 0a 01 78 10 02 12 04 08 01 10 01")
+    );
 
     let mut raw = Raw::default();
     assert_eq!(raw.insert_type(1, Color::Red), None);
@@ -536,7 +563,6 @@ mod hostile_scope {
         #[quelt(btree_map = "bool, enumeration(super::Color)")]
         pub c: ::quelt::alloc::collections::BTreeMap<bool, i32>,
     }
-
 }
 
 #[test]

@@ -149,8 +149,8 @@ TEST(MapField, ThroughTheFieldModel) {
   EXPECT_EQ(field->tags(), std::vector<uint32_t>{3});
   EXPECT_EQ(print_tokens(field->default_value()), "::core::default::Default::default()");
 
-  const Result<quelt::Field> variant =
-      quelt::Field::new_oneof(testing::field_attrs(R"-(#[quelt(btree_map(int32, bool), tag = 5)])-"));
+  const Result<quelt::Field> variant = quelt::Field::new_oneof(
+      testing::field_attrs(R"-(#[quelt(btree_map(int32, bool), tag = 5)])-"));
   ASSERT_TRUE(variant.ok()) << variant.error().message();
   EXPECT_TRUE(std::holds_alternative<Field>(variant->kind()));
 
@@ -172,8 +172,11 @@ TEST(MapField, ThroughTheFieldModel) {
 
 TEST(MapTypes, KeyAndValueText) {
   const Case keys[] = {
-      {"int32", "int32"},         {" string ", "string"},   {"bool", "bool"},
-      {"sfixed32", "sfixed32"},   {"bytes", "invalid map key type: bytes"},
+      {"int32", "int32"},
+      {" string ", "string"},
+      {"bool", "bool"},
+      {"sfixed32", "sfixed32"},
+      {"bytes", "invalid map key type: bytes"},
       {"float", "invalid map key type: float"},
       {"enumeration<a::E>", "invalid map key type: enumeration<a::E>"},
       {"message", "invalid type: message"},
@@ -289,12 +292,15 @@ TEST(MapCode, DebugWrappers) {
        "struct MapWrapper<'a, V: 'a>(&'a ::std::collections::HashMap<i64, V>);"
        "impl<'a, V> ::core::fmt::Debug for MapWrapper<'a, V> where V: ::core::fmt::Debug + 'a, {"},
   };
-  const std::string values[] = {"fn ValueWrapper<T>(v: T) -> T { v }",
-                                "fn ValueWrapper<T>(v: T) -> T { v }"};
-  for (size_t i = 0; i < 2; ++i) {
-    EXPECT_EQ(text(field(cases[i].attrs).debug(wrapper)),
-              testing::canonical(cases[i].outcome + fmt_head + values[i] + fmt_tail + "}"))
-        << cases[i].attrs;
+  // A scalar value and a message value both print through their own `Debug`.
+  const std::string identity = "fn ValueWrapper<T>(v: T) -> T { v }";
+  for (const Case &c : cases) {
+    std::string expected = c.outcome;
+    expected += fmt_head;
+    expected += identity;
+    expected += fmt_tail;
+    expected += "}";
+    EXPECT_EQ(text(field(c.attrs).debug(wrapper)), testing::canonical(expected)) << c.attrs;
   }
   EXPECT_EQ(text(field(R"-(#[quelt(map = "bool, bytes")])-").debug(wrapper)),
             testing::canonical("struct MapWrapper<'a>(&'a dyn ::core::fmt::Debug);"
@@ -341,16 +347,15 @@ TEST(MapCode, EnumerationAccessors) {
   const Field by_name = field(R"-(#[quelt(btree_map = "string, enumeration(a::Color)")])-");
   methods = by_name.methods(testing::tokens("r#type"));
   ASSERT_TRUE(methods.has_value());
-  EXPECT_EQ(text(*methods), expected("r#type", "type", "::quelt::alloc::string::String", "&str",
-                                     "key"));
+  EXPECT_EQ(text(*methods),
+            expected("r#type", "type", "::quelt::alloc::string::String", "&str", "key"));
   methods = by_name.methods({make_unsuffixed_int(0)});
   ASSERT_TRUE(methods.has_value());
-  EXPECT_EQ(text(*methods),
-            expected("0", "0", "::quelt::alloc::string::String", "&str", "key"));
+  EXPECT_EQ(text(*methods), expected("0", "0", "::quelt::alloc::string::String", "&str", "key"));
 
-  for (const char *attrs : {R"-(#[quelt(map = "int32, int32")])-",
-                            R"-(#[quelt(map = "int32, message")])-",
-                            R"-(#[quelt(map = "int32, bytes")])-"}) {
+  for (const char *attrs :
+       {R"-(#[quelt(map = "int32, int32")])-", R"-(#[quelt(map = "int32, message")])-",
+        R"-(#[quelt(map = "int32, bytes")])-"}) {
     EXPECT_FALSE(field(attrs).methods(testing::tokens("m")).has_value()) << attrs;
   }
 }

@@ -66,12 +66,13 @@ TokenStream Field::merge(const TokenStream &ident) const {
   // `ident` is passed unchanged, as every kind does: it is a mutable reference already (a
   // `&mut` of it would need a mutable binding, which a oneof's match arm does not have).
   if (const Ty *enum_ty = enum_value(value_ty)) {
-    call = quote("::quelt::encoding::$module::merge_with_default($KM, $VM, $default, $ident, buf, ctx,)",
-                 {{"module", {map_ty.module()}},
-                  {"KM", function(key, "merge")},
-                  {"VM", function(value, "merge")},
-                  {"default", enum_default(*enum_ty)},
-                  {"ident", ident}});
+    call = quote(
+        "::quelt::encoding::$module::merge_with_default($KM, $VM, $default, $ident, buf, ctx,)",
+        {{"module", {map_ty.module()}},
+         {"KM", function(key, "merge")},
+         {"VM", function(value, "merge")},
+         {"default", enum_default(*enum_ty)},
+         {"ident", ident}});
   } else {
     call = quote(value_ty.is_message()
                      ? "::quelt::encoding::$module::merge($KM, $VM, $ident, buf, ctx,)"

@@ -19,8 +19,8 @@ struct MapTypes {
 
 // `(HashMap, string, Scalar(int32))`, for the duplicate message.
 std::string debug_string(const MapTypes &types) {
-  return "(" + map::debug_string(types.map_ty) + ", " + scalar::debug_string(types.key_ty) +
-         ", " + map::debug_string(types.value_ty) + ")";
+  return "(" + map::debug_string(types.map_ty) + ", " + scalar::debug_string(types.key_ty) + ", " +
+         map::debug_string(types.value_ty) + ")";
 }
 
 // The identifier a path is when it is a single one (`map`, `r#map`), as written.

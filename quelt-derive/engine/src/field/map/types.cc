@@ -15,9 +15,7 @@ std::optional<MapTy> MapTy::from_str(std::string_view text) {
   return std::nullopt;
 }
 
-TokenTree MapTy::module() const {
-  return make_ident(value_ == HashMap ? "hash_map" : "btree_map");
-}
+TokenTree MapTy::module() const { return make_ident(value_ == HashMap ? "hash_map" : "btree_map"); }
 
 TokenStream MapTy::lib() const { return quote(value_ == HashMap ? "std" : "quelt::alloc"); }
 
