@@ -1,6 +1,6 @@
 //! Map fields through the real compiler and the real peer: every key type and every value type,
 //! each message with a `HashMap` and a `BTreeMap` twin, against the `.proto` twins in
-//! `tests/map/`.
+//! `tests/map/` and the vectors `scripts/make-vectors.sh tests/tests/map` writes there.
 
 use std::collections::{BTreeMap, HashMap};
 
