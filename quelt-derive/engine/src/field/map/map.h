@@ -1,14 +1,14 @@
 // Map fields: a hash map or ordered map from scalar keys to scalar, enumeration or message
-// values. The field model asks this kind third.
-//
-// The kind is not written yet: its readers take no field, and the record holds only the tag.
-// The map's flavour, key and value types, and the code, come with the kind.
+// values, every entry one length-delimited record under the field's tag. The field model asks
+// this kind third.
 #pragma once
 
 #include <cstdint>
 #include <optional>
 #include <vector>
 
+#include "field/map/types.h"
+#include "field/scalar/scalar.h"
 #include "support/error.h"
 #include "syntax/meta.h"
 #include "syntax/token.h"
@@ -16,8 +16,14 @@
 namespace quelt::field::map {
 
 struct Field {
+  MapTy map_ty;
+  Ty key_ty;
+  ValueTy value_ty;
   uint32_t tag = 0;
 
+  // Takes the field when its items are `tag` items and one `map`, `hash_map` or `btree_map`
+  // item, and a tag is known. The first item of any other kind ends the reading: the field is
+  // not a map field, and what follows is never read.
   static Result<std::optional<Field>> new_field(const std::vector<Meta> &items,
                                                 std::optional<uint32_t> inferred_tag);
   static Result<std::optional<Field>> new_oneof(const std::vector<Meta> &items);
@@ -26,10 +32,14 @@ struct Field {
   TokenStream merge(const TokenStream &ident) const;
   TokenStream encoded_len(const TokenStream &ident) const;
   TokenStream clear(const TokenStream &ident) const;
-  // The item named `wrapper` through which the map is printed.
+  // The item named `wrapper` through which the map is printed, used as `wrapper(&map)`.
   TokenStream debug(const TokenStream &wrapper) const;
-  // The accessor methods of the field named `ident`, if it has any.
+  // `get_<name>` and `insert_<name>`, for enumeration values only.
   std::optional<TokenStream> methods(const TokenStream &ident) const;
 };
+
+// The plain scalar field that stands for a key or a scalar value when the map asks the scalar
+// kind for a debug wrapper.
+scalar::Field fake_scalar(const Ty &ty);
 
 }  // namespace quelt::field::map
