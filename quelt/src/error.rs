@@ -63,6 +63,14 @@ pub enum DecodeErrorKind {
     },
     /// The input ended inside a group, before its end-group key.
     UnterminatedGroup(u32),
+    /// A oneof's derived `merge` was given a field number that none of its variants has: the
+    /// message that holds the oneof lists the number among the oneof's tags.
+    InvalidOneofTag {
+        /// The name of the oneof enum.
+        oneof: &'static str,
+        /// The field number.
+        tag: u32,
+    },
     /// Messages and groups are nested deeper than the [`DecodeContext`] allows.
     ///
     /// [`DecodeContext`]: crate::encoding::DecodeContext
@@ -114,6 +122,9 @@ impl fmt::Display for DecodeErrorKind {
             DecodeErrorKind::UnterminatedGroup(tag) => {
                 write!(f, "group {} is not terminated", tag)
             }
+            DecodeErrorKind::InvalidOneofTag { oneof, tag } => {
+                write!(f, "invalid {} tag: {}", oneof, tag)
+            }
             DecodeErrorKind::RecursionLimitReached => f.write_str("recursion limit reached"),
             DecodeErrorKind::Other(description) => f.write_str(description),
         }
@@ -159,6 +170,18 @@ impl DecodeError {
     #[cold]
     pub fn new(description: impl Into<Cow<'static, str>>) -> DecodeError {
         DecodeError::from(DecodeErrorKind::Other(description.into()))
+    }
+
+    /// An error of kind [`DecodeErrorKind::InvalidOneofTag`]: what a derived oneof's `merge`
+    /// returns for a field number that none of its variants has.
+    ///
+    /// ```
+    /// let error = quelt::DecodeError::invalid_oneof_tag("Shape", 9);
+    /// assert_eq!(error.to_string(), "failed to decode message: invalid Shape tag: 9");
+    /// ```
+    #[cold]
+    pub fn invalid_oneof_tag(oneof: &'static str, tag: u32) -> DecodeError {
+        DecodeError::from(DecodeErrorKind::InvalidOneofTag { oneof, tag })
     }
 
     /// Why the decode failed.

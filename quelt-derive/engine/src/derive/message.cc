@@ -17,14 +17,17 @@
 
 namespace quelt {
 
+Status check_field_number(uint32_t tag) {
+  if (tag == 0 || tag > kMaxFieldNumber) {
+    return Error("tag " + std::to_string(tag) +
+                 " is outside the range of field numbers 1..=" + std::to_string(kMaxFieldNumber));
+  }
+  return ok_status();
+}
+
 Status TagCounter::advance(const std::vector<uint32_t> &tags) {
   if (tags.empty()) return Error("field has no tags");
-  for (const uint32_t tag : tags) {
-    if (tag == 0 || tag > kMaxFieldNumber) {
-      return Error("tag " + std::to_string(tag) +
-                   " is outside the range of field numbers 1..=" + std::to_string(kMaxFieldNumber));
-    }
-  }
+  for (const uint32_t tag : tags) QUELT_TRY(check_field_number(tag));
   next_ = *std::max_element(tags.begin(), tags.end()) + 1;
   return ok_status();
 }

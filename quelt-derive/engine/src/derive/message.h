@@ -13,6 +13,9 @@ namespace quelt {
 // message that uses one is refused.
 inline constexpr uint32_t kMaxFieldNumber = 536870911;
 
+// Refuses a tag outside 1..=kMaxFieldNumber.
+Status check_field_number(uint32_t tag);
+
 // Numbers the fields of a message in declaration order. A field without a tag of its own takes
 // `next()`: 1 for the first field, else one more than the largest tag of the field before it.
 class TagCounter {

@@ -1,9 +1,146 @@
+// The Oneof derive: `encode`, `merge` and `encoded_len` of a protobuf oneof, and its `Debug`, for
+// an enum whose every variant holds one alternative. The message that holds the oneof calls the
+// three functions from its oneof field; every piece of code for one alternative comes from the
+// variant's `Field`.
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "derive/derive.h"
+#include "derive/impl_item.h"
+#include "derive/message.h"
+#include "field/field.h"
+#include "syntax/builder.h"
+#include "syntax/declaration.h"
 
 namespace quelt {
+namespace {
 
-Result<TokenStream> try_oneof(const TokenStream & /*input*/) {
-  return Error("Oneof derive is not implemented");
+struct Alternative {
+  TokenTree variant;
+  Field field;
+  uint32_t tag;
+};
+
+// The variants in declaration order; the first that fails ends the reading.
+Result<std::vector<Alternative>> read_variants(const Declaration &decl) {
+  std::vector<Alternative> alternatives;
+  for (const Variant &v : decl.variants) {
+    if (v.fields.fields.size() != 1) return Error("Oneof enum variants must have a single field");
+    QUELT_TRY_ASSIGN(Field field, Field::new_oneof(v.attrs));
+    const uint32_t tag = field.tags().front();
+    QUELT_TRY(check_field_number(tag));
+    alternatives.push_back({v.name, std::move(field), tag});
+  }
+  return alternatives;
+}
+
+struct Arms {
+  TokenStream encode, merge, encoded_len, debug;
+};
+
+Arms arms(const TokenStream &name, const std::vector<Alternative> &alternatives) {
+  Arms a;
+  const TokenStream shared = quote("*value");
+  const TokenStream owned = quote("value");
+  for (const Alternative &alt : alternatives) {
+    const TokenStream variant = {alt.variant};
+    append(a.encode, quote("$name::$variant(ref value) => { $encode },",
+                           {{"name", name},
+                            {"variant", variant},
+                            {"encode", alt.field.encode(shared)}}));
+    // Another alternative, or none, is replaced only once the new value has decoded: a failed
+    // merge leaves the field as it was. `*field` is matched as a place, not through the
+    // reference, so the explicit `ref mut` binding is accepted in every edition.
+    append(a.merge,
+           quote("$tag => {"
+                 "  match *field {"
+                 "    ::core::option::Option::Some($name::$variant(ref mut value)) => { $merge },"
+                 "    _ => {"
+                 "      let mut owned_value = ::core::default::Default::default();"
+                 "      let value = &mut owned_value;"
+                 "      $merge.map(|_| *field = "
+                 "        ::core::option::Option::Some($name::$variant(owned_value)))"
+                 "    },"
+                 "  }"
+                 "},",
+                 {{"tag", make_uint(alt.tag, "u32")},
+                  {"name", name},
+                  {"variant", variant},
+                  {"merge", alt.field.merge(owned)}}));
+    append(a.encoded_len, quote("$name::$variant(ref value) => $len,",
+                                {{"name", name},
+                                 {"variant", variant},
+                                 {"len", alt.field.encoded_len(shared)}}));
+    append(a.debug, quote("$name::$variant(ref value) => {"
+                          "  let wrapper = $debug;"
+                          "  f.debug_tuple(stringify!($variant)).field(&wrapper).finish()"
+                          "},",
+                          {{"name", name},
+                           {"variant", variant},
+                           {"debug", alt.field.debug(shared)}}));
+  }
+  return a;
+}
+
+}  // namespace
+
+Result<TokenStream> try_oneof(const TokenStream &input) {
+  QUELT_TRY_ASSIGN(const Declaration decl, parse_declaration(input));
+  if (decl.kind == BodyKind::Struct) return Error("Oneof can not be derived for a struct");
+  if (decl.kind == BodyKind::Union) return Error("Oneof can not be derived for a union");
+
+  QUELT_TRY_ASSIGN(const std::vector<Alternative> alternatives, read_variants(decl));
+  std::vector<std::vector<uint32_t>> tags;
+  tags.reserve(alternatives.size());
+  for (const Alternative &alt : alternatives) tags.push_back({alt.tag});
+  if (has_duplicate_tags(tags)) {
+    return Error::stop("invalid oneof " + decl.name.ident_source() +
+                       ": variants have duplicate tags");
+  }
+
+  const TokenStream name = {decl.name};
+  const Arms a = arms(name, alternatives);
+  TokenStream out = impl_item(
+      decl, {},
+      quote(R"rs(
+        #[doc = r" Encodes the message to a buffer."]
+        pub fn encode<B>(&self, buf: &mut B) where B: ::quelt::bytes::BufMut {
+          match *self { $encode }
+        }
+        #[doc = r" Decodes an instance of the message from a buffer, and merges it into self."]
+        pub fn merge<B>(
+          field: &mut ::core::option::Option<$name $ty_generics>,
+          tag: u32,
+          wire_type: ::quelt::encoding::WireType,
+          buf: &mut B,
+          ctx: ::quelt::encoding::DecodeContext,
+        ) -> ::core::result::Result<(), ::quelt::DecodeError>
+        where B: ::quelt::bytes::Buf {
+          match tag {
+            $merge
+            _ => ::core::result::Result::Err(
+              ::quelt::DecodeError::invalid_oneof_tag(stringify!($name), tag)),
+          }
+        }
+        #[doc = r" Returns the encoded length of the message without a length delimiter."]
+        #[inline]
+        pub fn encoded_len(&self) -> usize {
+          match *self { $encoded_len }
+        }
+      )rs",
+            {{"encode", a.encode},
+             {"name", name},
+             {"ty_generics", decl.generics.ty_generics},
+             {"merge", a.merge},
+             {"encoded_len", a.encoded_len}}));
+  append(out,
+         impl_item(decl, quote("::core::fmt::Debug"),
+                   quote("fn fmt(&self, f: &mut ::core::fmt::Formatter) -> ::core::fmt::Result {"
+                         "  match *self { $debug }"
+                         "}",
+                         {{"debug", a.debug}})));
+  return out;
 }
 
 }  // namespace quelt

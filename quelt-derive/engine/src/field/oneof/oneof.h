@@ -2,8 +2,7 @@
 // that derives `Oneof`, with every tag of the enum's variants. The field model asks this kind
 // fourth, for struct fields only: a oneof variant never holds a oneof itself.
 //
-// The kind is not written yet: its reader takes no field, and the record holds only the tags.
-// The enum's path and the code come with the kind.
+// Every piece hands the work to the functions that the `Oneof` derive generates for the enum.
 #pragma once
 
 #include <cstdint>
@@ -12,15 +11,19 @@
 
 #include "support/error.h"
 #include "syntax/meta.h"
+#include "syntax/path.h"
 #include "syntax/token.h"
 
 namespace quelt::field::oneof {
 
 struct Field {
+  // The enum, as written: `Shape`, `super::msg::Shape`.
+  Path ty;
   // In the order written, repeats kept: the message derivation refuses repeats.
   std::vector<uint32_t> tags;
 
-  // No inferred tag: a oneof field always lists its tags.
+  // `oneof = "Shape"` or `oneof(Shape)`, with `tags`. No inferred tag: a oneof field always
+  // lists its tags.
   static Result<std::optional<Field>> new_field(const std::vector<Meta> &items);
 
   TokenStream encode(const TokenStream &ident) const;
