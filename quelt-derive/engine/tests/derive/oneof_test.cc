@@ -1,0 +1,176 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "derive/derive.h"
+#include "syntax/printer.h"
+#include "test_util.h"
+
+namespace quelt {
+namespace {
+
+std::string oneof_report(const std::string &source) {
+  const Result<TokenStream> out = try_oneof(testing::tokens(source));
+  if (out.ok()) return "derived";
+  return render_report(out.error());
+}
+
+std::string message_report(const std::string &source) {
+  const Result<TokenStream> out = try_message(testing::tokens(source));
+  if (out.ok()) return "derived";
+  return render_report(out.error());
+}
+
+constexpr const char *kPrefix = "called `Result::unwrap()` on an `Err` value: ";
+
+TEST(Oneof, FailuresInOrder) {
+  struct Case {
+    const char *source;
+    const char *report;
+  };
+  const Case cases[] = {
+      {"struct S { a: u8 }", "Oneof can not be derived for a struct"},
+      {"union U { a: u8 }", "Oneof can not be derived for a union"},
+      {"enum E { Empty }", "Oneof enum variants must have a single field"},
+      {"enum E { Pair(u32, u32) }", "Oneof enum variants must have a single field"},
+      {"enum E { Unit() }", "Oneof enum variants must have a single field"},
+      {"enum E { Named { a: u8, b: u8 } }", "Oneof enum variants must have a single field"},
+      // The field model's Errors pass unchanged, naming neither the enum nor the variant.
+      {"enum E { A(u8) }", "no type attribute for oneof field"},
+      {R"(enum E { #[quelt(oneof = "Shape", tags = "1")] A(u8) })",
+       "no type attribute for oneof field"},
+      {R"(enum E { #[quelt("int32")] A(u8) })", R"(invalid quelt attribute: Lit("int32"))"},
+      // The first variant that fails decides.
+      {"enum E { A(u8), B }", "no type attribute for oneof field"},
+      {"enum E { B, A(u8) }", "Oneof enum variants must have a single field"},
+  };
+  for (const Case &c : cases) {
+    EXPECT_EQ(oneof_report(c.source), std::string(kPrefix) + c.report) << c.source;
+  }
+  EXPECT_FALSE(try_oneof(testing::tokens("fn f() {}")).ok());
+}
+
+TEST(Oneof, AnEnumWithoutVariantsHasOnlyTheCatchAllArm) {
+  const Result<TokenStream> out = try_oneof(testing::tokens("pub enum Never {}"));
+  ASSERT_TRUE(out.ok()) << out.error().message();
+  EXPECT_EQ(print_tokens(*out), testing::canonical(R"(
+    impl Never {
+      #[doc = r" Encodes the message to a buffer."]
+      pub fn encode<B>(&self, buf: &mut B) where B: ::quelt::bytes::BufMut { match *self {} }
+      #[doc = r" Decodes an instance of the message from a buffer, and merges it into self."]
+      pub fn merge<B>(
+        field: &mut ::core::option::Option<Never>,
+        tag: u32,
+        wire_type: ::quelt::encoding::WireType,
+        buf: &mut B,
+        ctx: ::quelt::encoding::DecodeContext,
+      ) -> ::core::result::Result<(), ::quelt::DecodeError>
+      where B: ::quelt::bytes::Buf {
+        match tag {
+          _ => ::core::result::Result::Err(
+            ::quelt::DecodeError::invalid_oneof_tag(stringify!(Never), tag)),
+        }
+      }
+      #[doc = r" Returns the encoded length of the message without a length delimiter."]
+      #[inline]
+      pub fn encoded_len(&self) -> usize { match *self {} }
+    }
+    impl ::core::fmt::Debug for Never {
+      fn fmt(&self, f: &mut ::core::fmt::Formatter) -> ::core::fmt::Result { match *self {} }
+    }
+  )"));
+}
+
+TEST(Oneof, GenericsAppearInBothHeadersAndTheFieldType) {
+  const Result<TokenStream> out =
+      try_oneof(testing::tokens("enum E<'a, T: Clone = u8> where T: Default {}"));
+  ASSERT_TRUE(out.ok()) << out.error().message();
+  const std::string text = print_tokens(*out);
+  for (const char *piece : {
+           "impl<'a, T: Clone> E<'a, T> where T: Default",
+           "field: &mut ::core::option::Option<E<'a, T>>,",
+           "impl<'a, T: Clone> ::core::fmt::Debug for E<'a, T> where T: Default",
+       }) {
+    EXPECT_NE(text.find(testing::canonical(piece)), std::string::npos)
+        << piece << "\n"
+        << text;
+  }
+}
+
+// A message routes every tag of a oneof field to it, places it by its smallest tag and checks
+// its tags with the others.
+TEST(OneofInMessage, RoutesAllItsTagsToTheEnumsMerge) {
+  const Result<TokenStream> out = try_message(testing::tokens(R"(
+    struct M {
+      #[quelt(oneof = "Later", tags = "9, 4")] later: Option<Later>,
+      #[quelt(oneof(First), tags(1, 2))] first: Option<First>,
+    })"));
+  ASSERT_TRUE(out.ok()) << out.error().message();
+  const std::string text = print_tokens(*out);
+  const auto expect_in_order = [&](const char *a, const char *b) {
+    const size_t at_a = text.find(testing::canonical(a));
+    const size_t at_b = text.find(testing::canonical(b));
+    EXPECT_NE(at_a, std::string::npos) << a << "\n" << text;
+    EXPECT_NE(at_b, std::string::npos) << b << "\n" << text;
+    EXPECT_LT(at_a, at_b) << a << " before " << b;
+  };
+  expect_in_order("if let Some(ref oneof) = self.first { oneof.encode(buf) }",
+                  "if let Some(ref oneof) = self.later { oneof.encode(buf) }");
+  expect_in_order(R"(1u32 | 2u32 => {
+                       let mut value = &mut self.first;
+                       First::merge(value, tag, wire_type, buf, ctx).map_err(|mut error| {
+                         error.push(STRUCT_NAME, stringify!(first));
+                         error
+                       })
+                     },)",
+                  R"(9u32 | 4u32 => {
+                       let mut value = &mut self.later;
+                       Later::merge(value, tag, wire_type, buf, ctx).map_err(|mut error| {
+                         error.push(STRUCT_NAME, stringify!(later));
+                         error
+                       })
+                     },)");
+  expect_in_order(
+      "0 + self.first.as_ref().map_or(0, First::encoded_len) "
+      "+ self.later.as_ref().map_or(0, Later::encoded_len)",
+      "self.first = ::core::option::Option::None; self.later = ::core::option::Option::None;");
+  // Defaults follow the tags, the Debug output the declaration.
+  expect_in_order("first: ::core::default::Default::default(),",
+                  "later: ::core::default::Default::default(),");
+  expect_in_order("builder.field(stringify!(later), &wrapper)",
+                  "builder.field(stringify!(first), &wrapper)");
+}
+
+TEST(OneofInMessage, Failures) {
+  struct Case {
+    const char *source;
+    const char *report;
+  };
+  const Case cases[] = {
+      {R"(struct M { #[quelt(oneof = "Shape")] s: Option<Shape> })",
+       "invalid message field M.s\n\nCaused by:\n    oneof field is missing a tags attribute"},
+      {R"(struct M { #[quelt(oneof = "Shape", tags = "1", tag = "2")] s: Option<Shape> })",
+       "invalid message field M.s\n\nCaused by:\n    unknown attribute for message field: "
+       "NameValue(tag = \"2\")"},
+      {R"(struct M { #[quelt(tags = "1", tags = "2")] s: Option<Shape> })",
+       "invalid message field M.s\n\nCaused by:\n    duplicate tags attributes: [1] and [2]"},
+      {R"(struct M { #[quelt(oneof = "Shape", tags())] s: Option<Shape> })",
+       "invalid message field M.s\n\nCaused by:\n    field has no tags"},
+      {R"(struct M { #[quelt(oneof = "Shape", tags = "1, 0")] s: Option<Shape> })",
+       "invalid message field M.s\n\nCaused by:\n    tag 0 is outside the range of field numbers "
+       "1..=536870911"},
+      {R"(struct M { #[quelt(oneof = "Shape", tags = "3, 3")] s: Option<Shape> })",
+       "message M has fields with duplicate tags"},
+      {R"(struct M {
+            #[quelt(oneof = "A", tags = "4, 5")] a: Option<A>,
+            #[quelt(oneof = "B", tags = "6, 5")] b: Option<B>,
+          })",
+       "message M has fields with duplicate tags"},
+  };
+  for (const Case &c : cases) {
+    EXPECT_EQ(message_report(c.source), std::string(kPrefix) + c.report) << c.source;
+  }
+}
+
+}  // namespace
+}  // namespace quelt
