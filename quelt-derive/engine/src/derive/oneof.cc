@@ -50,11 +50,10 @@ Arms arms(const TokenStream &name, const std::vector<Alternative> &alternatives)
                             {"variant", variant},
                             {"encode", alt.field.encode(shared)}}));
     // Another alternative, or none, is replaced only once the new value has decoded: a failed
-    // merge leaves the field as it was. `*field` is matched as a place, not through the
-    // reference, so the explicit `ref mut` binding is accepted in every edition.
+    // merge leaves the field as it was.
     append(a.merge,
            quote("$tag => {"
-                 "  match *field {"
+                 "  match field {"
                  "    ::core::option::Option::Some($name::$variant(ref mut value)) => { $merge },"
                  "    _ => {"
                  "      let mut owned_value = ::core::default::Default::default();"

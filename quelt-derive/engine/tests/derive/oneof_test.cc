@@ -50,6 +50,132 @@ TEST(Oneof, FailuresInOrder) {
   EXPECT_FALSE(try_oneof(testing::tokens("fn f() {}")).ok());
 }
 
+TEST(Oneof, GeneratesTheTwoItems) {
+  const Result<TokenStream> out = try_oneof(testing::tokens(R"(
+    #[derive(Oneof)]
+    pub enum Shape {
+      #[quelt(string, tag = "4")] Name(String),
+      #[quelt(sint64, tag = 1)] Size(i64),
+    })"));
+  ASSERT_TRUE(out.ok()) << out.error().message();
+  EXPECT_EQ(print_tokens(*out), testing::canonical(R"(
+    impl Shape {
+      #[doc = r" Encodes the message to a buffer."]
+      pub fn encode<B>(&self, buf: &mut B) where B: ::quelt::bytes::BufMut {
+        match *self {
+          Shape::Name(ref value) => { ::quelt::encoding::string::encode(4u32, &*value, buf); },
+          Shape::Size(ref value) => { ::quelt::encoding::sint64::encode(1u32, &*value, buf); },
+        }
+      }
+      #[doc = r" Decodes an instance of the message from a buffer, and merges it into self."]
+      pub fn merge<B>(
+        field: &mut ::core::option::Option<Shape>,
+        tag: u32,
+        wire_type: ::quelt::encoding::WireType,
+        buf: &mut B,
+        ctx: ::quelt::encoding::DecodeContext,
+      ) -> ::core::result::Result<(), ::quelt::DecodeError>
+      where B: ::quelt::bytes::Buf {
+        match tag {
+          4u32 => {
+            match field {
+              ::core::option::Option::Some(Shape::Name(ref mut value)) => {
+                ::quelt::encoding::string::merge(wire_type, value, buf, ctx)
+              },
+              _ => {
+                let mut owned_value = ::core::default::Default::default();
+                let value = &mut owned_value;
+                ::quelt::encoding::string::merge(wire_type, value, buf, ctx)
+                  .map(|_| *field = ::core::option::Option::Some(Shape::Name(owned_value)))
+              },
+            }
+          },
+          1u32 => {
+            match field {
+              ::core::option::Option::Some(Shape::Size(ref mut value)) => {
+                ::quelt::encoding::sint64::merge(wire_type, value, buf, ctx)
+              },
+              _ => {
+                let mut owned_value = ::core::default::Default::default();
+                let value = &mut owned_value;
+                ::quelt::encoding::sint64::merge(wire_type, value, buf, ctx)
+                  .map(|_| *field = ::core::option::Option::Some(Shape::Size(owned_value)))
+              },
+            }
+          },
+          _ => ::core::result::Result::Err(
+            ::quelt::DecodeError::invalid_oneof_tag(stringify!(Shape), tag)),
+        }
+      }
+      #[doc = r" Returns the encoded length of the message without a length delimiter."]
+      #[inline]
+      pub fn encoded_len(&self) -> usize {
+        match *self {
+          Shape::Name(ref value) => ::quelt::encoding::string::encoded_len(4u32, &*value),
+          Shape::Size(ref value) => ::quelt::encoding::sint64::encoded_len(1u32, &*value),
+        }
+      }
+    }
+    impl ::core::fmt::Debug for Shape {
+      fn fmt(&self, f: &mut ::core::fmt::Formatter) -> ::core::fmt::Result {
+        match *self {
+          Shape::Name(ref value) => {
+            let wrapper = { fn ScalarWrapper<T>(v: T) -> T { v } ScalarWrapper(&*value) };
+            f.debug_tuple(stringify!(Name)).field(&wrapper).finish()
+          },
+          Shape::Size(ref value) => {
+            let wrapper = { fn ScalarWrapper<T>(v: T) -> T { v } ScalarWrapper(&*value) };
+            f.debug_tuple(stringify!(Size)).field(&wrapper).finish()
+          },
+        }
+      }
+    }
+  )"));
+}
+
+TEST(Oneof, DuplicateTagsStopTheDerivationWithTheirOwnMessage) {
+  const Result<TokenStream> out = try_oneof(testing::tokens(R"(
+    enum Shape {
+      #[quelt(string, tag = "4")] Name(String),
+      #[quelt(int32, tag = "5")] Size(i32),
+      #[quelt(bytes, tag = "4")] Raw(Vec<u8>),
+    })"));
+  ASSERT_FALSE(out.ok());
+  EXPECT_TRUE(out.error().bare());
+  EXPECT_EQ(render_report(out.error()), "invalid oneof Shape: variants have duplicate tags");
+
+  // Every variant passes its own checks first.
+  EXPECT_EQ(oneof_report(R"(enum Shape {
+                              #[quelt(string, tag = "4")] Name(String),
+                              #[quelt(string, tag = "4")] Again(String),
+                              Unit,
+                            })"),
+            std::string(kPrefix) + "Oneof enum variants must have a single field");
+}
+
+TEST(Oneof, VariantFailuresOfTheKinds) {
+  struct Case {
+    const char *variant;
+    const char *report;
+  };
+  const Case cases[] = {
+      {"#[quelt(int32)] A(i32)", "missing tag attribute"},
+      {R"(#[quelt(string, optional, tag = "2")] A(String))",
+       "invalid optional attribute on oneof field"},
+      {R"(#[quelt(int32, repeated, tag = "2")] A(Vec<i32>))",
+       "invalid repeated attribute on oneof field"},
+      {R"(#[quelt(int32, tag = "0")] A(i32))",
+       "tag 0 is outside the range of field numbers 1..=536870911"},
+      {R"(#[quelt(int32, tag = "536870912")] A(i32))",
+       "tag 536870912 is outside the range of field numbers 1..=536870911"},
+  };
+  for (const Case &c : cases) {
+    EXPECT_EQ(oneof_report(std::string("enum E { ") + c.variant + " }"),
+              std::string(kPrefix) + c.report)
+        << c.variant;
+  }
+}
+
 TEST(Oneof, AnEnumWithoutVariantsHasOnlyTheCatchAllArm) {
   const Result<TokenStream> out = try_oneof(testing::tokens("pub enum Never {}"));
   ASSERT_TRUE(out.ok()) << out.error().message();

@@ -52,4 +52,34 @@ enum FirstFailureDecides {
     Number(i32),
 }
 
+// The kinds' own checks of a variant pass through unchanged.
+#[derive(quelt::Oneof)]
+enum LabelOnVariant {
+    #[quelt(string, optional, tag = "1")]
+    Name(String),
+}
+
+#[derive(quelt::Oneof)]
+enum MissingTag {
+    #[quelt(int32)]
+    Number(i32),
+}
+
+#[derive(quelt::Oneof)]
+enum TagOutOfRange {
+    #[quelt(int32, tag = "0")]
+    Zero(i32),
+}
+
+// Duplicate tags stop the derivation with their own message, after every variant's checks.
+#[derive(quelt::Oneof)]
+enum DuplicateTags {
+    #[quelt(string, tag = "4")]
+    Name(String),
+    #[quelt(int32, tag = "5")]
+    Size(i32),
+    #[quelt(bytes, tag = "4")]
+    Raw(Vec<u8>),
+}
+
 fn main() {}
