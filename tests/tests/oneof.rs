@@ -1,5 +1,6 @@
 //! Oneofs through the real compiler and the real peer: a oneof of every alternative kind and a
-//! message with two oneofs, whose proto2 twins are in `tests/oneof/oneofs.proto`.
+//! message with two oneofs, whose proto2 twins are in `tests/oneof/oneofs.proto`. The vectors
+//! beside it are written by `scripts/make-vectors.sh tests/tests/oneof`.
 
 use quelt::bytes::Bytes;
 use quelt::{DecodeErrorKind, Message};

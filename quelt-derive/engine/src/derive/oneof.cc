@@ -45,10 +45,9 @@ Arms arms(const TokenStream &name, const std::vector<Alternative> &alternatives)
   const TokenStream owned = quote("value");
   for (const Alternative &alt : alternatives) {
     const TokenStream variant = {alt.variant};
-    append(a.encode, quote("$name::$variant(ref value) => { $encode },",
-                           {{"name", name},
-                            {"variant", variant},
-                            {"encode", alt.field.encode(shared)}}));
+    append(a.encode,
+           quote("$name::$variant(ref value) => { $encode },",
+                 {{"name", name}, {"variant", variant}, {"encode", alt.field.encode(shared)}}));
     // Another alternative, or none, is replaced only once the new value has decoded: a failed
     // merge leaves the field as it was.
     append(a.merge,
@@ -67,17 +66,15 @@ Arms arms(const TokenStream &name, const std::vector<Alternative> &alternatives)
                   {"name", name},
                   {"variant", variant},
                   {"merge", alt.field.merge(owned)}}));
-    append(a.encoded_len, quote("$name::$variant(ref value) => $len,",
-                                {{"name", name},
-                                 {"variant", variant},
-                                 {"len", alt.field.encoded_len(shared)}}));
-    append(a.debug, quote("$name::$variant(ref value) => {"
-                          "  let wrapper = $debug;"
-                          "  f.debug_tuple(stringify!($variant)).field(&wrapper).finish()"
-                          "},",
-                          {{"name", name},
-                           {"variant", variant},
-                           {"debug", alt.field.debug(shared)}}));
+    append(a.encoded_len,
+           quote("$name::$variant(ref value) => $len,",
+                 {{"name", name}, {"variant", variant}, {"len", alt.field.encoded_len(shared)}}));
+    append(a.debug,
+           quote("$name::$variant(ref value) => {"
+                 "  let wrapper = $debug;"
+                 "  f.debug_tuple(stringify!($variant)).field(&wrapper).finish()"
+                 "},",
+                 {{"name", name}, {"variant", variant}, {"debug", alt.field.debug(shared)}}));
   }
   return a;
 }
@@ -100,9 +97,8 @@ Result<TokenStream> try_oneof(const TokenStream &input) {
 
   const TokenStream name = {decl.name};
   const Arms a = arms(name, alternatives);
-  TokenStream out = impl_item(
-      decl, {},
-      quote(R"rs(
+  TokenStream out = impl_item(decl, {},
+                              quote(R"rs(
         #[doc = r" Encodes the message to a buffer."]
         pub fn encode<B>(&self, buf: &mut B) where B: ::quelt::bytes::BufMut {
           match *self { $encode }
@@ -128,11 +124,11 @@ Result<TokenStream> try_oneof(const TokenStream &input) {
           match *self { $encoded_len }
         }
       )rs",
-            {{"encode", a.encode},
-             {"name", name},
-             {"ty_generics", decl.generics.ty_generics},
-             {"merge", a.merge},
-             {"encoded_len", a.encoded_len}}));
+                                    {{"encode", a.encode},
+                                     {"name", name},
+                                     {"ty_generics", decl.generics.ty_generics},
+                                     {"merge", a.merge},
+                                     {"encoded_len", a.encoded_len}}));
   append(out,
          impl_item(decl, quote("::core::fmt::Debug"),
                    quote("fn fmt(&self, f: &mut ::core::fmt::Formatter) -> ::core::fmt::Result {"

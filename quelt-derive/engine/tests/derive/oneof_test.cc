@@ -217,9 +217,7 @@ TEST(Oneof, GenericsAppearInBothHeadersAndTheFieldType) {
            "field: &mut ::core::option::Option<E<'a, T>>,",
            "impl<'a, T: Clone> ::core::fmt::Debug for E<'a, T> where T: Default",
        }) {
-    EXPECT_NE(text.find(testing::canonical(piece)), std::string::npos)
-        << piece << "\n"
-        << text;
+    EXPECT_NE(text.find(testing::canonical(piece)), std::string::npos) << piece << "\n" << text;
   }
 }
 
@@ -240,8 +238,9 @@ TEST(OneofInMessage, RoutesAllItsTagsToTheEnumsMerge) {
     EXPECT_NE(at_b, std::string::npos) << b << "\n" << text;
     EXPECT_LT(at_a, at_b) << a << " before " << b;
   };
-  expect_in_order("if let Some(ref oneof) = self.first { oneof.encode(buf) }",
-                  "if let Some(ref oneof) = self.later { oneof.encode(buf) }");
+  expect_in_order(
+      "if let ::core::option::Option::Some(ref oneof) = self.first { oneof.encode(buf) }",
+      "if let ::core::option::Option::Some(ref oneof) = self.later { oneof.encode(buf) }");
   expect_in_order(R"(1u32 | 2u32 => {
                        let mut value = &mut self.first;
                        First::merge(value, tag, wire_type, buf, ctx).map_err(|mut error| {

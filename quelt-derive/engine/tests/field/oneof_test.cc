@@ -63,8 +63,7 @@ TEST(OneofField, Reading) {
        "invalid oneof attribute: item must be an identifier"},
       {R"(#[quelt(oneof(Shape(1)), tags = "1")])",
        "invalid oneof attribute: item must be an identifier"},
-      {R"(#[quelt(oneof(fn), tags = "1")])",
-       "invalid oneof attribute: item must be an identifier"},
+      {R"(#[quelt(oneof(fn), tags = "1")])", "invalid oneof attribute: item must be an identifier"},
       {R"(#[quelt(oneof(Shape, Other), tags = "1")])",
        "invalid oneof attribute: List(oneof(Shape, Other))"},
       {R"(#[quelt(oneof(), tags = "1")])", "invalid oneof attribute: List(oneof())"},
@@ -104,42 +103,36 @@ TEST(OneofField, Reading) {
 TEST(OneofField, Pieces) {
   struct Case {
     const char *ty;
-    const char *encode, *merge, *encoded_len, *clear;
+    const char *merge, *encoded_len;
   };
   const Case cases[] = {
-      {"Shape", "if let Some(ref oneof) = self.shape { oneof.encode(buf) }",
-       "Shape::merge(value, tag, wire_type, buf, ctx)",
-       "self.shape.as_ref().map_or(0, Shape::encoded_len)",
-       "self.shape = ::core::option::Option::None"},
-      {"super::inner::Shape", "if let Some(ref oneof) = self.shape { oneof.encode(buf) }",
-       "super::inner::Shape::merge(value, tag, wire_type, buf, ctx)",
-       "self.shape.as_ref().map_or(0, super::inner::Shape::encoded_len)",
-       "self.shape = ::core::option::Option::None"},
+      {"Shape", "Shape::merge(value, tag, wire_type, buf, ctx)",
+       "self.shape.as_ref().map_or(0, Shape::encoded_len)"},
+      {"super::inner::Shape", "super::inner::Shape::merge(value, tag, wire_type, buf, ctx)",
+       "self.shape.as_ref().map_or(0, super::inner::Shape::encoded_len)"},
       // Generic arguments take the turbofish in expression position (the `>` that ends a path
       // parsed from a string is not joined to the `::` after it).
-      {"::a::Shape<'a, T>", "if let Some(ref oneof) = self.shape { oneof.encode(buf) }",
-       "::a::Shape::<'a, T> ::merge(value, tag, wire_type, buf, ctx)",
-       "self.shape.as_ref().map_or(0, ::a::Shape::<'a, T> ::encoded_len)",
-       "self.shape = ::core::option::Option::None"},
-      {"a::<u8>::Shape::<T>", "if let Some(ref oneof) = self.shape { oneof.encode(buf) }",
-       "a::<u8>::Shape::<T> ::merge(value, tag, wire_type, buf, ctx)",
-       "self.shape.as_ref().map_or(0, a::<u8>::Shape::<T> ::encoded_len)",
-       "self.shape = ::core::option::Option::None"},
+      {"::a::Shape<'a, T>", "::a::Shape::<'a, T> ::merge(value, tag, wire_type, buf, ctx)",
+       "self.shape.as_ref().map_or(0, ::a::Shape::<'a, T> ::encoded_len)"},
+      {"a::<u8>::Shape::<T>", "a::<u8>::Shape::<T> ::merge(value, tag, wire_type, buf, ctx)",
+       "self.shape.as_ref().map_or(0, a::<u8>::Shape::<T> ::encoded_len)"},
   };
   for (const Case &c : cases) {
-    const Result<std::vector<Meta>> items = quelt_attrs(testing::field_attrs(
-        std::string("#[quelt(oneof = \"") + c.ty + "\", tags = \"1\")]"));
+    const Result<std::vector<Meta>> items = quelt_attrs(
+        testing::field_attrs(std::string("#[quelt(oneof = \"") + c.ty + "\", tags = \"1\")]"));
     ASSERT_TRUE(items.ok());
     const Result<std::optional<oneof::Field>> field = oneof::Field::new_field(*items);
     ASSERT_TRUE(field.ok() && field->has_value()) << c.ty;
     const oneof::Field &f = **field;
     const TokenStream self_field = testing::tokens("self.shape");
-    EXPECT_EQ(print_tokens(f.encode(self_field)), testing::canonical(c.encode)) << c.ty;
-    EXPECT_EQ(print_tokens(f.merge(testing::tokens("value"))), testing::canonical(c.merge))
-        << c.ty;
-    EXPECT_EQ(print_tokens(f.encoded_len(self_field)), testing::canonical(c.encoded_len))
-        << c.ty;
-    EXPECT_EQ(print_tokens(f.clear(self_field)), testing::canonical(c.clear)) << c.ty;
+    EXPECT_EQ(print_tokens(f.encode(self_field)),
+              testing::canonical("if let ::core::option::Option::Some(ref oneof) = self.shape {"
+                                 "  oneof.encode(buf)"
+                                 "}"));
+    EXPECT_EQ(print_tokens(f.merge(testing::tokens("value"))), testing::canonical(c.merge)) << c.ty;
+    EXPECT_EQ(print_tokens(f.encoded_len(self_field)), testing::canonical(c.encoded_len)) << c.ty;
+    EXPECT_EQ(print_tokens(f.clear(self_field)),
+              testing::canonical("self.shape = ::core::option::Option::None"));
   }
 }
 

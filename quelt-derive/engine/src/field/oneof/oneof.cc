@@ -21,8 +21,8 @@ Result<MaybePath> oneof_attr(const Meta &item) {
   if (item.is_list() && item.nested.size() == 1) {
     const Meta *nested = item.nested.front().meta();
     // A keyword is no identifier: `oneof(fn)` would put `fn::merge` into the code.
-    const bool identifier = nested != nullptr && nested->is_word() &&
-                            !nested->path.leading_colon && nested->path.segments.size() == 1 &&
+    const bool identifier = nested != nullptr && nested->is_word() && !nested->path.leading_colon &&
+                            nested->path.segments.size() == 1 &&
                             (nested->path.segments.front().ident.raw ||
                              !is_keyword(nested->path.segments.front().ident.text));
     if (!identifier) return Error("invalid oneof attribute: item must be an identifier");
@@ -71,14 +71,17 @@ Result<std::optional<Field>> Field::new_field(const std::vector<Meta> &items) {
     unknown.push_back(item);
   }
   if (!ty) return std::optional<Field>();
-  QUELT_TRY(refuse_unknown(unknown, "unknown attribute for message field: ",
-                           "unknown attributes for message field: "));
+  QUELT_TRY(refuse_unknown(
+      unknown, "unknown attribute for message field: ", "unknown attributes for message field: "));
   if (!tags) return Error("oneof field is missing a tags attribute");
   return std::optional<Field>(Field{std::move(*ty), std::move(*tags)});
 }
 
+// `Some` by its full path, like every other name the code uses: the user's module may shadow
+// the prelude.
 TokenStream Field::encode(const TokenStream &ident) const {
-  return quote("if let Some(ref oneof) = $ident { oneof.encode(buf) }", {{"ident", ident}});
+  return quote("if let ::core::option::Option::Some(ref oneof) = $ident { oneof.encode(buf) }",
+               {{"ident", ident}});
 }
 
 TokenStream Field::merge(const TokenStream &ident) const {

@@ -1,0 +1,68 @@
+//! Derived oneof code compiles without a warning in a module that shadows the names generated
+//! code could lean on: the prelude's `Option`, `Some`, `None`, `Result`, `Ok`, `Err` and
+//! `Default`, and the crates `core` and `quelt`.
+#![deny(warnings)]
+
+mod shadowed {
+    #![allow(dead_code, non_camel_case_types)]
+
+    pub struct Option;
+    pub struct Some;
+    pub struct None;
+    pub struct Result;
+    pub struct Ok;
+    pub struct Err;
+    pub struct Default;
+    pub mod core {}
+    pub mod quelt {}
+
+    type Opt<T> = ::std::option::Option<T>;
+    type Text = ::std::string::String;
+
+    #[derive(Clone, Copy, Debug, PartialEq, ::quelt::Enumeration)]
+    pub enum Level {
+        Low = 0,
+        High = 1,
+    }
+
+    #[derive(Clone, PartialEq, ::quelt::Oneof)]
+    pub enum Choice {
+        #[quelt(string, tag = "1")]
+        Text(Text),
+        #[quelt(enumeration = "Level", tag = "2")]
+        Level(i32),
+        #[quelt(bytes = "bytes", tag = "3")]
+        Shared(::quelt::bytes::Bytes),
+    }
+
+    /// No variants: the parameters of `merge` go unused.
+    #[derive(Clone, PartialEq, ::quelt::Oneof)]
+    pub enum Nothing {}
+
+    #[derive(Clone, PartialEq, ::quelt::Message)]
+    pub struct Holder {
+        #[quelt(oneof = "Choice", tags = "1, 2, 3")]
+        pub choice: Opt<Choice>,
+        #[quelt(oneof = "self::Nothing", tags = "4")]
+        pub nothing: Opt<Nothing>,
+    }
+}
+
+#[test]
+fn oneofs_compile_and_work_in_a_shadowing_module() {
+    use quelt::Message;
+    use shadowed::{Choice, Holder, Level};
+
+    let m = Holder {
+        choice: Some(Choice::Level(Level::High as i32)),
+        nothing: None,
+    };
+    let bytes = m.encode_to_vec();
+    assert_eq!(bytes, [0x10, 1]);
+    assert!(Holder::decode(bytes.as_slice()).unwrap() == m);
+    assert_eq!(
+        format!("{:?}", m),
+        "Holder { choice: Some(Level(High)), nothing: None }"
+    );
+    assert!(Holder::decode(&[0x20, 0][..]).is_err());
+}
