@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "support/error.h"
 #include "syntax/declaration.h"
 #include "syntax/lexer.h"
 #include "syntax/printer.h"
@@ -36,5 +37,14 @@ inline std::vector<Attribute> field_attrs(const std::string &attrs) {
   }
   return decl->fields.fields[0].attrs;
 }
+
+// What the compiler would show for a derivation: the failure report, or "derived: " and the
+// output.
+inline std::string report(const Result<TokenStream> &out) {
+  return out.ok() ? "derived: " + print_tokens(*out) : render_report(out.error());
+}
+
+// The start of every report of an Error.
+inline constexpr std::string_view kReportPrefix = "called `Result::unwrap()` on an `Err` value: ";
 
 }  // namespace quelt::testing

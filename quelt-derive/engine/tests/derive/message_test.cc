@@ -107,14 +107,6 @@ TEST(MessageTags, FieldNumbersOutsideTheProtobufRangeAreRefused) {
   }
 }
 
-std::string report(const char *source) {
-  const Result<TokenStream> out = try_message(testing::tokens(source));
-  if (out.ok()) return "derived: " + print_tokens(*out);
-  return render_report(out.error());
-}
-
-constexpr const char *kPrefix = "called `Result::unwrap()` on an `Err` value: ";
-
 TEST(Message, FailureReports) {
   struct Case {
     const char *source;
@@ -135,7 +127,10 @@ TEST(Message, FailureReports) {
        "invalid message field S.a\n\nCaused by:\n    invalid quelt attribute: expected `,`, found "
        "`+`"},
   };
-  for (const Case &c : cases) EXPECT_EQ(report(c.source), std::string(kPrefix) + c.report);
+  for (const Case &c : cases) {
+    EXPECT_EQ(testing::report(try_message(testing::tokens(c.source))),
+              std::string(testing::kReportPrefix) + c.report);
+  }
   EXPECT_FALSE(try_message(testing::tokens("fn f() {}")).ok());
 }
 

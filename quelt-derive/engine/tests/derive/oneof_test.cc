@@ -10,18 +10,14 @@ namespace quelt {
 namespace {
 
 std::string oneof_report(const std::string &source) {
-  const Result<TokenStream> out = try_oneof(testing::tokens(source));
-  if (out.ok()) return "derived";
-  return render_report(out.error());
+  return testing::report(try_oneof(testing::tokens(source)));
 }
 
 std::string message_report(const std::string &source) {
-  const Result<TokenStream> out = try_message(testing::tokens(source));
-  if (out.ok()) return "derived";
-  return render_report(out.error());
+  return testing::report(try_message(testing::tokens(source)));
 }
 
-constexpr const char *kPrefix = "called `Result::unwrap()` on an `Err` value: ";
+const std::string kPrefix(testing::kReportPrefix);
 
 TEST(Oneof, FailuresInOrder) {
   struct Case {
@@ -45,9 +41,56 @@ TEST(Oneof, FailuresInOrder) {
       {"enum E { B, A(u8) }", "Oneof enum variants must have a single field"},
   };
   for (const Case &c : cases) {
-    EXPECT_EQ(oneof_report(c.source), std::string(kPrefix) + c.report) << c.source;
+    EXPECT_EQ(oneof_report(c.source), kPrefix + c.report) << c.source;
   }
   EXPECT_FALSE(try_oneof(testing::tokens("fn f() {}")).ok());
+}
+
+// The two items for an enum `name`, around its arms.
+std::string oneof_items(const std::string &name, const std::string &encode,
+                        const std::string &merge, const std::string &encoded_len,
+                        const std::string &debug) {
+  return R"(
+    impl )" +
+         name + R"( {
+      #[doc = r" Encodes the message to a buffer."]
+      pub fn encode<B>(&self, buf: &mut B) where B: ::quelt::bytes::BufMut {
+        match *self { )" +
+         encode + R"( }
+      }
+      #[doc = r" Decodes an instance of the message from a buffer, and merges it into self."]
+      pub fn merge<B>(
+        field: &mut ::core::option::Option<)" +
+         name + R"(>,
+        tag: u32,
+        wire_type: ::quelt::encoding::WireType,
+        buf: &mut B,
+        ctx: ::quelt::encoding::DecodeContext,
+      ) -> ::core::result::Result<(), ::quelt::DecodeError>
+      where B: ::quelt::bytes::Buf {
+        match tag {
+          )" +
+         merge + R"(
+          _ => ::core::result::Result::Err(
+            ::quelt::DecodeError::invalid_oneof_tag(stringify!()" +
+         name + R"(), tag)),
+        }
+      }
+      #[doc = r" Returns the encoded length of the message without a length delimiter."]
+      #[inline]
+      pub fn encoded_len(&self) -> usize {
+        match *self { )" +
+         encoded_len + R"( }
+      }
+    }
+    impl ::core::fmt::Debug for )" +
+         name + R"( {
+      fn fmt(&self, f: &mut ::core::fmt::Formatter) -> ::core::fmt::Result {
+        match *self { )" +
+         debug + R"( }
+      }
+    }
+  )";
 }
 
 TEST(Oneof, GeneratesTheTwoItems) {
@@ -58,79 +101,52 @@ TEST(Oneof, GeneratesTheTwoItems) {
       #[quelt(sint64, tag = 1)] Size(i64),
     })"));
   ASSERT_TRUE(out.ok()) << out.error().message();
-  EXPECT_EQ(print_tokens(*out), testing::canonical(R"(
-    impl Shape {
-      #[doc = r" Encodes the message to a buffer."]
-      pub fn encode<B>(&self, buf: &mut B) where B: ::quelt::bytes::BufMut {
-        match *self {
-          Shape::Name(ref value) => { ::quelt::encoding::string::encode(4u32, &*value, buf); },
-          Shape::Size(ref value) => { ::quelt::encoding::sint64::encode(1u32, &*value, buf); },
-        }
-      }
-      #[doc = r" Decodes an instance of the message from a buffer, and merges it into self."]
-      pub fn merge<B>(
-        field: &mut ::core::option::Option<Shape>,
-        tag: u32,
-        wire_type: ::quelt::encoding::WireType,
-        buf: &mut B,
-        ctx: ::quelt::encoding::DecodeContext,
-      ) -> ::core::result::Result<(), ::quelt::DecodeError>
-      where B: ::quelt::bytes::Buf {
-        match tag {
-          4u32 => {
-            match field {
-              ::core::option::Option::Some(Shape::Name(ref mut value)) => {
-                ::quelt::encoding::string::merge(wire_type, value, buf, ctx)
-              },
-              _ => {
-                let mut owned_value = ::core::default::Default::default();
-                let value = &mut owned_value;
-                ::quelt::encoding::string::merge(wire_type, value, buf, ctx)
-                  .map(|_| *field = ::core::option::Option::Some(Shape::Name(owned_value)))
-              },
-            }
+  EXPECT_EQ(print_tokens(*out), testing::canonical(oneof_items("Shape", R"(
+      Shape::Name(ref value) => { ::quelt::encoding::string::encode(4u32, &*value, buf); },
+      Shape::Size(ref value) => { ::quelt::encoding::sint64::encode(1u32, &*value, buf); },
+    )",
+                                                               R"(
+      4u32 => {
+        match field {
+          ::core::option::Option::Some(Shape::Name(ref mut value)) => {
+            ::quelt::encoding::string::merge(wire_type, value, buf, ctx)
           },
-          1u32 => {
-            match field {
-              ::core::option::Option::Some(Shape::Size(ref mut value)) => {
-                ::quelt::encoding::sint64::merge(wire_type, value, buf, ctx)
-              },
-              _ => {
-                let mut owned_value = ::core::default::Default::default();
-                let value = &mut owned_value;
-                ::quelt::encoding::sint64::merge(wire_type, value, buf, ctx)
-                  .map(|_| *field = ::core::option::Option::Some(Shape::Size(owned_value)))
-              },
-            }
-          },
-          _ => ::core::result::Result::Err(
-            ::quelt::DecodeError::invalid_oneof_tag(stringify!(Shape), tag)),
-        }
-      }
-      #[doc = r" Returns the encoded length of the message without a length delimiter."]
-      #[inline]
-      pub fn encoded_len(&self) -> usize {
-        match *self {
-          Shape::Name(ref value) => ::quelt::encoding::string::encoded_len(4u32, &*value),
-          Shape::Size(ref value) => ::quelt::encoding::sint64::encoded_len(1u32, &*value),
-        }
-      }
-    }
-    impl ::core::fmt::Debug for Shape {
-      fn fmt(&self, f: &mut ::core::fmt::Formatter) -> ::core::fmt::Result {
-        match *self {
-          Shape::Name(ref value) => {
-            let wrapper = { fn ScalarWrapper<T>(v: T) -> T { v } ScalarWrapper(&*value) };
-            f.debug_tuple(stringify!(Name)).field(&wrapper).finish()
-          },
-          Shape::Size(ref value) => {
-            let wrapper = { fn ScalarWrapper<T>(v: T) -> T { v } ScalarWrapper(&*value) };
-            f.debug_tuple(stringify!(Size)).field(&wrapper).finish()
+          _ => {
+            let mut owned_value = ::core::default::Default::default();
+            let value = &mut owned_value;
+            ::quelt::encoding::string::merge(wire_type, value, buf, ctx)
+              .map(|_| *field = ::core::option::Option::Some(Shape::Name(owned_value)))
           },
         }
-      }
-    }
-  )"));
+      },
+      1u32 => {
+        match field {
+          ::core::option::Option::Some(Shape::Size(ref mut value)) => {
+            ::quelt::encoding::sint64::merge(wire_type, value, buf, ctx)
+          },
+          _ => {
+            let mut owned_value = ::core::default::Default::default();
+            let value = &mut owned_value;
+            ::quelt::encoding::sint64::merge(wire_type, value, buf, ctx)
+              .map(|_| *field = ::core::option::Option::Some(Shape::Size(owned_value)))
+          },
+        }
+      },
+    )",
+                                                               R"(
+      Shape::Name(ref value) => ::quelt::encoding::string::encoded_len(4u32, &*value),
+      Shape::Size(ref value) => ::quelt::encoding::sint64::encoded_len(1u32, &*value),
+    )",
+                                                               R"(
+      Shape::Name(ref value) => {
+        let wrapper = { fn ScalarWrapper<T>(v: T) -> T { v } ScalarWrapper(&*value) };
+        f.debug_tuple(stringify!(Name)).field(&wrapper).finish()
+      },
+      Shape::Size(ref value) => {
+        let wrapper = { fn ScalarWrapper<T>(v: T) -> T { v } ScalarWrapper(&*value) };
+        f.debug_tuple(stringify!(Size)).field(&wrapper).finish()
+      },
+    )")));
 }
 
 TEST(Oneof, DuplicateTagsStopTheDerivationWithTheirOwnMessage) {
@@ -150,7 +166,7 @@ TEST(Oneof, DuplicateTagsStopTheDerivationWithTheirOwnMessage) {
                               #[quelt(string, tag = "4")] Again(String),
                               Unit,
                             })"),
-            std::string(kPrefix) + "Oneof enum variants must have a single field");
+            kPrefix + "Oneof enum variants must have a single field");
 }
 
 TEST(Oneof, VariantFailuresOfTheKinds) {
@@ -170,8 +186,7 @@ TEST(Oneof, VariantFailuresOfTheKinds) {
        "tag 536870912 is outside the range of field numbers 1..=536870911"},
   };
   for (const Case &c : cases) {
-    EXPECT_EQ(oneof_report(std::string("enum E { ") + c.variant + " }"),
-              std::string(kPrefix) + c.report)
+    EXPECT_EQ(oneof_report(std::string("enum E { ") + c.variant + " }"), kPrefix + c.report)
         << c.variant;
   }
 }
@@ -179,32 +194,7 @@ TEST(Oneof, VariantFailuresOfTheKinds) {
 TEST(Oneof, AnEnumWithoutVariantsHasOnlyTheCatchAllArm) {
   const Result<TokenStream> out = try_oneof(testing::tokens("pub enum Never {}"));
   ASSERT_TRUE(out.ok()) << out.error().message();
-  EXPECT_EQ(print_tokens(*out), testing::canonical(R"(
-    impl Never {
-      #[doc = r" Encodes the message to a buffer."]
-      pub fn encode<B>(&self, buf: &mut B) where B: ::quelt::bytes::BufMut { match *self {} }
-      #[doc = r" Decodes an instance of the message from a buffer, and merges it into self."]
-      pub fn merge<B>(
-        field: &mut ::core::option::Option<Never>,
-        tag: u32,
-        wire_type: ::quelt::encoding::WireType,
-        buf: &mut B,
-        ctx: ::quelt::encoding::DecodeContext,
-      ) -> ::core::result::Result<(), ::quelt::DecodeError>
-      where B: ::quelt::bytes::Buf {
-        match tag {
-          _ => ::core::result::Result::Err(
-            ::quelt::DecodeError::invalid_oneof_tag(stringify!(Never), tag)),
-        }
-      }
-      #[doc = r" Returns the encoded length of the message without a length delimiter."]
-      #[inline]
-      pub fn encoded_len(&self) -> usize { match *self {} }
-    }
-    impl ::core::fmt::Debug for Never {
-      fn fmt(&self, f: &mut ::core::fmt::Formatter) -> ::core::fmt::Result { match *self {} }
-    }
-  )"));
+  EXPECT_EQ(print_tokens(*out), testing::canonical(oneof_items("Never", "", "", "", "")));
 }
 
 TEST(Oneof, GenericsAppearInBothHeadersAndTheFieldType) {
@@ -293,7 +283,7 @@ TEST(OneofInMessage, Failures) {
        "message M has fields with duplicate tags"},
   };
   for (const Case &c : cases) {
-    EXPECT_EQ(message_report(c.source), std::string(kPrefix) + c.report) << c.source;
+    EXPECT_EQ(message_report(c.source), kPrefix + c.report) << c.source;
   }
 }
 
