@@ -2,6 +2,8 @@
 //! message with two oneofs, whose proto2 twins are in `tests/oneof/oneofs.proto`. The vectors
 //! beside it are written by `scripts/make-vectors.sh tests/tests/oneof`.
 
+use std::collections::{BTreeMap, HashMap};
+
 use quelt::bytes::Bytes;
 use quelt::{DecodeErrorKind, Message};
 use quelt_tests::protoc;
@@ -13,7 +15,18 @@ pub enum Color {
     Blue = 2,
 }
 
-/// `oneof value` of `message Holder`.
+/// `message Inner`, also the body of group `FGroup`.
+#[derive(Clone, PartialEq, Message)]
+pub struct Inner {
+    #[quelt(int32, optional, tag = "1")]
+    pub number: Option<i32>,
+    #[quelt(string, optional)]
+    pub text: Option<String>,
+    #[quelt(sint32, repeated, packed = false)]
+    pub list: Vec<i32>,
+}
+
+/// `oneof value` of `message Holder`, and the map alternatives that `MapTwin` stands for.
 #[derive(Clone, PartialEq, quelt::Oneof)]
 pub enum Value {
     #[quelt(double, tag = "1")]
@@ -50,15 +63,36 @@ pub enum Value {
     FShared(Bytes),
     #[quelt(enumeration = "Color", tag(17))]
     FColor(i32),
+    #[quelt(message, tag = "18")]
+    FMessage(Inner),
+    #[quelt(group, tag = "19")]
+    FGroup(Inner),
+    #[quelt(map = "string, int32", tag = "20")]
+    FMap(HashMap<String, i32>),
+    #[quelt(btree_map = "int32, message", tag = "21")]
+    FTree(BTreeMap<i32, Inner>),
+    #[quelt(hash_map = "string, enumeration(Color)", tag = "22")]
+    FColors(HashMap<String, i32>),
 }
 
 #[derive(Clone, PartialEq, Message)]
 pub struct Holder {
     #[quelt(
         oneof = "Value",
-        tags = "1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17"
+        tags = "1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22"
     )]
     pub value: Option<Value>,
+}
+
+/// `message MapTwin`: on the wire, a `Holder` whose oneof holds one of its maps.
+#[derive(Clone, PartialEq, Message)]
+pub struct MapTwin {
+    #[quelt(map = "string, int32", tag = "20")]
+    pub f_map: HashMap<String, i32>,
+    #[quelt(btree_map = "int32, message")]
+    pub f_tree: BTreeMap<i32, Inner>,
+    #[quelt(hash_map = "string, enumeration(Color)")]
+    pub f_colors: HashMap<String, i32>,
 }
 
 /// `oneof first` of `message Two`.
@@ -75,6 +109,8 @@ pub enum First {
 pub enum Second {
     #[quelt(bool, tag = "3")]
     Flag(bool),
+    #[quelt(message, boxed, tag = "4")]
+    Inner(Box<Inner>),
 }
 
 /// Two oneofs whose tags interleave with each other and with the plain fields.
@@ -82,7 +118,7 @@ pub enum Second {
 pub struct Two {
     #[quelt(string, optional, tag = "6")]
     pub after: Option<String>,
-    #[quelt(oneof(Second), tags(3))]
+    #[quelt(oneof(Second), tags(4, 3))]
     pub second: Option<Second>,
     #[quelt(oneof = "First", tags = "5, 2")]
     pub first: Option<First>,
@@ -92,6 +128,7 @@ pub struct Two {
 
 const PROTO: &str = "oneofs.proto";
 const HOLDER: &str = "quelt.oneofs.Holder";
+const MAP_TWIN: &str = "quelt.oneofs.MapTwin";
 const TWO: &str = "quelt.oneofs.Two";
 
 fn dir() -> std::path::PathBuf {
@@ -119,6 +156,27 @@ fn protoc_vectors_decode_to_their_alternatives() {
         // A oneof that holds its type's default is still written.
         ("oneofs.Holder.zero", Value::FInt32(0)),
         ("oneofs.Holder.bytes", Value::FBytes(vec![0, 0xff])),
+        (
+            "oneofs.Holder.message",
+            Value::FMessage(Inner {
+                number: Some(-1),
+                text: Some("in".into()),
+                list: vec![1, -2],
+            }),
+        ),
+        // An empty message is written too, as an empty record.
+        (
+            "oneofs.Holder.empty_message",
+            Value::FMessage(Inner::default()),
+        ),
+        (
+            "oneofs.Holder.group",
+            Value::FGroup(Inner {
+                number: Some(3),
+                text: None,
+                list: vec![-64],
+            }),
+        ),
     ];
     for (name, value) in cases {
         assert!(vector::<Holder>(name) == holder(value), "{}", name);
@@ -132,6 +190,15 @@ fn protoc_vectors_decode_to_their_alternatives() {
             second: Some(Second::Flag(false)),
             after: Some("a".into()),
         }
+    );
+    let inner: Two = vector("oneofs.Two.inner");
+    assert!(inner.first == Some(First::Name("n".into())));
+    assert!(
+        inner.second
+            == Some(Second::Inner(Box::new(Inner {
+                text: Some("deep".into()),
+                ..Inner::default()
+            })))
     );
     let neither: Two = vector("oneofs.Two.neither");
     assert!(neither.first.is_none() && neither.second.is_none());
@@ -174,6 +241,22 @@ fn every_alternative_round_trips_through_protoc() {
             "f_shared: \"\\001a\"",
         ),
         (Value::FColor(Color::Red as i32), "f_color: RED"),
+        (
+            Value::FMessage(Inner {
+                number: Some(0),
+                text: None,
+                list: vec![i32::MIN],
+            }),
+            "f_message {\n  number: 0\n  list: -2147483648\n}",
+        ),
+        (Value::FGroup(Inner::default()), "FGroup {\n}"),
+        (
+            Value::FGroup(Inner {
+                text: Some("g".into()),
+                ..Inner::default()
+            }),
+            "FGroup {\n  text: \"g\"\n}",
+        ),
     ];
     for (value, text) in cases {
         let message = holder(value);
@@ -203,6 +286,68 @@ fn every_alternative_round_trips_through_protoc() {
     );
     let back = protoc::encode(&dir(), PROTO, TWO, &printed);
     assert!(Two::decode(back.as_slice()).unwrap() == two);
+}
+
+/// A oneof holding a map is that map on the wire: protoc reads it as the twin's map field.
+#[test]
+fn map_alternatives_are_their_maps_on_the_wire() {
+    let inner = |number| Inner {
+        number: Some(number),
+        ..Inner::default()
+    };
+    let cases = [
+        (
+            Value::FMap(HashMap::from([("k".into(), -3)])),
+            MapTwin {
+                f_map: HashMap::from([("k".into(), -3)]),
+                ..MapTwin::default()
+            },
+            "f_map {\n  key: \"k\"\n  value: -3\n}",
+        ),
+        (
+            Value::FTree(BTreeMap::from([(-1, Inner::default()), (2, inner(5))])),
+            MapTwin {
+                f_tree: BTreeMap::from([(-1, Inner::default()), (2, inner(5))]),
+                ..MapTwin::default()
+            },
+            "f_tree {\n  key: -1\n  value {\n  }\n}\nf_tree {\n  key: 2\n  value {\n    number: 5\n  }\n}",
+        ),
+        (
+            Value::FColors(HashMap::from([("c".into(), Color::Blue as i32)])),
+            MapTwin {
+                f_colors: HashMap::from([("c".into(), Color::Blue as i32)]),
+                ..MapTwin::default()
+            },
+            "f_colors {\n  key: \"c\"\n  value: BLUE\n}",
+        ),
+    ];
+    for (value, twin, text) in cases {
+        let message = holder(value);
+        let ours = message.encode_to_vec();
+        assert_eq!(ours, twin.encode_to_vec(), "{}", text);
+        assert_eq!(message.encoded_len(), ours.len(), "{}", text);
+        let printed = protoc::decode(&dir(), PROTO, MAP_TWIN, &ours);
+        assert_eq!(printed.trim_end(), text);
+        let theirs = protoc::encode(&dir(), PROTO, MAP_TWIN, &printed);
+        assert!(
+            Holder::decode(theirs.as_slice()).unwrap() == message,
+            "{}",
+            text
+        );
+    }
+
+    // Several hash map entries, in whatever order the map keeps them.
+    let many: HashMap<String, i32> = (0..20).map(|i| (format!("k{}", i), i)).collect();
+    let message = holder(Value::FMap(many.clone()));
+    let printed = protoc::decode(&dir(), PROTO, MAP_TWIN, &message.encode_to_vec());
+    let theirs = protoc::encode(&dir(), PROTO, MAP_TWIN, &printed);
+    assert!(Holder::decode(theirs.as_slice()).unwrap() == message);
+
+    // A map has no presence: an empty map alternative writes nothing and reads back as no
+    // alternative at all.
+    let empty = holder(Value::FMap(HashMap::new()));
+    assert!(empty.encode_to_vec().is_empty());
+    assert!(Holder::decode(&[][..]).unwrap().value.is_none());
 }
 
 #[test]
@@ -248,6 +393,62 @@ fn the_last_alternative_wins() {
         assert_eq!(printed, expected, "protoc after part {}", i);
     }
 
+    // The same message alternative twice is merged in place, as protoc merges it.
+    let first = holder(Value::FMessage(Inner {
+        number: Some(1),
+        text: Some("a".into()),
+        list: vec![1],
+    }));
+    let second = holder(Value::FMessage(Inner {
+        number: None,
+        text: Some("b".into()),
+        list: vec![2],
+    }));
+    let merged = holder(Value::FMessage(Inner {
+        number: Some(1),
+        text: Some("b".into()),
+        list: vec![1, 2],
+    }));
+    let mut bytes = first.encode_to_vec();
+    bytes.extend(second.encode_to_vec());
+    assert!(Holder::decode(bytes.as_slice()).unwrap() == merged);
+    assert_eq!(
+        protoc::decode(&dir(), PROTO, HOLDER, &bytes),
+        protoc::decode(&dir(), PROTO, HOLDER, &merged.encode_to_vec())
+    );
+    // So are a group and a map; any other alternative starts afresh.
+    let mut group = holder(Value::FGroup(Inner::default())).encode_to_vec();
+    group.extend(
+        holder(Value::FGroup(Inner {
+            list: vec![7],
+            ..Inner::default()
+        }))
+        .encode_to_vec(),
+    );
+    group.extend(
+        holder(Value::FGroup(Inner {
+            list: vec![8],
+            ..Inner::default()
+        }))
+        .encode_to_vec(),
+    );
+    let Some(Value::FGroup(ref body)) = Holder::decode(group.as_slice()).unwrap().value else {
+        panic!("not a group");
+    };
+    assert_eq!(body.list, [7, 8]);
+    let mut maps = holder(Value::FTree(BTreeMap::from([(1, Inner::default())]))).encode_to_vec();
+    maps.extend(holder(Value::FTree(BTreeMap::from([(2, Inner::default())]))).encode_to_vec());
+    let Some(Value::FTree(ref tree)) = Holder::decode(maps.as_slice()).unwrap().value else {
+        panic!("not a map");
+    };
+    assert_eq!(tree.keys().copied().collect::<Vec<_>>(), [1, 2]);
+    maps.extend(first.encode_to_vec());
+    maps.extend(holder(Value::FTree(BTreeMap::from([(3, Inner::default())]))).encode_to_vec());
+    let Some(Value::FTree(ref tree)) = Holder::decode(maps.as_slice()).unwrap().value else {
+        panic!("not a map");
+    };
+    assert_eq!(tree.keys().copied().collect::<Vec<_>>(), [3]);
+
     // The same scalar alternative twice: the later value replaces the earlier.
     let mut twice = holder(Value::FString("ab".into())).encode_to_vec();
     twice.extend(holder(Value::FString("c".into())).encode_to_vec());
@@ -263,15 +464,16 @@ fn the_last_alternative_wins() {
 
 #[test]
 fn a_failed_merge_leaves_the_field_as_it_was() {
-    let inputs: [(&[u8], DecodeErrorKind); 4] = [
+    use quelt::encoding::WireType;
+    let inputs: [(&[u8], DecodeErrorKind); 7] = [
         // f_int32 with a truncated varint.
         (&[0x18, 0x80], DecodeErrorKind::UnexpectedEof),
         // f_int32 sent length-delimited.
         (
             &[0x1a, 0x01, 0x00],
             DecodeErrorKind::UnexpectedWireType {
-                expected: quelt::encoding::WireType::Varint,
-                actual: quelt::encoding::WireType::LengthDelimited,
+                expected: WireType::Varint,
+                actual: WireType::LengthDelimited,
             },
         ),
         // f_string that is not UTF-8.
@@ -284,11 +486,28 @@ fn a_failed_merge_leaves_the_field_as_it_was() {
                 remaining: 1,
             },
         ),
+        // f_message whose record ends inside its first field.
+        (&[0x92, 0x01, 0x01, 0x08], DecodeErrorKind::UnexpectedEof),
+        // f_group without its end.
+        (
+            &[0x9b, 0x01, 0x08, 0x01],
+            DecodeErrorKind::UnterminatedGroup(19),
+        ),
+        // f_map sent as a varint.
+        (
+            &[0xa0, 0x01, 0x00],
+            DecodeErrorKind::UnexpectedWireType {
+                expected: WireType::LengthDelimited,
+                actual: WireType::Varint,
+            },
+        ),
     ];
     for start in [
         None,
         Some(Value::FString("kept".into())),
         Some(Value::FUint64(7)),
+        Some(Value::FTree(BTreeMap::from([(1, Inner::default())]))),
+        Some(Value::FColors(HashMap::from([("c".into(), 1)]))),
     ] {
         for (input, kind) in &inputs {
             let mut message = Holder {
@@ -296,7 +515,7 @@ fn a_failed_merge_leaves_the_field_as_it_was() {
             };
             let error = message.merge(*input).unwrap_err();
             assert_eq!(error.kind(), kind, "{:?}", input);
-            assert_eq!(error.path().collect::<Vec<_>>(), [("Holder", "value")]);
+            assert_eq!(error.path().next(), Some(("Holder", "value")));
             assert!(message.value == start, "{:?} changed {:?}", input, start);
         }
     }
@@ -378,10 +597,37 @@ fn debug_prints_the_variant_and_its_value() {
             "Holder { value: Some(FColor(Blue)) }",
         ),
         (Some(Value::FColor(7)), "Holder { value: Some(FColor(7)) }"),
+        (
+            Some(Value::FMessage(Inner {
+                number: Some(1),
+                ..Inner::default()
+            })),
+            "Holder { value: Some(FMessage(Inner { number: Some(1), text: None, list: [] })) }",
+        ),
+        (
+            Some(Value::FGroup(Inner::default())),
+            "Holder { value: Some(FGroup(Inner { number: None, text: None, list: [] })) }",
+        ),
+        (
+            Some(Value::FTree(BTreeMap::from([(2, Inner::default())]))),
+            "Holder { value: Some(FTree({2: Inner { number: None, text: None, list: [] }})) }",
+        ),
+        (
+            Some(Value::FMap(HashMap::from([("k".into(), -1)]))),
+            "Holder { value: Some(FMap({\"k\": -1})) }",
+        ),
+        (
+            Some(Value::FColors(HashMap::from([("c".into(), 2)]))),
+            "Holder { value: Some(FColors({\"c\": Blue})) }",
+        ),
     ];
     for (value, text) in cases {
         assert_eq!(format!("{:?}", Holder { value }), text);
     }
+    assert_eq!(
+        format!("{:?}", Second::Inner(Box::default())),
+        "Inner(Inner { number: None, text: None, list: [] })"
+    );
     assert_eq!(
         format!("{:#?}", First::Name("n".into())),
         "Name(\n    \"n\",\n)"
@@ -435,21 +681,48 @@ mod generic {
         Fixed(u32),
     }
 
+    /// A oneof generic in the type of its message alternative.
+    #[derive(Clone, PartialEq, quelt::Oneof)]
+    pub enum Of<T>
+    where
+        T: quelt::Message + Default + core::fmt::Debug,
+    {
+        #[quelt(message, tag = "3")]
+        Message(T),
+        #[quelt(btree_map = "uint32, message", tag = "4")]
+        Many(std::collections::BTreeMap<u32, T>),
+    }
+
     #[derive(Clone, PartialEq, quelt::Message)]
     pub struct Wrap {
         #[quelt(oneof = "Either<4>", tags = "1, 2")]
         pub either: Option<Either<4>>,
+        #[quelt(oneof = "Of<super::Inner>", tags = "3, 4")]
+        pub of: Option<Of<super::Inner>>,
     }
 }
 
 #[test]
 fn generic_enums() {
+    use generic::Of;
     use generic::{Either, Wrap};
     let wrap = Wrap {
         either: Some(Either::Fixed(1)),
+        of: Some(Of::Message(Inner {
+            number: Some(2),
+            ..Inner::default()
+        })),
     };
     let bytes = wrap.encode_to_vec();
-    assert_eq!(bytes, [0x15, 1, 0, 0, 0]);
+    assert_eq!(bytes, [0x15, 1, 0, 0, 0, 0x1a, 2, 0x08, 2]);
     assert!(Wrap::decode(bytes.as_slice()).unwrap() == wrap);
-    assert_eq!(format!("{:?}", wrap), "Wrap { either: Some(Fixed(1)) }");
+    assert_eq!(
+        format!("{:?}", wrap),
+        "Wrap { either: Some(Fixed(1)), of: Some(Message(Inner { number: Some(2), text: None, list: [] })) }"
+    );
+    let many = Wrap {
+        either: None,
+        of: Some(Of::Many([(7, Inner::default())].into())),
+    };
+    assert!(Wrap::decode(many.encode_to_vec().as_slice()).unwrap() == many);
 }

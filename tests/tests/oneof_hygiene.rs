@@ -25,6 +25,12 @@ mod shadowed {
         High = 1,
     }
 
+    #[derive(Clone, PartialEq, ::quelt::Message)]
+    pub struct Inner {
+        #[quelt(int32, optional)]
+        pub number: Opt<i32>,
+    }
+
     #[derive(Clone, PartialEq, ::quelt::Oneof)]
     pub enum Choice {
         #[quelt(string, tag = "1")]
@@ -33,6 +39,16 @@ mod shadowed {
         Level(i32),
         #[quelt(bytes = "bytes", tag = "3")]
         Shared(::quelt::bytes::Bytes),
+        #[quelt(message, tag = "5")]
+        Message(Inner),
+        #[quelt(message, boxed, tag = "6")]
+        Boxed(::std::boxed::Box<Inner>),
+        #[quelt(group, tag = "7")]
+        Group(Inner),
+        #[quelt(map = "string, enumeration(Level)", tag = "8")]
+        Levels(::std::collections::HashMap<Text, i32>),
+        #[quelt(btree_map = "int32, message", tag = "9")]
+        Tree(::std::collections::BTreeMap<i32, Inner>),
     }
 
     /// No variants: the parameters of `merge` go unused.
@@ -41,7 +57,7 @@ mod shadowed {
 
     #[derive(Clone, PartialEq, ::quelt::Message)]
     pub struct Holder {
-        #[quelt(oneof = "Choice", tags = "1, 2, 3")]
+        #[quelt(oneof = "Choice", tags = "1, 2, 3, 5, 6, 7, 8, 9")]
         pub choice: Opt<Choice>,
         #[quelt(oneof = "self::Nothing", tags = "4")]
         pub nothing: Opt<Nothing>,
@@ -51,7 +67,7 @@ mod shadowed {
 #[test]
 fn oneofs_compile_and_work_in_a_shadowing_module() {
     use quelt::Message;
-    use shadowed::{Choice, Holder, Level};
+    use shadowed::{Choice, Holder, Inner, Level};
 
     let m = Holder {
         choice: Some(Choice::Level(Level::High as i32)),
@@ -64,5 +80,19 @@ fn oneofs_compile_and_work_in_a_shadowing_module() {
         format!("{:?}", m),
         "Holder { choice: Some(Level(High)), nothing: None }"
     );
+    let inner = Inner { number: Some(1) };
+    for choice in [
+        Choice::Message(inner.clone()),
+        Choice::Boxed(Box::new(inner.clone())),
+        Choice::Group(inner.clone()),
+        Choice::Levels([("a".into(), 1)].into()),
+        Choice::Tree([(1, inner)].into()),
+    ] {
+        let m = Holder {
+            choice: Some(choice),
+            nothing: None,
+        };
+        assert!(Holder::decode(m.encode_to_vec().as_slice()).unwrap() == m);
+    }
     assert!(Holder::decode(&[0x20, 0][..]).is_err());
 }

@@ -66,6 +66,25 @@ enum MissingTag {
 }
 
 #[derive(quelt::Oneof)]
+enum LabelOnMessage {
+    #[quelt(message, required, tag = "1")]
+    Inner(Inner),
+}
+
+#[derive(quelt::Oneof)]
+enum GroupWithoutTag {
+    #[quelt(group)]
+    Inner(Inner),
+}
+
+// A map without a tag is no kind's variant.
+#[derive(quelt::Oneof)]
+enum MapWithoutTag {
+    #[quelt(map = "string, int32")]
+    Map(std::collections::HashMap<String, i32>),
+}
+
+#[derive(quelt::Oneof)]
 enum TagOutOfRange {
     #[quelt(int32, tag = "0")]
     Zero(i32),
@@ -81,5 +100,8 @@ enum DuplicateTags {
     #[quelt(bytes, tag = "4")]
     Raw(Vec<u8>),
 }
+
+#[derive(quelt::Message)]
+struct Inner {}
 
 fn main() {}
