@@ -96,3 +96,40 @@ fn oneofs_compile_and_work_in_a_shadowing_module() {
     }
     assert!(Holder::decode(&[0x20, 0][..]).is_err());
 }
+
+/// The generated methods' own type parameters do not clash with the user's names: a message
+/// generic over `B` and a oneof enum named `B`.
+mod names_like_the_generated_ones {
+    #[derive(Clone, PartialEq, ::quelt::Oneof)]
+    pub enum B {
+        #[quelt(int32, tag = "1")]
+        Number(i32),
+    }
+
+    #[derive(Clone, PartialEq, ::quelt::Message)]
+    pub struct Leaf {}
+
+    #[derive(Clone, PartialEq, ::quelt::Message)]
+    pub struct Holder<B: ::quelt::Message + Default> {
+        #[quelt(message, optional, tag = "2")]
+        pub inner: Option<B>,
+        #[quelt(oneof = "self::B", tags = "1")]
+        pub choice: Option<self::B>,
+    }
+}
+
+#[test]
+fn generated_type_parameters_leave_user_names_alone() {
+    use names_like_the_generated_ones::{Holder, Leaf, B};
+    use quelt::Message;
+
+    let holder = Holder::<Holder<Leaf>> {
+        inner: Some(Holder {
+            inner: None,
+            choice: Some(B::Number(3)),
+        }),
+        choice: Some(B::Number(-1)),
+    };
+    let back = Holder::<Holder<Leaf>>::decode(holder.encode_to_vec().as_slice()).unwrap();
+    assert!(back == holder);
+}

@@ -176,33 +176,34 @@ TokenStream message_items(const Declaration &decl, const Pieces &p, bool has_fie
       quote(named ? "f.debug_struct(stringify!($ident))" : "f.debug_tuple(stringify!($ident))",
             {{"ident", ident}});
 
-  TokenStream out = impl_item(
-      decl, quote("::quelt::Message"),
-      quote("#[allow(unused_variables)]"
-            "fn encode_raw<B>(&self, buf: &mut B) where B: ::quelt::bytes::BufMut { $encode }"
-            "#[allow(unused_variables)]"
-            "fn merge_field<B>("
-            "  &mut self,"
-            "  tag: u32,"
-            "  wire_type: ::quelt::encoding::WireType,"
-            "  buf: &mut B,"
-            "  ctx: ::quelt::encoding::DecodeContext,"
-            ") -> ::core::result::Result<(), ::quelt::DecodeError>"
-            "where B: ::quelt::bytes::Buf {"
-            "  $struct_name"
-            "  match tag {"
-            "    $merge_arms"
-            "    _ => ::quelt::encoding::skip_field(wire_type, tag, buf, ctx),"
-            "  }"
-            "}"
-            "#[inline]"
-            "fn encoded_len(&self) -> usize { 0 $encoded_len }"
-            "fn clear(&mut self) { $clear }",
-            {{"encode", p.encode},
-             {"struct_name", struct_name},
-             {"merge_arms", p.merge_arms},
-             {"encoded_len", p.encoded_len},
-             {"clear", p.clear}}));
+  TokenStream out =
+      impl_item(decl, quote("::quelt::Message"),
+                quote("#[allow(unused_variables)]"
+                      "fn encode_raw<QueltBuf>(&self, buf: &mut QueltBuf) where QueltBuf: "
+                      "::quelt::bytes::BufMut { $encode }"
+                      "#[allow(unused_variables)]"
+                      "fn merge_field<QueltBuf>("
+                      "  &mut self,"
+                      "  tag: u32,"
+                      "  wire_type: ::quelt::encoding::WireType,"
+                      "  buf: &mut QueltBuf,"
+                      "  ctx: ::quelt::encoding::DecodeContext,"
+                      ") -> ::core::result::Result<(), ::quelt::DecodeError>"
+                      "where QueltBuf: ::quelt::bytes::Buf {"
+                      "  $struct_name"
+                      "  match tag {"
+                      "    $merge_arms"
+                      "    _ => ::quelt::encoding::skip_field(wire_type, tag, buf, ctx),"
+                      "  }"
+                      "}"
+                      "#[inline]"
+                      "fn encoded_len(&self) -> usize { 0 $encoded_len }"
+                      "fn clear(&mut self) { $clear }",
+                      {{"encode", p.encode},
+                       {"struct_name", struct_name},
+                       {"merge_arms", p.merge_arms},
+                       {"encoded_len", p.encoded_len},
+                       {"clear", p.clear}}));
   append(out, impl_item(decl, quote("::core::default::Default"),
                         quote("fn default() -> Self { $default_body }",
                               {{"default_body", default_body(decl, p.defaults)}})));

@@ -100,18 +100,18 @@ Result<TokenStream> try_oneof(const TokenStream &input) {
   TokenStream out = impl_item(decl, {},
                               quote(R"rs(
         #[doc = r" Encodes the message to a buffer."]
-        pub fn encode<B>(&self, buf: &mut B) where B: ::quelt::bytes::BufMut {
+        pub fn encode<QueltBuf>(&self, buf: &mut QueltBuf) where QueltBuf: ::quelt::bytes::BufMut {
           match *self { $encode }
         }
         #[doc = r" Decodes an instance of the message from a buffer, and merges it into self."]
-        pub fn merge<B>(
+        pub fn merge<QueltBuf>(
           field: &mut ::core::option::Option<$name $ty_generics>,
           tag: u32,
           wire_type: ::quelt::encoding::WireType,
-          buf: &mut B,
+          buf: &mut QueltBuf,
           ctx: ::quelt::encoding::DecodeContext,
         ) -> ::core::result::Result<(), ::quelt::DecodeError>
-        where B: ::quelt::bytes::Buf {
+        where QueltBuf: ::quelt::bytes::Buf {
           match tag {
             $merge
             _ => ::core::result::Result::Err(

@@ -140,16 +140,16 @@ std::string empty_message(const std::string &default_body, const std::string &bu
   return R"(
     impl $generics ::quelt::Message for $name $where {
       #[allow(unused_variables)]
-      fn encode_raw<B>(&self, buf: &mut B) where B: ::quelt::bytes::BufMut {}
+      fn encode_raw<QueltBuf>(&self, buf: &mut QueltBuf) where QueltBuf: ::quelt::bytes::BufMut {}
       #[allow(unused_variables)]
-      fn merge_field<B>(
+      fn merge_field<QueltBuf>(
         &mut self,
         tag: u32,
         wire_type: ::quelt::encoding::WireType,
-        buf: &mut B,
+        buf: &mut QueltBuf,
         ctx: ::quelt::encoding::DecodeContext,
       ) -> ::core::result::Result<(), ::quelt::DecodeError>
-      where B: ::quelt::bytes::Buf {
+      where QueltBuf: ::quelt::bytes::Buf {
         match tag {
           _ => ::quelt::encoding::skip_field(wire_type, tag, buf, ctx),
         }
