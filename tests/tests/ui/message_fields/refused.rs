@@ -83,4 +83,10 @@ struct Positional(
     #[quelt(group, repeated, repeated)] Vec<Inner>,
 );
 
+// A oneof variant takes no inferred tag and no label.
+#[derive(quelt::Oneof)]
+enum MessageVariantWithoutTag { #[quelt(message)] A(Inner) }
+#[derive(quelt::Oneof)]
+enum MessageVariantWithLabel { #[quelt(message, optional, tag = "1")] A(Inner) }
+
 fn main() {}

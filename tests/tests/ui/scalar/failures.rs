@@ -73,4 +73,14 @@ struct RepeatedDefault { #[quelt(int32, repeated, default = "5")] a: Vec<i32> }
 #[derive(quelt::Message)]
 struct RepeatedBadDefault { #[quelt(int32, repeated, default = "x")] a: Vec<i32> }
 
+// A oneof variant carries no label, and no tag is inferred for it.
+#[derive(quelt::Oneof)]
+enum OneofOptional { #[quelt(int32, optional, tag = "1")] A(i32) }
+#[derive(quelt::Oneof)]
+enum OneofRequired { #[quelt(string, required, tag = "1")] A(String) }
+#[derive(quelt::Oneof)]
+enum OneofRepeated { #[quelt(int32, repeated, tag = "1")] A(Vec<i32>) }
+#[derive(quelt::Oneof)]
+enum OneofWithoutTag { #[quelt(bool)] A(bool) }
+
 fn main() {}
