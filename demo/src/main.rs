@@ -3,7 +3,7 @@
 mod types;
 
 use quelt::Message;
-use types::{Ack, Ping, Priority, Task};
+use types::{Ack, Board, Owner, Ping, Priority, Task};
 
 fn main() {
     println!("== Enumeration");
@@ -38,6 +38,32 @@ fn main() {
         back == task,
         back.priority(),
         back.estimate()
+    );
+
+    println!("== Nested messages, a map and a oneof");
+    let mut board = Board {
+        tasks: vec![task.clone(), Task::default()],
+        owner: Some(Owner::Team(7)),
+        ..Board::default()
+    };
+    for label in board.tasks.iter().flat_map(|t| &t.labels) {
+        *board.label_counts.entry(label.clone()).or_default() += 1;
+    }
+    let bytes = board.encode_to_vec();
+    println!("  {board:?}");
+    println!("  encoded: {} bytes", bytes.len());
+    // Concatenated encodings merge: repeated fields append, the last oneof alternative wins.
+    let newer = Board {
+        owner: Some(Owner::Person("ada".into())),
+        ..Board::default()
+    };
+    let mut both = bytes.clone();
+    both.extend(newer.encode_to_vec());
+    let merged = Board::decode(both.as_slice()).expect("valid protobuf");
+    println!(
+        "  merged with a newer copy: {} tasks, owner {:?}",
+        merged.tasks.len(),
+        merged.owner
     );
 
     println!("== Message without fields");

@@ -32,6 +32,29 @@ pub struct Task {
     pub estimate: Option<f32>,
 }
 
+/// Who a board belongs to: a oneof of a person's name or a team's number.
+#[derive(Clone, PartialEq, quelt::Oneof)]
+pub enum Owner {
+    #[quelt(string, tag = "3")]
+    Person(String),
+    #[quelt(uint32, tag = "4")]
+    Team(u32),
+}
+
+/// A board: nested messages, a map and a oneof.
+#[derive(Clone, PartialEq, quelt::Message)]
+pub struct Board {
+    /// Field 1: every task, each a length-delimited nested message.
+    #[quelt(message, repeated, tag = "1")]
+    pub tasks: Vec<Task>,
+    /// Field 2: how many tasks each label has, in key order.
+    #[quelt(btree_map = "string, uint32")]
+    pub label_counts: std::collections::BTreeMap<String, u32>,
+    /// Fields 3 and 4: at most one of them is set.
+    #[quelt(oneof = "Owner", tags = "3, 4")]
+    pub owner: Option<Owner>,
+}
+
 /// A heartbeat. It declares no fields, so decoding skips whatever a newer peer sends.
 #[derive(Clone, PartialEq, quelt::Message)]
 pub struct Ping {}
