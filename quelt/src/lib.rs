@@ -9,6 +9,7 @@
 //!   (`encoding::int32`, `encoding::string`, `encoding::message`, `encoding::btree_map`, ...),
 //!   which is what derived code calls field by field.
 //! - [`DecodeError`] and [`EncodeError`].
+//! - [`UnknownFields`], where a message that opts in keeps the fields it does not know.
 //!
 //! # Example
 //!
@@ -84,6 +85,8 @@ pub use quelt_derive::{Enumeration, Message, Oneof};
 pub mod encoding;
 mod error;
 mod message;
+pub mod unknown;
 
 pub use crate::error::{DecodeError, DecodeErrorKind, EncodeError};
 pub use crate::message::Message;
+pub use crate::unknown::UnknownFields;

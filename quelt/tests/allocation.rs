@@ -10,7 +10,7 @@ use std::alloc::{GlobalAlloc, Layout, System};
 use std::sync::atomic::{AtomicUsize, Ordering};
 
 use quelt::bytes::Bytes;
-use quelt::Message;
+use quelt::{encoding, Message, UnknownFields};
 
 use common::{Nested, Repeated, Scalars};
 
@@ -71,6 +71,14 @@ fn length_prefixes_never_size_an_allocation_beyond_the_input() {
             assert!(Repeated::decode(bytes.as_slice()).is_err());
             assert!(Nested::decode(bytes.as_slice()).is_err());
             assert!(Repeated::decode(shared.clone()).is_err());
+            // Kept instead of skipped: the key has been read, the rest is the field.
+            let mut unknown = UnknownFields::new();
+            let (tag, wire_type) = encoding::decode_key(&mut &bytes[..]).unwrap();
+            let ctx = encoding::DecodeContext::default();
+            let mut value = &bytes[encoding::key_len(tag)..];
+            assert!(unknown
+                .merge_field(tag, wire_type, &mut value, ctx)
+                .is_err());
         });
         assert!(largest < 1024, "{}: allocated {} bytes", input, largest);
     }

@@ -44,11 +44,14 @@ pub mod group;
 pub mod message;
 pub mod string;
 
+pub(crate) use self::length_delimited::copy_into;
 pub use self::length_delimited::BytesAdapter;
 pub use self::map::btree_map;
 #[cfg(feature = "std")]
 pub use self::map::hash_map;
-pub(crate) use self::wire::merge_delimited_message;
+pub(crate) use self::wire::{
+    check_end_group, decode_varint_slice, merge_delimited_message, split_key,
+};
 pub use self::wire::{
     check_wire_type, decode_key, decode_length, decode_varint, encode_key, encode_varint,
     encoded_len_varint, key_len, merge_message, skip_field, DecodeContext, WireType, MAX_TAG,

@@ -316,7 +316,13 @@ pub fn encode_key<B: BufMut + ?Sized>(tag: u32, wire_type: WireType, buf: &mut B
 /// types 6 and 7.
 #[inline]
 pub fn decode_key<B: Buf + ?Sized>(buf: &mut B) -> Result<(u32, WireType), DecodeError> {
-    let key = decode_varint(buf)?;
+    split_key(decode_varint(buf)?)
+}
+
+/// The field number and wire type of a key's varint value, checked as [`decode_key`] checks
+/// them.
+#[inline]
+pub(crate) fn split_key(key: u64) -> Result<(u32, WireType), DecodeError> {
     let tag = key >> 3;
     if tag < u64::from(MIN_TAG) || tag > u64::from(MAX_TAG) {
         return Err(DecodeErrorKind::InvalidTag(tag).into());
