@@ -12,6 +12,7 @@
 #include "derive/derive.h"
 #include "derive/impl_item.h"
 #include "field/field.h"
+#include "field/unknown_fields.h"
 #include "syntax/builder.h"
 #include "syntax/declaration.h"
 
@@ -63,21 +64,46 @@ struct Entry {
   std::vector<uint32_t> tags;
 };
 
+// The struct field marked `unknown_fields`, which keeps what no other field takes.
+struct UnknownFieldsEntry {
+  TokenStream name;
+  std::string display_name;
+  // The protobuf fields declared before it: its place in declaration order.
+  size_t fields_before = 0;
+};
+
+struct MessageFields {
+  std::vector<Entry> entries;
+  std::optional<UnknownFieldsEntry> unknown;
+};
+
 // The struct's fields in declaration order, each read by the field model with the next tag as
 // its inferred tag. The first field that fails ends the reading.
-Result<std::vector<Entry>> read_fields(const Declaration &decl) {
+Result<MessageFields> read_fields(const Declaration &decl) {
   const std::string struct_name = decl.name.ident_source();
-  std::vector<Entry> entries;
+  MessageFields out;
+  std::vector<Entry> &entries = out.entries;
   TagCounter counter;
   for (size_t i = 0; i < decl.fields.fields.size(); ++i) {
     const FieldDecl &decl_field = decl.fields.fields[i];
     const TokenTree name = decl_field.name ? *decl_field.name : make_unsuffixed_int(i);
+    const std::string display_name = decl_field.name ? name.ident_source() : std::to_string(i);
     const auto refuse = [&](Error cause) {
       std::string context = "invalid message field " + struct_name;
       context += '.';
-      context += decl_field.name ? name.ident_source() : std::to_string(i);
+      context += display_name;
       return Error::context(std::move(context), std::move(cause));
     };
+    Result<bool> keeps_unknown = field::unknown_fields::marks(decl_field.attrs);
+    if (!keeps_unknown.ok()) return refuse(std::move(keeps_unknown).error());
+    if (*keeps_unknown) {
+      if (out.unknown) {
+        return refuse(Error("duplicate unknown_fields field: unknown fields are already kept in " +
+                            out.unknown->display_name));
+      }
+      out.unknown = UnknownFieldsEntry{{name}, display_name, entries.size()};
+      continue;
+    }
     Result<Field> field = Field::new_field(decl_field.attrs, counter.next());
     if (!field.ok()) return refuse(std::move(field).error());
     std::vector<uint32_t> tags = field->tags();
@@ -86,7 +112,7 @@ Result<std::vector<Entry>> read_fields(const Declaration &decl) {
     }
     entries.push_back({{name}, std::move(field).value(), std::move(tags)});
   }
-  return entries;
+  return out;
 }
 
 TokenStream tag_pattern(const std::vector<uint32_t> &tags) {
@@ -98,14 +124,49 @@ TokenStream tag_pattern(const std::vector<uint32_t> &tags) {
 
 // The per-field pieces of the generated code, joined as the output items take them.
 struct Pieces {
-  TokenStream encode, merge_arms, encoded_len, clear, defaults, debug, methods;
+  TokenStream encode, merge_arms, catch_all, encoded_len, clear, defaults, debug, methods;
   bool has_methods = false;
 };
 
+TokenStream debug_piece(const TokenStream &field, const TokenStream &wrapper, bool named) {
+  // Each piece ends with its own `;` and is followed by one more, an empty statement.
+  return named ? quote(
+                     "let builder = {"
+                     "  let wrapper = $wrapper;"
+                     "  builder.field(stringify!($field), &wrapper)"
+                     "};;",
+                     {{"wrapper", wrapper}, {"field", field}})
+               : quote(
+                     "let builder = {"
+                     "  let wrapper = $wrapper;"
+                     "  builder.field(&wrapper)"
+                     "};;",
+                     {{"wrapper", wrapper}});
+}
+
+// The catch-all arm of decoding, and the pieces of the field that keeps unknown fields, if any,
+// that follow the known fields' pieces: encoding, length, clearing, a named struct's default.
+void add_unknown_fields(const std::optional<UnknownFieldsEntry> &unknown, bool named, Pieces &p) {
+  if (!unknown) {
+    p.catch_all = quote("_ => ::quelt::encoding::skip_field(wire_type, tag, buf, ctx),");
+    return;
+  }
+  namespace kept = field::unknown_fields;
+  const TokenStream self_field = quote("self.$field", {{"field", unknown->name}});
+  p.catch_all = kept::catch_all_arm(self_field);
+  append(p.encode, kept::encode(self_field));
+  append(p.encoded_len, quote("+ $len", {{"len", kept::encoded_len(self_field)}}));
+  append(p.clear, quote("$clear;", {{"clear", kept::clear(self_field)}}));
+  if (named) {
+    append(p.defaults,
+           quote("$field: ::core::default::Default::default(),", {{"field", unknown->name}}));
+  }
+}
+
 // Encoding, decoding, length, clearing, a named struct's defaults and the methods follow the
 // tags; the Debug output and a positional struct's defaults follow the declaration.
-Pieces field_pieces(const std::vector<Entry> &entries, const std::vector<size_t> &tag_order,
-                    bool named) {
+Pieces field_pieces(const MessageFields &fields, const std::vector<size_t> &tag_order, bool named) {
+  const std::vector<Entry> &entries = fields.entries;
   Pieces p;
   for (const size_t k : tag_order) {
     const Entry &e = entries[k];
@@ -132,20 +193,18 @@ Pieces field_pieces(const std::vector<Entry> &entries, const std::vector<size_t>
       p.has_methods = true;
     }
   }
-  for (const Entry &e : entries) {
+  add_unknown_fields(fields.unknown, named, p);
+  for (size_t i = 0; i <= entries.size(); ++i) {
+    if (fields.unknown && fields.unknown->fields_before == i) {
+      const TokenStream &name = fields.unknown->name;
+      if (!named) append(p.defaults, quote("::core::default::Default::default(),"));
+      append(p.debug, debug_piece(name, quote("&self.$field", {{"field", name}}), named));
+    }
+    if (i == entries.size()) break;
+    const Entry &e = entries[i];
     if (!named) append(p.defaults, quote("$value,", {{"value", e.field.default_value()}}));
-    // Each piece ends with its own `;` and is followed by one more, an empty statement.
-    const TokenStream wrapper = e.field.debug(quote("self.$field", {{"field", e.name}}));
-    append(p.debug, named ? quote("let builder = {"
-                                  "  let wrapper = $wrapper;"
-                                  "  builder.field(stringify!($field), &wrapper)"
-                                  "};;",
-                                  {{"wrapper", wrapper}, {"field", e.name}})
-                          : quote("let builder = {"
-                                  "  let wrapper = $wrapper;"
-                                  "  builder.field(&wrapper)"
-                                  "};;",
-                                  {{"wrapper", wrapper}}));
+    append(p.debug,
+           debug_piece(e.name, e.field.debug(quote("self.$field", {{"field", e.name}})), named));
   }
   return p;
 }
@@ -193,7 +252,7 @@ TokenStream message_items(const Declaration &decl, const Pieces &p, bool has_fie
                       "  $struct_name"
                       "  match tag {"
                       "    $merge_arms"
-                      "    _ => ::quelt::encoding::skip_field(wire_type, tag, buf, ctx),"
+                      "    $catch_all"
                       "  }"
                       "}"
                       "#[inline]"
@@ -202,6 +261,7 @@ TokenStream message_items(const Declaration &decl, const Pieces &p, bool has_fie
                       {{"encode", p.encode},
                        {"struct_name", struct_name},
                        {"merge_arms", p.merge_arms},
+                       {"catch_all", p.catch_all},
                        {"encoded_len", p.encoded_len},
                        {"clear", p.clear}}));
   append(out, impl_item(decl, quote("::core::default::Default"),
@@ -229,16 +289,16 @@ Result<TokenStream> try_message(const TokenStream &input) {
   if (decl.kind == BodyKind::Enum) return Error("Message can not be derived for an enum");
   if (decl.kind == BodyKind::Union) return Error("Message can not be derived for a union");
 
-  QUELT_TRY_ASSIGN(const std::vector<Entry> entries, read_fields(decl));
+  QUELT_TRY_ASSIGN(const MessageFields fields, read_fields(decl));
   std::vector<std::vector<uint32_t>> field_tags;
-  field_tags.reserve(entries.size());
-  for (const Entry &e : entries) field_tags.push_back(e.tags);
+  field_tags.reserve(fields.entries.size());
+  for (const Entry &e : fields.entries) field_tags.push_back(e.tags);
   if (has_duplicate_tags(field_tags)) {
     return Error("message " + decl.name.ident_source() + " has fields with duplicate tags");
   }
   const Pieces pieces =
-      field_pieces(entries, tag_order(field_tags), decl.fields.style == FieldsStyle::Named);
-  return message_items(decl, pieces, !entries.empty());
+      field_pieces(fields, tag_order(field_tags), decl.fields.style == FieldsStyle::Named);
+  return message_items(decl, pieces, !fields.entries.empty());
 }
 
 }  // namespace quelt

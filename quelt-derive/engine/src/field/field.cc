@@ -4,6 +4,7 @@
 
 #include "field/attrs.h"
 #include "field/kind.h"
+#include "field/unknown_fields.h"
 #include "syntax/builder.h"
 
 namespace quelt {
@@ -56,6 +57,10 @@ Result<Field> Field::new_field(const std::vector<Attribute> &attrs,
 
 Result<Field> Field::new_oneof(const std::vector<Attribute> &attrs) {
   QUELT_TRY_ASSIGN(const std::vector<Meta> items, quelt_attrs(attrs));
+  // Unknown fields are kept by the message, never by one of its oneof's variants.
+  if (field::unknown_fields::named(items)) {
+    return Error("invalid unknown_fields attribute on oneof field");
+  }
   QUELT_TRY_ASSIGN(auto as_scalar, scalar::Field::new_oneof(items));
   if (as_scalar) return Field(*as_scalar);
   QUELT_TRY_ASSIGN(auto as_message, message::Field::new_oneof(items));

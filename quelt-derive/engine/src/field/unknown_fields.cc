@@ -1,0 +1,58 @@
+#include "field/unknown_fields.h"
+
+#include <string>
+
+#include "field/attrs.h"
+#include "syntax/builder.h"
+
+namespace quelt::field::unknown_fields {
+
+namespace {
+constexpr std::string_view kWord = "unknown_fields";
+}  // namespace
+
+bool named(const std::vector<Meta> &items) {
+  for (const Meta &item : items) {
+    if (item.path.is_ident(kWord)) return true;
+  }
+  return false;
+}
+
+Result<bool> marks(const std::vector<Attribute> &attrs) {
+  QUELT_TRY_ASSIGN(const std::vector<Meta> items, quelt_attrs(attrs));
+  if (!named(items)) return false;
+  // The field holds no protobuf value, so no other item could mean anything on it.
+  std::vector<Meta> others;
+  for (const Meta &item : items) {
+    if (!item.path.is_ident(kWord)) {
+      others.push_back(item);
+    } else if (!item.is_word()) {
+      return Error("invalid unknown_fields attribute: " + debug_string(item));
+    }
+  }
+  if (items.size() > 1) {
+    if (others.empty()) return Error("duplicate unknown_fields attribute");
+    return Error("unknown_fields may not be combined with other attributes: " +
+                 debug_string(others));
+  }
+  return true;
+}
+
+TokenStream encode(const TokenStream &ident) {
+  return quote("::quelt::UnknownFields::encode(&$ident, buf);", {{"ident", ident}});
+}
+
+TokenStream catch_all_arm(const TokenStream &ident) {
+  return quote("_ => ::quelt::UnknownFields::merge_field(&mut $ident, tag, wire_type, buf, ctx),",
+               {{"ident", ident}});
+}
+
+TokenStream encoded_len(const TokenStream &ident) {
+  return quote("::quelt::UnknownFields::encoded_len(&$ident)", {{"ident", ident}});
+}
+
+TokenStream clear(const TokenStream &ident) {
+  return quote("::quelt::UnknownFields::clear(&mut $ident)", {{"ident", ident}});
+}
+
+}  // namespace quelt::field::unknown_fields

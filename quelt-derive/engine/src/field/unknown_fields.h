@@ -1,0 +1,31 @@
+// The opt-in struct field that keeps a message's unknown fields: `#[quelt(unknown_fields)]` on a
+// field of type `quelt::UnknownFields`. It is not a protobuf field (no tag, no kind); the message
+// derivation gives it the fields that decoding would otherwise skip and writes them back after
+// the known fields.
+#pragma once
+
+#include <vector>
+
+#include "support/error.h"
+#include "syntax/declaration.h"
+#include "syntax/meta.h"
+#include "syntax/token.h"
+
+namespace quelt::field::unknown_fields {
+
+// Whether any item is the word `unknown_fields`, in whatever form.
+bool named(const std::vector<Meta> &items);
+
+// Whether a struct field's attributes mark it as the field that keeps unknown fields. The word
+// must be the field's only item and a bare word; anything else that names it is an Error.
+Result<bool> marks(const std::vector<Attribute> &attrs);
+
+// The pieces of the message's generated code, given the expression that names the field
+// (`self.unknown`).
+TokenStream encode(const TokenStream &ident);
+// The catch-all arm of `merge_field`, in place of skipping.
+TokenStream catch_all_arm(const TokenStream &ident);
+TokenStream encoded_len(const TokenStream &ident);
+TokenStream clear(const TokenStream &ident);
+
+}  // namespace quelt::field::unknown_fields
