@@ -6,13 +6,7 @@ mod common;
 use quelt::bytes::Buf;
 use quelt::{DecodeError, DecodeErrorKind, Message};
 
-use common::{Nested, Repeated, Scalars, WithGroups};
-
-fn hex(text: &str) -> Vec<u8> {
-    text.split_whitespace()
-        .map(|byte| u8::from_str_radix(byte, 16).unwrap())
-        .collect()
-}
+use common::{hex, Nested, Repeated, Rng, Scalars, WithGroups};
 
 type Decode = fn(&[u8]) -> DecodeError;
 type Path = &'static [(&'static str, &'static str)];
@@ -122,22 +116,6 @@ fn each_malformation_gives_its_error() {
         error.to_string(),
         "failed to decode message: checksum mismatch"
     );
-}
-
-/// xorshift64*: a fixed seed makes every run mutate the same way.
-struct Rng(u64);
-
-impl Rng {
-    fn next(&mut self) -> u64 {
-        self.0 ^= self.0 >> 12;
-        self.0 ^= self.0 << 25;
-        self.0 ^= self.0 >> 27;
-        self.0.wrapping_mul(0x2545_f491_4f6c_dd1d)
-    }
-
-    fn below(&mut self, n: usize) -> usize {
-        (self.next() % n as u64) as usize
-    }
 }
 
 /// Corrupts `input` in one of the ways real damage and attacks take: flipped bits, random

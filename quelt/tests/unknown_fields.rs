@@ -1,16 +1,14 @@
 //! Unknown fields kept: byte-exact round trips through every buffer path, the iterator's view
 //! of them, and hostile input, which must fail exactly as skipping fails and keep nothing.
 
+mod common;
+
 use quelt::bytes::{Buf, BufMut};
 use quelt::encoding::{self, DecodeContext, WireType};
 use quelt::unknown::UnknownValue;
 use quelt::{DecodeError, DecodeErrorKind, Message, UnknownFields};
 
-fn hex(text: &str) -> Vec<u8> {
-    text.split_whitespace()
-        .map(|byte| u8::from_str_radix(byte, 16).unwrap())
-        .collect()
-}
+use common::{hex, Rng};
 
 /// `message Keeper { int32 id = 1; }` keeping what it does not know, written the way the
 /// derive writes a message with an `unknown_fields` field.
@@ -291,22 +289,6 @@ fn kept_groups_spend_the_recursion_budget() {
         .unwrap_err();
     assert_eq!(error.kind(), &DecodeErrorKind::RecursionLimitReached);
     assert_eq!(unknown.encoded_len(), 4);
-}
-
-/// xorshift64*: a fixed seed makes every run mutate the same way.
-struct Rng(u64);
-
-impl Rng {
-    fn next(&mut self) -> u64 {
-        self.0 ^= self.0 >> 12;
-        self.0 ^= self.0 << 25;
-        self.0 ^= self.0 >> 27;
-        self.0.wrapping_mul(0x2545_f491_4f6c_dd1d)
-    }
-
-    fn below(&mut self, n: usize) -> usize {
-        (self.next() % n as u64) as usize
-    }
 }
 
 #[test]

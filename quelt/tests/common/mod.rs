@@ -1,4 +1,4 @@
-//! Hand-written messages for the integration tests.
+//! Hand-written messages for the integration tests, and the helpers they share.
 //!
 //! `message!` stands in for `#[derive(quelt::Message)]`: it writes each field's code in
 //! exactly the form the derive generates (the same paths, argument orders, borrows and
@@ -12,6 +12,29 @@
 use std::collections::{BTreeMap, HashMap};
 
 use quelt::bytes::Bytes;
+
+/// The bytes of `text`, two hex digits a byte, separated by white space.
+pub fn hex(text: &str) -> Vec<u8> {
+    text.split_whitespace()
+        .map(|byte| u8::from_str_radix(byte, 16).unwrap())
+        .collect()
+}
+
+/// xorshift64*: a fixed seed makes every run mutate the same way.
+pub struct Rng(pub u64);
+
+impl Rng {
+    pub fn next(&mut self) -> u64 {
+        self.0 ^= self.0 >> 12;
+        self.0 ^= self.0 << 25;
+        self.0 ^= self.0 >> 27;
+        self.0.wrapping_mul(0x2545_f491_4f6c_dd1d)
+    }
+
+    pub fn below(&mut self, n: usize) -> usize {
+        (self.next() % n as u64) as usize
+    }
+}
 
 /// The code of one field, by kind. The generated method's parameters (`buf`, `ctx`,
 /// `wire_type`, `tag`) and the merge arm's `value` are passed in, because macro hygiene
