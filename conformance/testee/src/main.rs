@@ -1,0 +1,109 @@
+//! The testee of Google's protobuf conformance suite: the runner writes requests to its
+//! standard input and reads the answers from its standard output, each a 4-byte
+//! little-endian length and a serialized message. Every message involved, the protocol's
+//! included, is declared with quelt's derives.
+//!
+//! Binary protobuf is parsed and written back; JSON and text format are answered `skipped`.
+
+mod proto2;
+mod proto3;
+mod protocol;
+mod well_known;
+
+use std::io::{self, Read, Write};
+use std::process::ExitCode;
+
+use quelt::Message;
+
+use protocol::conformance_request::Payload;
+use protocol::conformance_response::Result as Outcome;
+use protocol::{ConformanceRequest, ConformanceResponse, FailureSet, WireFormat};
+
+/// Parses `payload` as `M` and writes it back.
+fn round_trip<M: Message + Default>(payload: &[u8]) -> Outcome {
+    match M::decode(payload) {
+        Ok(message) => Outcome::ProtobufPayload(message.encode_to_vec()),
+        Err(error) => Outcome::ParseError(error.to_string()),
+    }
+}
+
+fn answer(request: &ConformanceRequest) -> Outcome {
+    let payload = match &request.payload {
+        Some(Payload::ProtobufPayload(bytes)) => bytes,
+        Some(Payload::JsonPayload(_)) => return Outcome::Skipped("JSON input".into()),
+        Some(Payload::TextPayload(_)) => return Outcome::Skipped("text format input".into()),
+        Some(Payload::JspbPayload(_)) => return Outcome::Skipped("JSPB input".into()),
+        None => return Outcome::RuntimeError("request without a payload".into()),
+    };
+    match WireFormat::from_i32(request.requested_output_format) {
+        Some(WireFormat::Protobuf) => {}
+        Some(WireFormat::Json) => return Outcome::Skipped("JSON output".into()),
+        Some(WireFormat::TextFormat) => return Outcome::Skipped("text format output".into()),
+        Some(WireFormat::Jspb) => return Outcome::Skipped("JSPB output".into()),
+        Some(WireFormat::Unspecified) | None => {
+            return Outcome::RuntimeError("unspecified output format".into())
+        }
+    }
+    match request.message_type.as_str() {
+        // The first request: no test is expected to fail.
+        "conformance.FailureSet" => Outcome::ProtobufPayload(FailureSet::default().encode_to_vec()),
+        "protobuf_test_messages.proto3.TestAllTypesProto3" => {
+            round_trip::<proto3::TestAllTypesProto3>(payload)
+        }
+        "protobuf_test_messages.proto2.TestAllTypesProto2" => {
+            round_trip::<proto2::TestAllTypesProto2>(payload)
+        }
+        other => Outcome::RuntimeError(format!("unknown message type {}", other)),
+    }
+}
+
+/// Reads one length-prefixed request; `None` at the end of input.
+fn read_request(input: &mut impl Read) -> io::Result<Option<Vec<u8>>> {
+    let mut len = [0u8; 4];
+    match input.read_exact(&mut len) {
+        Ok(()) => {}
+        Err(error) if error.kind() == io::ErrorKind::UnexpectedEof => return Ok(None),
+        Err(error) => return Err(error),
+    }
+    // Grown as the bytes arrive, not sized by the prefix.
+    let len = u64::from(u32::from_le_bytes(len));
+    let mut request = Vec::new();
+    input.take(len).read_to_end(&mut request)?;
+    if request.len() as u64 != len {
+        return Err(io::Error::new(
+            io::ErrorKind::UnexpectedEof,
+            "request cut short",
+        ));
+    }
+    Ok(Some(request))
+}
+
+fn serve(input: &mut impl Read, output: &mut impl Write) -> io::Result<()> {
+    while let Some(bytes) = read_request(input)? {
+        let result = match ConformanceRequest::decode(bytes.as_slice()) {
+            Ok(request) => answer(&request),
+            Err(error) => Outcome::RuntimeError(format!("request does not parse: {}", error)),
+        };
+        let response = ConformanceResponse {
+            result: Some(result),
+            ..ConformanceResponse::default()
+        }
+        .encode_to_vec();
+        let len = u32::try_from(response.len())
+            .map_err(|_| io::Error::new(io::ErrorKind::InvalidData, "response too long"))?;
+        output.write_all(&len.to_le_bytes())?;
+        output.write_all(&response)?;
+        output.flush()?;
+    }
+    Ok(())
+}
+
+fn main() -> ExitCode {
+    match serve(&mut io::stdin().lock(), &mut io::stdout().lock()) {
+        Ok(()) => ExitCode::SUCCESS,
+        Err(error) => {
+            eprintln!("conformance-testee: {}", error);
+            ExitCode::FAILURE
+        }
+    }
+}
