@@ -87,6 +87,32 @@ fn kept_fields_in_length_clear_equality_and_debug() {
     assert!(Old::default().unknown.is_empty());
 }
 
+#[derive(Clone, PartialEq, quelt::Oneof)]
+pub enum Shape {
+    #[quelt(uint32, tag = "4")]
+    Side(u32),
+    #[quelt(string, tag = "5")]
+    Label(String),
+}
+
+/// A oneof field that routes only some of its enum's tags here: the others are unknown.
+#[derive(Clone, PartialEq, Message)]
+pub struct Drawing {
+    #[quelt(oneof = "Shape", tags = "4")]
+    pub shape: Option<Shape>,
+    #[quelt(unknown_fields)]
+    pub unknown: UnknownFields,
+}
+
+#[test]
+fn oneof_tags_that_the_field_does_not_list_are_kept() {
+    let input = [0x20, 0x03, 0x2a, 0x01, b'a'];
+    let drawing = Drawing::decode(&input[..]).unwrap();
+    assert!(drawing.shape == Some(Shape::Side(3)));
+    assert_eq!(drawing.unknown.as_bytes(), &input[2..]);
+    assert_eq!(drawing.encode_to_vec(), input);
+}
+
 /// Positional, alone, in a scope that shadows every name the derive uses.
 mod hostile_scope {
     #![allow(dead_code)]

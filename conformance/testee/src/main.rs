@@ -5,6 +5,9 @@
 //!
 //! Binary protobuf is parsed and written back; JSON and text format are answered `skipped`.
 
+// Variants are named as in the .proto files, prefixes and all.
+#![allow(clippy::enum_variant_names)]
+
 mod proto2;
 mod proto3;
 mod protocol;

@@ -24,4 +24,13 @@ struct AsAFlag {
     kept: UnknownFields,
 }
 
+// A oneof's variants are fields of the message that holds it, which keeps the unknown ones.
+#[derive(quelt::Oneof)]
+enum Choice {
+    #[quelt(string, tag = "1")]
+    Name(String),
+    #[quelt(unknown_fields)]
+    Kept(UnknownFields),
+}
+
 fn main() {}
