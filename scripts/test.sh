@@ -28,26 +28,6 @@ ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build/engine-asan --output-on-failure -j"$jobs"
 
 echo "== conformance suite (binary protobuf; JSON and text format are skipped)"
-# The runner is built once per version of its sources, into build/ like everything else.
-runner=build/conformance
-stamp=$(cat conformance/build-runner.sh $(find conformance/sources -type f | sort) | sha256sum)
-if [ ! -x "$runner/conformance_test_runner" ] || [ "$(cat "$runner/stamp" 2>/dev/null)" != "$stamp" ]; then
-  mkdir -p build
-  TMPDIR="$PWD/build" conformance/build-runner.sh "$runner"
-  echo "$stamp" > "$runner/stamp"
-fi
-cargo build -q -p quelt-conformance
-testee="$PWD/${CARGO_TARGET_DIR:-target}/debug/conformance-testee"
-# No failure list: every binary test must pass.
-rm -f "$runner/failing_tests.txt"
-status=0
-(cd "$runner" && ./conformance_test_runner --enforce_recommended "$testee") >"$runner/run.log" 2>&1 ||
-  status=$?
-grep "CONFORMANCE SUITE" "$runner/run.log" || true
-if [ "$status" -ne 0 ] || grep -q "CONFORMANCE SUITE FAILED" "$runner/run.log"; then
-  echo "conformance: failed (full log in $runner/run.log); failing tests:" >&2
-  cat "$runner/failing_tests.txt" >&2 2>/dev/null || tail -n 40 "$runner/run.log" >&2
-  exit 1
-fi
+./conformance/run-suite.sh
 
 echo "all tests passed"
