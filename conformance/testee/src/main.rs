@@ -110,3 +110,92 @@ fn main() -> ExitCode {
         }
     }
 }
+
+#[cfg(test)]
+mod tests {
+    use super::*;
+
+    fn request(payload: Payload, output: WireFormat, message_type: &str) -> ConformanceRequest {
+        ConformanceRequest {
+            payload: Some(payload),
+            requested_output_format: output as i32,
+            message_type: message_type.into(),
+            ..ConformanceRequest::default()
+        }
+    }
+
+    const PROTO3: &str = "protobuf_test_messages.proto3.TestAllTypesProto3";
+
+    /// `recursive_message` nested `depth` times.
+    fn nested(depth: usize) -> Vec<u8> {
+        let mut message = proto3::TestAllTypesProto3::default();
+        for _ in 0..depth {
+            message = proto3::TestAllTypesProto3 {
+                recursive_message: Some(Box::new(message)),
+                ..Default::default()
+            };
+        }
+        message.encode_to_vec()
+    }
+
+    #[test]
+    fn answers_by_payload_output_and_type() {
+        let binary = |bytes: &[u8], message_type: &str| {
+            answer(&request(
+                Payload::ProtobufPayload(bytes.to_vec()),
+                WireFormat::Protobuf,
+                message_type,
+            ))
+        };
+        assert!(binary(&[], "conformance.FailureSet") == Outcome::ProtobufPayload(vec![]));
+        // An unknown field comes back; a field cut short is a parse error.
+        let kept = [0xa8, 0x1f, 0x01];
+        assert!(binary(&kept, PROTO3) == Outcome::ProtobufPayload(kept.to_vec()));
+        assert!(matches!(binary(&[0x08], PROTO3), Outcome::ParseError(_)));
+        assert!(matches!(binary(&[], "x.Y"), Outcome::RuntimeError(_)));
+
+        let json = request(
+            Payload::JsonPayload("{}".into()),
+            WireFormat::Protobuf,
+            PROTO3,
+        );
+        assert!(matches!(answer(&json), Outcome::Skipped(_)));
+        let to_text = request(
+            Payload::ProtobufPayload(vec![]),
+            WireFormat::TextFormat,
+            PROTO3,
+        );
+        assert!(matches!(answer(&to_text), Outcome::Skipped(_)));
+    }
+
+    #[test]
+    fn the_deepest_nesting_decodes_and_one_more_level_is_refused() {
+        let deepest = nested(100);
+        let answer = round_trip::<proto3::TestAllTypesProto3>(&deepest);
+        assert!(answer == Outcome::ProtobufPayload(deepest));
+        let too_deep = round_trip::<proto3::TestAllTypesProto3>(&nested(101));
+        assert!(matches!(too_deep, Outcome::ParseError(_)));
+    }
+
+    #[test]
+    fn the_protocol_is_served_until_the_input_ends() {
+        let mut input = Vec::new();
+        for message_type in ["conformance.FailureSet", PROTO3] {
+            let bytes = request(
+                Payload::ProtobufPayload(vec![]),
+                WireFormat::Protobuf,
+                message_type,
+            )
+            .encode_to_vec();
+            input.extend((bytes.len() as u32).to_le_bytes());
+            input.extend(bytes);
+        }
+        let mut output = Vec::new();
+        serve(&mut input.as_slice(), &mut output).unwrap();
+        // Two empty payloads: a 4-byte length and `1a 00` each.
+        assert_eq!(output, [2, 0, 0, 0, 0x1a, 0, 2, 0, 0, 0, 0x1a, 0]);
+        // A request cut short is an error, not an answer.
+        let error = serve(&mut &input[..input.len() - 1], &mut Vec::new()).unwrap_err();
+        assert_eq!(error.kind(), io::ErrorKind::UnexpectedEof);
+    }
+}
