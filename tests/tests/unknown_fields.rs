@@ -10,19 +10,38 @@ use quelt_tests::protoc;
 pub struct Old {
     #[quelt(int32, optional, tag = "1")]
     pub id: Option<i32>,
+    #[quelt(message, tag = "4")]
+    pub inner: Option<OldInner>,
     #[quelt(unknown_fields)]
     pub unknown: UnknownFields,
     #[quelt(string, optional, tag = "15")]
     pub note: Option<String>,
 }
 
-/// The same message without the opt-in: what it does not know is dropped.
+/// `quelt.versions.Old.Inner`: keeps what it does not know too.
+#[derive(Clone, PartialEq, Message)]
+pub struct OldInner {
+    #[quelt(bytes, optional, tag = "1")]
+    pub blob: Option<Vec<u8>>,
+    #[quelt(unknown_fields)]
+    pub unknown: UnknownFields,
+}
+
+/// The same messages without the opt-in: what they do not know is dropped.
 #[derive(Clone, PartialEq, Message)]
 pub struct OldSkipping {
     #[quelt(int32, optional, tag = "1")]
     pub id: Option<i32>,
+    #[quelt(message, tag = "4")]
+    pub inner: Option<OldInnerSkipping>,
     #[quelt(string, optional, tag = "15")]
     pub note: Option<String>,
+}
+
+#[derive(Clone, PartialEq, Message)]
+pub struct OldInnerSkipping {
+    #[quelt(bytes, optional, tag = "1")]
+    pub blob: Option<Vec<u8>>,
 }
 
 const PROTO: &str = "versions.proto";
@@ -48,6 +67,9 @@ fn an_older_schema_keeps_what_a_newer_one_wrote() {
     let mut old = Old::decode(bytes.as_slice()).unwrap();
     assert_eq!(old.id, Some(7));
     assert_eq!(old.note.as_deref(), Some("kept by both"));
+    let inner = old.inner.as_ref().unwrap();
+    assert_eq!(inner.blob.as_deref(), Some(&[0, 0xff][..]));
+    assert_eq!(inner.unknown.iter().count(), 2); // the two tags
     assert!(!old.unknown.is_empty());
 
     // Known fields first, then the kept ones as they came: the newer peer reads everything.
@@ -65,7 +87,7 @@ fn an_older_schema_keeps_what_a_newer_one_wrote() {
     let skipping = OldSkipping::decode(bytes.as_slice()).unwrap();
     assert_eq!(
         as_new(&skipping.encode_to_vec()),
-        "id: 7\nnote: \"kept by both\"\n"
+        "id: 7\ninner {\n  blob: \"\\000\\377\"\n}\nnote: \"kept by both\"\n"
     );
 }
 
@@ -74,7 +96,7 @@ fn kept_fields_in_length_clear_equality_and_debug() {
     let mut old = Old::decode(&[0x08, 0x01, 0x10, 0x96, 0x01][..]).unwrap();
     assert_eq!(
         format!("{:?}", old),
-        "Old { id: Some(1), unknown: {2: Varint(150)}, note: None }"
+        "Old { id: Some(1), inner: None, unknown: {2: Varint(150)}, note: None }"
     );
     let copy = old.clone();
     assert!(copy == old);
