@@ -4,27 +4,24 @@
 
 #include "derive/derive.h"
 #include "field/field.h"
-#include "syntax/printer.h"
 #include "test_util.h"
 
 namespace quelt {
 namespace {
 
 std::string derive(const std::string &source) {
-  const Result<TokenStream> out = try_message(testing::tokens(source));
-  if (!out.ok()) return "refused: " + render_report(out.error());
-  return print_tokens(*out);
+  return testing::report(try_message(testing::tokens(source)));
 }
 
 // The items of the Message derive whose bodies are given: `$debug` holds the Debug statements.
 std::string message(const std::string &encode, const std::string &merge,
                     const std::string &encoded_len, const std::string &clear,
                     const std::string &default_body, const std::string &debug) {
-  return testing::canonical(R"(
+  return "derived: " + testing::canonical(R"(
     impl ::quelt::Message for S {
       #[allow(unused_variables)]
       fn encode_raw<QueltBuf>(&self, buf: &mut QueltBuf) where QueltBuf: ::quelt::bytes::BufMut { )" +
-                            encode + R"( }
+                                          encode + R"( }
       #[allow(unused_variables)]
       fn merge_field<QueltBuf>(
         &mut self,
@@ -34,20 +31,19 @@ std::string message(const std::string &encode, const std::string &merge,
         ctx: ::quelt::encoding::DecodeContext,
       ) -> ::core::result::Result<(), ::quelt::DecodeError>
       where QueltBuf: ::quelt::bytes::Buf { )" +
-                            merge + R"( }
+                                          merge + R"( }
       #[inline]
       fn encoded_len(&self) -> usize { 0 )" +
-                            encoded_len + R"( }
-      fn clear(&mut self) { )" +
-                            clear + R"( }
+                                          encoded_len + R"( }
+      fn clear(&mut self) { )" + clear + R"( }
     }
     impl ::core::default::Default for S {
-      fn default() -> Self { )" +
-                            default_body + R"( }
+      fn default() -> Self { )" + default_body +
+                                          R"( }
     }
     impl ::core::fmt::Debug for S {
       fn fmt(&self, f: &mut ::core::fmt::Formatter) -> ::core::fmt::Result { )" +
-                            debug + R"( builder.finish()
+                                          debug + R"( builder.finish()
       }
     }
   )");
@@ -114,7 +110,6 @@ TEST(UnknownFields, Refusals) {
     const char *source;
     const char *report;
   };
-  constexpr const char *kPrefix = "refused: called `Result::unwrap()` on an `Err` value: ";
   const Case cases[] = {
       {"struct S { #[quelt(unknown_fields)] a: U, #[quelt(unknown_fields)] b: U }",
        "invalid message field S.b\n\nCaused by:\n    duplicate unknown_fields field: unknown "
@@ -142,7 +137,7 @@ TEST(UnknownFields, Refusals) {
        "invalid message field S.b\n\nCaused by:\n    no type attribute"},
   };
   for (const Case &c : cases) {
-    EXPECT_EQ(derive(c.source), std::string(kPrefix) + c.report) << c.source;
+    EXPECT_EQ(derive(c.source), std::string(testing::kReportPrefix) + c.report) << c.source;
   }
 }
 
