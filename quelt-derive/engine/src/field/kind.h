@@ -13,9 +13,6 @@
 #pragma once
 
 #include <concepts>
-#include <stdexcept>
-#include <string>
-#include <string_view>
 
 #include "syntax/token.h"
 
@@ -28,11 +25,5 @@ concept Kind = requires(const R &record, const TokenStream &ident) {
   { record.encoded_len(ident) } -> std::same_as<TokenStream>;
   { record.clear(ident) } -> std::same_as<TokenStream>;
 };
-
-// The code of a kind whose reader takes no field yet. No record of such a kind exists, so
-// reaching this is a fault of the engine, which the entry reports as an internal error.
-[[noreturn]] inline void unwritten(std::string_view what) {
-  throw std::logic_error(std::string(what) + " is not written yet");
-}
 
 }  // namespace quelt::field
