@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 
 packages=(
   build-essential cmake pkg-config clang clang-format clang-tidy
-  libgtest-dev libbenchmark-dev protobuf-compiler libprotobuf-dev libjsoncpp-dev
+  libgtest-dev libbenchmark-dev protobuf-compiler libprotobuf-dev libjsoncpp-dev libprotoc-dev
   librust-bytes-dev librust-cc-dev librust-jobserver-dev librust-trybuild-dev
   librust-criterion-dev
 )

@@ -1,0 +1,133 @@
+#include "emit/docs.h"
+
+#include <algorithm>
+
+namespace quelt::gen {
+namespace {
+
+std::vector<std::string> split_lines(std::string_view text) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  while (start <= text.size()) {
+    const size_t end = std::min(text.find('\n', start), text.size());
+    std::string line(text.substr(start, end - start));
+    // Control characters other than tabs would end up in the source verbatim.
+    std::erase_if(line, [](char c) { return static_cast<unsigned char>(c) < 0x20 && c != '\t'; });
+    while (!line.empty() && (line.back() == ' ' || line.back() == '\t')) line.pop_back();
+    lines.push_back(std::move(line));
+    start = end + 1;
+  }
+  while (!lines.empty() && lines.back().empty()) lines.pop_back();
+  while (!lines.empty() && lines.front().empty()) lines.erase(lines.begin());
+  return lines;
+}
+
+// Columns of leading white space, a tab counting as four.
+size_t indent_of(const std::string &line) {
+  size_t columns = 0;
+  for (const char c : line) {
+    if (c == ' ') {
+      ++columns;
+    } else if (c == '\t') {
+      columns += 4;
+    } else {
+      break;
+    }
+  }
+  return columns;
+}
+
+std::string strip_columns(const std::string &line, size_t columns) {
+  size_t i = 0;
+  size_t removed = 0;
+  while (i < line.size() && removed < columns && (line[i] == ' ' || line[i] == '\t')) {
+    removed += line[i] == '\t' ? 4 : 1;
+    ++i;
+  }
+  return line.substr(i);
+}
+
+// "```" or "~~~" (three or more) at the start of the trimmed line: the fence's characters.
+std::string fence_of(const std::string &line) {
+  const std::string trimmed = strip_columns(line, line.size() * 4);
+  if (trimmed.size() < 3) return "";
+  const char c = trimmed[0];
+  if (c != '`' && c != '~') return "";
+  size_t n = 0;
+  while (n < trimmed.size() && trimmed[n] == c) ++n;
+  return n >= 3 ? trimmed.substr(0, n) : "";
+}
+
+}  // namespace
+
+std::vector<std::string> doc_lines(std::string_view comment) {
+  std::vector<std::string> lines = split_lines(comment);
+  // `// text` leaves one space in front of every line; it is not indentation.
+  const bool spaced = std::all_of(lines.begin(), lines.end(), [](const std::string &l) {
+    return l.empty() || l.front() == ' ';
+  });
+  if (spaced) {
+    for (std::string &l : lines) {
+      if (!l.empty()) l.erase(0, 1);
+    }
+  }
+
+  std::vector<std::string> out;
+  std::string open_fence;  // the fence of the fenced block we are in, or empty
+  bool indented = false;   // inside an indented code block
+  bool after_blank = true;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const std::string &line = lines[i];
+    if (!open_fence.empty()) {
+      const std::string fence = fence_of(line);
+      if (!fence.empty() && fence.front() == open_fence.front() &&
+          fence.size() >= open_fence.size()) {
+        out.push_back(open_fence);
+        open_fence.clear();
+      } else {
+        out.push_back(line);
+      }
+      continue;
+    }
+    if (indented) {
+      if (line.empty() || indent_of(line) >= 4) {
+        out.push_back(strip_columns(line, 4));
+        continue;
+      }
+      // Blank lines before the end of the block stay outside it.
+      size_t blanks = 0;
+      while (!out.empty() && out.back().empty()) {
+        out.pop_back();
+        ++blanks;
+      }
+      out.emplace_back("```");
+      out.insert(out.end(), blanks, std::string());
+      indented = false;
+    }
+    if (const std::string fence = fence_of(line); !fence.empty()) {
+      open_fence = fence;
+      out.push_back(fence + "text");
+      after_blank = false;
+      continue;
+    }
+    if (after_blank && !line.empty() && indent_of(line) >= 4) {
+      indented = true;
+      out.emplace_back("```text");
+      out.push_back(strip_columns(line, 4));
+      continue;
+    }
+    out.push_back(line);
+    after_blank = line.empty();
+  }
+  if (indented) {
+    while (!out.empty() && out.back().empty()) out.pop_back();
+    out.emplace_back("```");
+  }
+  if (!open_fence.empty()) out.push_back(open_fence);
+  for (std::string &l : out) {
+    if (!l.empty()) l.insert(l.begin(), ' ');
+  }
+  return out;
+}
+
+}  // namespace quelt::gen

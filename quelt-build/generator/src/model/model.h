@@ -1,0 +1,71 @@
+// What one generated file holds, resolved down to Rust text pieces: the walk over the descriptors
+// fills it (names, attributes and types already decided), emission only prints it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace quelt::gen {
+
+// What comes in front of every item: its doc comment (raw comment text) and attributes.
+struct ItemHead {
+  std::string comment;
+  std::vector<std::string> attributes;  // whole attributes, `#[deprecated]`, user attributes
+};
+
+// A struct field or a oneof variant.
+struct FieldItem {
+  ItemHead head;
+  std::string quelt;  // the items of `#[quelt(...)]`
+  std::string ident;
+  std::string type;
+};
+
+struct OneofItem {
+  ItemHead head;
+  std::string ident;
+  std::vector<FieldItem> variants;
+};
+
+struct EnumValueItem {
+  ItemHead head;
+  std::string ident;
+  int32_t number = 0;
+};
+
+// A second name for a number that an earlier value has: an associated constant.
+struct AliasItem {
+  ItemHead head;
+  std::string ident;
+  std::string target;  // the variant's identifier
+};
+
+struct EnumItem {
+  ItemHead head;
+  std::string ident;
+  std::vector<EnumValueItem> values;
+  std::vector<AliasItem> aliases;
+  bool deprecated = false;  // the alias constants name the enum
+};
+
+struct MessageItem {
+  ItemHead head;
+  std::string ident;
+  std::vector<FieldItem> fields;
+  // The module of nested types, written when one of the lists below is not empty.
+  std::string module;
+  std::vector<MessageItem> messages;
+  std::vector<EnumItem> enums;
+  std::vector<OneofItem> oneofs;
+};
+
+// One generated file: the types of one protobuf package.
+struct PackageFile {
+  std::string name;                  // `a.b.rs`, `_.rs` for files without a package
+  std::vector<std::string> sources;  // the .proto files it comes from
+  std::vector<MessageItem> messages;
+  std::vector<EnumItem> enums;
+};
+
+}  // namespace quelt::gen

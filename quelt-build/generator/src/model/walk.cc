@@ -1,0 +1,215 @@
+#include "model/walk.h"
+
+#include <algorithm>
+
+#include "types/mapping.h"
+#include "types/shape.h"
+
+namespace quelt::gen {
+namespace {
+
+template <typename D>
+std::string place(const D *d) {
+  std::string out = d->file()->name();
+  pb::SourceLocation location;
+  if (d->GetSourceLocation(&location)) {
+    out += ":" + std::to_string(location.start_line + 1) + ":" +
+           std::to_string(location.start_column + 1);
+  }
+  return out;
+}
+
+template <typename D>
+std::string comment(const D *d) {
+  pb::SourceLocation location;
+  if (!d->GetSourceLocation(&location)) return "";
+  std::string text = location.leading_comments;
+  if (!location.trailing_comments.empty()) {
+    if (!text.empty()) text += "\n";
+    text += location.trailing_comments;
+  }
+  return text;
+}
+
+class Walker {
+ public:
+  Walker(const Names &names, const Options &options, std::vector<std::string> &warnings)
+      : names_(names), options_(options), warnings_(warnings) {}
+
+  Result<MessageItem> message(const pb::Descriptor *m) {
+    MessageItem item;
+    item.ident = names_.ident(m);
+    item.module = names_.module(m);
+    item.head = head(m, m->options().deprecated(), options_.type_attributes);
+    const Scope outer = names_.scope_of(m);
+    const Scope inner = names_.inner_scope(m);
+
+    for (int i = 0; i < m->field_count(); ++i) {
+      const pb::FieldDescriptor *f = m->field(i);
+      if (const pb::OneofDescriptor *o = f->real_containing_oneof(); o != nullptr) {
+        if (o->field(0) == f) item.fields.push_back(oneof_field(o));
+        continue;
+      }
+      Result<FieldItem> field = field_item(f, outer);
+      if (!field) return fail(field.error());
+      item.fields.push_back(std::move(field).value());
+    }
+    if (any_path_matches(options_.unknown_fields, "." + m->full_name())) {
+      FieldItem unknown;
+      unknown.head.comment = " Fields that this schema does not know, kept as they arrived.";
+      unknown.quelt = "unknown_fields";
+      unknown.ident = names_.unknown_fields(m);
+      unknown.type = "::quelt::UnknownFields";
+      item.fields.push_back(std::move(unknown));
+    }
+    for (int i = 0; i < m->extension_count(); ++i) skip_extension(m->extension(i));
+
+    for (int i = 0; i < m->nested_type_count(); ++i) {
+      if (m->nested_type(i)->options().map_entry()) continue;
+      Result<MessageItem> nested = message(m->nested_type(i));
+      if (!nested) return fail(nested.error());
+      item.messages.push_back(std::move(nested).value());
+    }
+    for (int i = 0; i < m->enum_type_count(); ++i)
+      item.enums.push_back(enumeration(m->enum_type(i)));
+    for (int i = 0; i < m->real_oneof_decl_count(); ++i) {
+      Result<OneofItem> oneof = oneof_enum(m->oneof_decl(i), inner);
+      if (!oneof) return fail(oneof.error());
+      item.oneofs.push_back(std::move(oneof).value());
+    }
+    return item;
+  }
+
+  EnumItem enumeration(const pb::EnumDescriptor *e) {
+    EnumItem item;
+    item.ident = names_.ident(e);
+    item.head = head(e, e->options().deprecated(), options_.type_attributes);
+    item.deprecated = e->options().deprecated();
+    for (int i = 0; i < e->value_count(); ++i) {
+      const pb::EnumValueDescriptor *v = e->value(i);
+      ItemHead value_head{comment(v), {}};
+      if (v->options().deprecated()) value_head.attributes.emplace_back("#[deprecated]");
+      const pb::EnumValueDescriptor *target = Names::canonical(v);
+      if (target == v) {
+        item.values.push_back({std::move(value_head), names_.ident(v), v->number()});
+      } else {
+        item.aliases.push_back({std::move(value_head), names_.ident(v), names_.ident(target)});
+      }
+    }
+    return item;
+  }
+
+  void skip_extension(const pb::FieldDescriptor *f) {
+    warnings_.push_back(place(f) + ": warning: extension `." + f->full_name() +
+                        "` skipped: quelt does not support extensions");
+  }
+
+  void skip_service(const pb::ServiceDescriptor *s) {
+    warnings_.push_back(place(s) + ": warning: service `." + s->full_name() +
+                        "` skipped: quelt generates no service code");
+  }
+
+ private:
+  template <typename D>
+  ItemHead head(const D *d, bool deprecated, const std::vector<AttributeRule> &rules) const {
+    ItemHead h{comment(d), {}};
+    if (deprecated) h.attributes.emplace_back("#[deprecated]");
+    user_attributes(h, rules, "." + d->full_name());
+    return h;
+  }
+
+  static void user_attributes(ItemHead &h, const std::vector<AttributeRule> &rules,
+                              const std::string &name) {
+    for (const AttributeRule &rule : rules) {
+      if (path_matches(rule.path, name)) h.attributes.push_back(rule.attribute);
+    }
+  }
+
+  // Whether the field's type is a deprecated message or enum, which naming it would warn about.
+  static bool names_deprecated(const pb::FieldDescriptor *f) {
+    if (f->is_map()) return names_deprecated(f->message_type()->map_value());
+    if (f->message_type() != nullptr) return f->message_type()->options().deprecated();
+    if (f->enum_type() != nullptr) return f->enum_type()->options().deprecated();
+    return false;
+  }
+
+  Result<FieldItem> field_item(const pb::FieldDescriptor *f, const Scope &from) {
+    Result<FieldPlan> plan = map_field(f, from, names_, options_);
+    if (!plan) return fail(place(f) + ": field `." + f->full_name() + "`: " + plan.error());
+    FieldItem item;
+    item.head = head(f, f->options().deprecated(), options_.field_attributes);
+    if (names_deprecated(f)) item.head.attributes.emplace_back("#[allow(deprecated)]");
+    item.quelt = std::move(plan->quelt);
+    item.ident = names_.field(f);
+    item.type = std::move(plan->type);
+    return item;
+  }
+
+  FieldItem oneof_field(const pb::OneofDescriptor *o) {
+    const std::string path = names_.module(o->containing_type()) + "::" + names_.ident(o);
+    std::string tags;
+    for (int i = 0; i < o->field_count(); ++i) {
+      if (i > 0) tags += ", ";
+      tags += std::to_string(o->field(i)->number());
+    }
+    FieldItem item;
+    item.head = head(o, false, options_.field_attributes);
+    item.quelt = "oneof = \"" + path + "\", tags = \"" + tags + "\"";
+    item.ident = names_.field(o);
+    item.type = "::core::option::Option<" + path + ">";
+    return item;
+  }
+
+  Result<OneofItem> oneof_enum(const pb::OneofDescriptor *o, const Scope &inner) {
+    OneofItem item;
+    item.ident = names_.ident(o);
+    item.head = head(o, false, options_.type_attributes);
+    for (int i = 0; i < o->field_count(); ++i) {
+      Result<FieldItem> variant = field_item(o->field(i), inner);
+      if (!variant) return fail(variant.error());
+      item.variants.push_back(std::move(variant).value());
+    }
+    return item;
+  }
+
+  const Names &names_;
+  const Options &options_;
+  std::vector<std::string> &warnings_;
+};
+
+}  // namespace
+
+std::string package_file_name(const std::string &package) {
+  return (package.empty() ? std::string("_") : package) + ".rs";
+}
+
+Result<PackageFile> walk_package(const std::vector<const pb::FileDescriptor *> &files,
+                                 const Names &names, const Options &options,
+                                 std::vector<std::string> &warnings) {
+  std::vector<const pb::FileDescriptor *> sorted = files;
+  std::sort(sorted.begin(), sorted.end(),
+            [](const auto *a, const auto *b) { return a->name() < b->name(); });
+  PackageFile out;
+  out.name = package_file_name(sorted.empty() ? "" : sorted.front()->package());
+  Walker walker(names, options, warnings);
+  for (const pb::FileDescriptor *file : sorted) {
+    out.sources.push_back(file->name());
+    for (int i = 0; i < file->message_type_count(); ++i) {
+      const pb::Descriptor *m = file->message_type(i);
+      if (names.is_extern("." + m->full_name())) continue;
+      Result<MessageItem> item = walker.message(m);
+      if (!item) return fail(item.error());
+      out.messages.push_back(std::move(item).value());
+    }
+    for (int i = 0; i < file->enum_type_count(); ++i) {
+      const pb::EnumDescriptor *e = file->enum_type(i);
+      if (names.is_extern("." + e->full_name())) continue;
+      out.enums.push_back(walker.enumeration(e));
+    }
+    for (int i = 0; i < file->extension_count(); ++i) walker.skip_extension(file->extension(i));
+    for (int i = 0; i < file->service_count(); ++i) walker.skip_service(file->service(i));
+  }
+  return out;
+}
+
+}  // namespace quelt::gen

@@ -1,0 +1,94 @@
+#include "plugin/generator.h"
+
+#include <google/protobuf/io/coded_stream.h>
+#include <google/protobuf/io/zero_copy_stream.h>
+
+#include <iostream>
+#include <map>
+#include <memory>
+#include <set>
+
+#include "emit/rust.h"
+#include "model/walk.h"
+#include "naming/names.h"
+#include "options/options.h"
+
+namespace quelt::gen {
+namespace {
+
+namespace pb = google::protobuf;
+
+// `files` and everything they import, each once, in a stable order.
+std::vector<const pb::FileDescriptor *> with_imports(
+    const std::vector<const pb::FileDescriptor *> &files) {
+  std::vector<const pb::FileDescriptor *> out;
+  std::set<const pb::FileDescriptor *> seen;
+  std::vector<const pb::FileDescriptor *> stack(files.rbegin(), files.rend());
+  while (!stack.empty()) {
+    const pb::FileDescriptor *file = stack.back();
+    stack.pop_back();
+    if (!seen.insert(file).second) continue;
+    out.push_back(file);
+    for (int i = file->dependency_count() - 1; i >= 0; --i) stack.push_back(file->dependency(i));
+  }
+  return out;
+}
+
+}  // namespace
+
+Result<std::vector<GeneratedFile>> generate(const std::vector<const pb::FileDescriptor *> &files,
+                                            std::string_view parameter,
+                                            std::vector<std::string> &warnings) {
+  Result<Options> options = parse_options(parameter);
+  if (!options) return fail(options.error());
+  const Names names(with_imports(files), options.value());
+
+  std::map<std::string, std::vector<const pb::FileDescriptor *>> packages;
+  for (const pb::FileDescriptor *file : files) {
+    if (names.is_extern("." + file->package()) && !file->package().empty()) {
+      warnings.push_back(file->name() + ": warning: not generated: its types are extern (" +
+                         "the well-known types come from `quelt_types`; the option " +
+                         "`compile_well_known_types` generates them)");
+      continue;
+    }
+    packages[file->package()].push_back(file);
+  }
+  std::vector<GeneratedFile> out;
+  for (const auto &[package, package_files] : packages) {
+    Result<PackageFile> model = walk_package(package_files, names, options.value(), warnings);
+    if (!model) return fail(model.error());
+    out.push_back({model->name, emit_file(model.value())});
+  }
+  return out;
+}
+
+bool QueltGenerator::Generate(const pb::FileDescriptor *file, const std::string &parameter,
+                              pb::compiler::GeneratorContext *context, std::string *error) const {
+  return GenerateAll({file}, parameter, context, error);
+}
+
+bool QueltGenerator::GenerateAll(const std::vector<const pb::FileDescriptor *> &files,
+                                 const std::string &parameter,
+                                 pb::compiler::GeneratorContext *context,
+                                 std::string *error) const {
+  std::vector<std::string> warnings;
+  Result<std::vector<GeneratedFile>> generated = generate(files, parameter, warnings);
+  // protoc passes a plugin's standard error on to the user.
+  for (const std::string &w : warnings) std::cerr << w << '\n';
+  if (!generated) {
+    *error = generated.error();
+    return false;
+  }
+  for (const GeneratedFile &file : generated.value()) {
+    std::unique_ptr<pb::io::ZeroCopyOutputStream> stream(context->Open(file.name));
+    pb::io::CodedOutputStream out(stream.get());
+    out.WriteRaw(file.content.data(), static_cast<int>(file.content.size()));
+    if (out.HadError()) {
+      *error = "cannot write " + file.name;
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace quelt::gen

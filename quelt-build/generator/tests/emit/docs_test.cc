@@ -1,0 +1,40 @@
+#include "emit/docs.h"
+
+#include <gtest/gtest.h>
+
+namespace quelt::gen {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+TEST(Docs, PlainTextKeepsItsShape) {
+  EXPECT_EQ(doc_lines(" One.\n\n Two\n   indented by two.\n"),
+            (Lines{" One.", "", " Two", "   indented by two."}));
+  EXPECT_EQ(doc_lines(""), Lines{});
+  EXPECT_EQ(doc_lines("\n\n"), Lines{});
+  EXPECT_EQ(doc_lines("no space\n"), Lines{" no space"});
+}
+
+// rustdoc compiles and runs every code block that is not marked as something else.
+TEST(Docs, CodeBlocksNeverBecomeDoctests) {
+  EXPECT_EQ(
+      doc_lines(" Example:\n\n     let x = 1;\n       more();\n\n After.\n"),
+      (Lines{" Example:", "", " ```text", " let x = 1;", "   more();", " ```", "", " After."}));
+  EXPECT_EQ(doc_lines(" ```\n panic!();\n ```\n"), (Lines{" ```text", " panic!();", " ```"}));
+  EXPECT_EQ(doc_lines(" ```rust\n x\n ```\n"), (Lines{" ```text", " x", " ```"}));
+  EXPECT_EQ(doc_lines(" ~~~~\n x\n ~~~~\n"), (Lines{" ~~~~text", " x", " ~~~~"}));
+  // An unclosed fence is closed; an indented block at the very end too.
+  EXPECT_EQ(doc_lines(" ```\n x"), (Lines{" ```text", " x", " ```"}));
+  EXPECT_EQ(doc_lines("     code"), (Lines{" ```text", " code", " ```"}));
+  // Indentation that continues a paragraph is not a code block.
+  EXPECT_EQ(doc_lines(" text\n     more text"), (Lines{" text", "     more text"}));
+}
+
+TEST(Docs, ControlCharactersAreDropped) {
+  EXPECT_EQ(doc_lines(" a\rb\x01"
+                      "c\r\n"),
+            Lines{" abc"});
+}
+
+}  // namespace
+}  // namespace quelt::gen

@@ -1,0 +1,56 @@
+# The golden test: protoc runs the plugin on the golden schema; every generated file and the
+# warnings must equal the checked-in ones byte for byte, and a second run with the files in
+# the opposite order must give the same bytes. QUELT_UPDATE_GOLDEN=1 rewrites the expected files.
+set(OPTIONS "bytes=.golden.Scalars.blob,btree_map=.golden.Maps.ordered,type_attribute=.golden.Point=#[derive(Eq\\, Hash)],field_attribute=.golden.Scalars.f_string=#[doc(alias = \"text\")],unknown_fields=.golden.Scalars")
+set(FILES basics.proto legacy.proto rootless.proto)
+set(REVERSED rootless.proto legacy.proto basics.proto)
+
+function(run_protoc dir)
+  file(REMOVE_RECURSE ${dir})
+  file(MAKE_DIRECTORY ${dir})
+  execute_process(
+    COMMAND ${PROTOC} --plugin=protoc-gen-quelt=${PLUGIN} --quelt_out=${dir} --quelt_opt=${OPTIONS}
+            -I${GOLDEN}/proto ${ARGN}
+    RESULT_VARIABLE status ERROR_VARIABLE warnings)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "protoc failed (${status}):\n${warnings}")
+  endif()
+  file(WRITE ${dir}/warnings.txt "${warnings}")
+endfunction()
+
+run_protoc(${OUT}/first ${FILES})
+run_protoc(${OUT}/second ${REVERSED})
+
+file(GLOB generated RELATIVE ${OUT}/first ${OUT}/first/*)
+file(GLOB expected RELATIVE ${GOLDEN}/expected ${GOLDEN}/expected/*)
+if("$ENV{QUELT_UPDATE_GOLDEN}" STREQUAL "1")
+  file(REMOVE_RECURSE ${GOLDEN}/expected)
+  file(COPY ${OUT}/first/ DESTINATION ${GOLDEN}/expected)
+  message(STATUS "golden files rewritten")
+  return()
+endif()
+
+list(SORT generated)
+list(SORT expected)
+if(NOT generated STREQUAL expected)
+  message(FATAL_ERROR "generated files [${generated}] but expected [${expected}]")
+endif()
+set(failed FALSE)
+foreach(name ${generated})
+  execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${OUT}/first/${name} ${OUT}/second/${name}
+                  RESULT_VARIABLE differs)
+  if(differs)
+    message(SEND_ERROR "${name}: output depends on the order of the input files")
+    set(failed TRUE)
+  endif()
+  execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${GOLDEN}/expected/${name} ${OUT}/first/${name}
+                  RESULT_VARIABLE differs)
+  if(differs)
+    execute_process(COMMAND diff -u ${GOLDEN}/expected/${name} ${OUT}/first/${name})
+    message(SEND_ERROR "${name} differs from the golden file (QUELT_UPDATE_GOLDEN=1 ctest -R golden rewrites it)")
+    set(failed TRUE)
+  endif()
+endforeach()
+if(failed)
+  message(FATAL_ERROR "golden test failed")
+endif()
