@@ -1,7 +1,7 @@
 # The golden test: protoc runs the plugin on the golden schema; every generated file and the
 # warnings must equal the checked-in ones byte for byte, and a second run with the files in
 # the opposite order must give the same bytes. QUELT_UPDATE_GOLDEN=1 rewrites the expected files.
-set(OPTIONS "bytes=.golden.Scalars.blob,btree_map=.golden.Maps.ordered,type_attribute=.golden.Point=#[derive(Eq\\, Hash)],field_attribute=.golden.Scalars.f_string=#[doc(alias = \"text\")],unknown_fields=.golden.Scalars")
+set(OPTIONS "bytes=.golden.Scalars.blob,btree_map=.golden.Maps.ordered,type_attribute=.golden.Point=#[derive(Eq\\, Hash)],field_attribute=.golden.Scalars.f_string=#[doc(alias = \"text\")],unknown_fields=.golden.Scalars,include_file=mod.rs")
 set(FILES basics.proto legacy.proto rootless.proto)
 set(REVERSED rootless.proto legacy.proto basics.proto)
 

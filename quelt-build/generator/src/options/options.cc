@@ -95,8 +95,8 @@ Result<Options> parse_options(std::string_view parameter) {
     const bool has_value = eq != std::string::npos;
 
     static constexpr std::string_view kKnown[] = {
-        "bytes",           "btree_map",   "unknown_fields",          "type_attribute",
-        "field_attribute", "extern_path", "compile_well_known_types"};
+        "bytes",           "btree_map",   "unknown_fields",           "type_attribute",
+        "field_attribute", "extern_path", "compile_well_known_types", "include_file"};
     if (std::find(std::begin(kKnown), std::end(kKnown), key) == std::end(kKnown)) {
       return fail("unknown option `" + key + "`");
     }
@@ -107,7 +107,14 @@ Result<Options> parse_options(std::string_view parameter) {
     }
     if (!has_value) return fail("option `" + key + "` needs a value (`" + key + "=...`)");
 
-    if (key == "bytes" || key == "btree_map" || key == "unknown_fields") {
+    if (key == "include_file") {
+      if (value.empty() || value.find_first_of("/\\") != std::string::npos || value == "." ||
+          value == "..") {
+        return fail("invalid file name `" + value + "` in option `" + item +
+                    "`: expected a plain name such as `protos.rs`");
+      }
+      options.include_file = value;
+    } else if (key == "bytes" || key == "btree_map" || key == "unknown_fields") {
       if (Status s = check_proto_path(item, value); !s) return fail(s.error());
       auto &list = key == "bytes"       ? options.bytes
                    : key == "btree_map" ? options.btree_map

@@ -30,6 +30,7 @@ struct Options {
   std::vector<AttributeRule> field_attributes;
   std::vector<ExternPath> extern_paths;  // the well-known types' entry comes last
   bool compile_well_known_types = false;
+  std::string include_file;  // include_file=NAME: a file that nests every package in its module
 };
 
 // Reads the parameter. Fails on an unknown item, a missing value or a malformed path, naming

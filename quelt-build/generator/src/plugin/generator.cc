@@ -54,10 +54,15 @@ Result<std::vector<GeneratedFile>> generate(const std::vector<const pb::FileDesc
     packages[file->package()].push_back(file);
   }
   std::vector<GeneratedFile> out;
+  std::vector<PackageModule> modules;
   for (const auto &[package, package_files] : packages) {
     Result<PackageFile> model = walk_package(package_files, names, options.value(), warnings);
     if (!model) return fail(model.error());
     out.push_back({model->name, emit_file(model.value())});
+    modules.push_back({names.package_scope(package), model->name});
+  }
+  if (!options->include_file.empty()) {
+    out.push_back({options->include_file, emit_include_file(modules)});
   }
   return out;
 }
