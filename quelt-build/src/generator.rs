@@ -14,6 +14,7 @@ struct RawResult {
     files: *mut RawFile,
     file_count: usize,
     warnings: *mut c_char,
+    sources: *mut c_char,
     failed: c_int,
     error: *mut c_char,
 }
@@ -34,6 +35,8 @@ extern "C" {
 pub(crate) struct Output {
     pub files: Vec<(String, Vec<u8>)>,
     pub warnings: Vec<String>,
+    /// The import name of every file in the descriptor set.
+    pub sources: Vec<String>,
 }
 
 /// Runs the generator on a serialized `FileDescriptorSet` for the files named `files`.
@@ -82,8 +85,8 @@ pub(crate) fn generate(
                 let content = std::slice::from_raw_parts(f.content as *const u8, f.content_len);
                 files.push((text(f.name), content.to_vec()));
             }
-            let warnings = text(r.warnings).lines().map(str::to_owned).collect();
-            Ok(Output { files, warnings })
+            let lines = |p| text(p).lines().map(str::to_owned).collect();
+            Ok(Output { files, warnings: lines(r.warnings), sources: lines(r.sources) })
         }
     };
     // SAFETY: freed once, not used afterwards.

@@ -250,7 +250,8 @@ impl Config {
             .map_err(Error::new)?;
 
         if cargo {
-            for source in &descriptors.sources {
+            // Imports too; the well-known types that protoc finds by itself do not change.
+            for source in output.sources.iter().filter_map(|s| protoc::find_source(s, &includes)) {
                 println!("cargo:rerun-if-changed={}", source.display());
             }
             for warning in descriptors.warnings.iter().chain(&output.warnings) {

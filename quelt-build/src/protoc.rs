@@ -34,25 +34,21 @@ pub(crate) struct Descriptors {
     pub set: Vec<u8>,
     /// What protoc said on success (warnings such as unused imports), a line each.
     pub warnings: Vec<String>,
-    /// Every file that went into the set, as paths on disk: the inputs and their imports.
-    pub sources: Vec<PathBuf>,
 }
 
-/// Runs protoc once: the descriptor set (imports and comments included) and its dependencies.
+/// Runs protoc once for the descriptor set, imports and comments included.
 pub(crate) fn descriptors(
     protoc: &Path,
     protos: &[PathBuf],
     includes: &[PathBuf],
     scratch: &Path,
 ) -> Result<Descriptors, Error> {
-    let set_path = scratch.join("descriptor-set.bin");
-    let deps_path = scratch.join("descriptor-set.d");
+    let set_path = scratch.join("quelt-descriptor-set.bin");
     let mut command = Command::new(protoc);
     command
         .arg("--include_imports")
         .arg("--include_source_info")
-        .arg(flag("--descriptor_set_out=", &set_path))
-        .arg(flag("--dependency_out=", &deps_path));
+        .arg(flag("--descriptor_set_out=", &set_path));
     for include in includes {
         command.arg(flag("-I", include));
     }
@@ -73,49 +69,24 @@ pub(crate) fn descriptors(
     }
     let set = std::fs::read(&set_path)
         .map_err(|e| Error::new(format!("cannot read {}: {e}", set_path.display())))?;
-    let deps = std::fs::read_to_string(&deps_path).unwrap_or_default();
     let _ = std::fs::remove_file(&set_path);
-    let _ = std::fs::remove_file(&deps_path);
     let warnings = on_disk(&String::from_utf8_lossy(&output.stderr), includes)
         .lines()
         .filter(|l| !l.trim().is_empty())
         .map(str::to_owned)
         .collect();
-    Ok(Descriptors { set, warnings, sources: dependencies(&deps) })
+    Ok(Descriptors { set, warnings })
+}
+
+/// The file on disk that protoc read for the import name `name`: the first include that has it.
+pub(crate) fn find_source(name: &str, includes: &[PathBuf]) -> Option<PathBuf> {
+    includes.iter().map(|i| i.join(name)).find(|p| p.is_file())
 }
 
 fn flag(name: &str, path: &Path) -> OsString {
     let mut flag = OsString::from(name);
     flag.push(path);
     flag
-}
-
-/// The paths of a make rule `target: a b \<newline> c`, with `\ ` as an escaped space.
-fn dependencies(rule: &str) -> Vec<PathBuf> {
-    let Some((_, deps)) = rule.split_once(": ") else {
-        return Vec::new();
-    };
-    let mut paths = Vec::new();
-    let mut current = String::new();
-    let mut chars = deps.chars().peekable();
-    while let Some(c) = chars.next() {
-        match c {
-            '\\' if chars.peek().is_some_and(|n| *n == ' ' || *n == '\\' || *n == '#') => {
-                current.push(chars.next().unwrap_or(' '));
-            }
-            '\\' if chars.peek() == Some(&'\n') => {}
-            ' ' | '\n' | '\t' | '\r' => {
-                if !current.is_empty() {
-                    paths.push(PathBuf::from(std::mem::take(&mut current)));
-                }
-            }
-            _ => current.push(c),
-        }
-    }
-    if !current.is_empty() {
-        paths.push(PathBuf::from(current));
-    }
-    paths
 }
 
 /// protoc names a file as the import path `a/b.proto`; the user knows it on disk. Rewrites the
@@ -128,7 +99,7 @@ fn on_disk(report: &str, includes: &[PathBuf]) -> String {
             if !file.ends_with(".proto") || !starts_with_line || rest.is_empty() {
                 return None;
             }
-            let on_disk = includes.iter().map(|i| i.join(file)).find(|p| p.is_file())?;
+            let on_disk = find_source(file, includes)?;
             Some(format!("{}:{rest}", on_disk.display()))
         });
         out.push_str(rewritten.as_deref().unwrap_or(line));
@@ -158,19 +129,4 @@ fn slashes(path: &Path) -> String {
         .map(|c| c.as_os_str().to_string_lossy().into_owned())
         .collect::<Vec<_>>()
         .join("/")
-}
-
-#[cfg(test)]
-mod tests {
-    use super::*;
-
-    #[test]
-    fn reads_make_rules() {
-        let rule = "out.bin: /usr/include/a\\ b.proto\\\n inc/x.proto inc/y.proto\n";
-        assert_eq!(
-            dependencies(rule),
-            ["/usr/include/a b.proto", "inc/x.proto", "inc/y.proto"].map(PathBuf::from)
-        );
-        assert!(dependencies("").is_empty());
-    }
 }

@@ -43,13 +43,13 @@ impl TryFrom<SystemTime> for Timestamp {
             Err(before) => {
                 // Before the epoch: the whole seconds round down, the nanos stay positive.
                 let before = before.duration();
-                let mut seconds = i64::try_from(before.as_secs()).map_err(|_| TimeError::Overflow)?;
+                let mut seconds = -i128::from(before.as_secs());
                 let mut nanos = before.subsec_nanos() as i32;
-                seconds = -seconds;
                 if nanos > 0 {
-                    seconds = seconds.checked_sub(1).ok_or(TimeError::Overflow)?;
+                    seconds -= 1;
                     nanos = NANOS_PER_SECOND - nanos;
                 }
+                let seconds = i64::try_from(seconds).map_err(|_| TimeError::Overflow)?;
                 Ok(Timestamp { seconds, nanos })
             }
         }
@@ -132,11 +132,20 @@ mod tests {
     }
 
     #[test]
-    fn timestamps_refuse_what_system_time_cannot_hold() {
+    fn timestamps_with_invalid_nanos_are_refused() {
         assert_eq!(SystemTime::try_from(ts(0, -1)), Err(TimeError::InvalidNanos));
         assert_eq!(SystemTime::try_from(ts(0, 1_000_000_000)), Err(TimeError::InvalidNanos));
-        assert_eq!(SystemTime::try_from(ts(i64::MAX, 999_999_999)), Err(TimeError::Overflow));
-        assert_eq!(SystemTime::try_from(ts(i64::MIN, 0)), Err(TimeError::Overflow));
+    }
+
+    #[test]
+    fn extreme_timestamps_convert_or_overflow_but_never_wrap() {
+        // How far SystemTime reaches depends on the platform.
+        for t in [ts(i64::MAX, 999_999_999), ts(i64::MIN, 0)] {
+            match SystemTime::try_from(t.clone()) {
+                Ok(time) => assert_eq!(Timestamp::try_from(time), Ok(t)),
+                Err(e) => assert_eq!(e, TimeError::Overflow),
+            }
+        }
     }
 
     #[test]

@@ -1234,9 +1234,9 @@ pub mod source_code_info {
         ///   /* Block comment attached
         ///    * to corge.  Leading asterisks
         ///    * will be removed. */
-        ///   /* Block comment attached to
+        ///      /* Block comment attached to
         ///    * grault. */
-        ///   optional int32 grault = 6;
+        ///      optional int32 grault = 6;
         ///
         ///   // ignored detached comments.
         #[quelt(string, optional, tag = "3")]

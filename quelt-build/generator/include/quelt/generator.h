@@ -20,6 +20,7 @@ typedef struct quelt_gen_result {
   quelt_gen_file *files;
   size_t file_count;
   char *warnings; /* one warning a line, or empty; may be NULL */
+  char *sources;  /* the name of every file in the descriptor set, one a line; may be NULL */
   int failed;     /* nonzero when generation failed: then `error` says why (if memory allowed) */
   char *error;
 } quelt_gen_result;

@@ -1,6 +1,7 @@
 #include "emit/docs.h"
 
 #include <algorithm>
+#include <cctype>
 
 namespace quelt::gen {
 namespace {
@@ -58,6 +59,29 @@ std::string fence_of(const std::string &line) {
   return n >= 3 ? trimmed.substr(0, n) : "";
 }
 
+// The column where a list item's text starts (`- item`, `* item`, `1. item`), or 0 when the line
+// starts no list item.
+size_t list_content(const std::string &line) {
+  const size_t indent = indent_of(line);
+  const std::string rest = strip_columns(line, indent);
+  size_t marker = 0;
+  if (!rest.empty() && (rest[0] == '-' || rest[0] == '*' || rest[0] == '+')) {
+    marker = 1;
+  } else {
+    while (marker < rest.size() && marker < 9 &&
+           std::isdigit(static_cast<unsigned char>(rest[marker])) != 0) {
+      ++marker;
+    }
+    if (marker == 0 || marker >= rest.size() || (rest[marker] != '.' && rest[marker] != ')'))
+      return 0;
+    ++marker;
+  }
+  if (marker < rest.size() && rest[marker] != ' ') return 0;
+  size_t text = marker;
+  while (text < rest.size() && rest[text] == ' ') ++text;
+  return indent + (text == rest.size() ? marker + 1 : text);
+}
+
 }  // namespace
 
 std::vector<std::string> doc_lines(std::string_view comment) {
@@ -76,6 +100,7 @@ std::vector<std::string> doc_lines(std::string_view comment) {
   std::string open_fence;  // the fence of the fenced block we are in, or empty
   bool indented = false;   // inside an indented code block
   bool after_blank = true;
+  size_t item = 0;  // the text column of the list item we are in, or 0
   for (size_t i = 0; i < lines.size(); ++i) {
     const std::string &line = lines[i];
     if (!open_fence.empty()) {
@@ -114,6 +139,17 @@ std::vector<std::string> doc_lines(std::string_view comment) {
       indented = true;
       out.emplace_back("```text");
       out.push_back(strip_columns(line, 4));
+      continue;
+    }
+    // A line that continues a list item lazily is indented to the item's text, as markdown
+    // linters ask; it reads the same.
+    if (line.empty()) {
+      item = 0;
+    } else if (const size_t column = list_content(line); column > 0) {
+      item = column;
+    } else if (item > 0 && indent_of(line) < item) {
+      out.push_back(std::string(item, ' ') + strip_columns(line, indent_of(line)));
+      after_blank = false;
       continue;
     }
     out.push_back(line);

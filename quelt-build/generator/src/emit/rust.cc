@@ -65,7 +65,6 @@ void enumeration(Writer &w, const EnumItem &e) {
   w.close();
   if (e.aliases.empty()) return;
   w.blank();
-  if (e.deprecated) w.line("#[allow(deprecated)]");
   w.open("impl " + e.ident + " {");
   for (const AliasItem &a : e.aliases) {
     head(w, a.head);
@@ -89,6 +88,7 @@ void message(Writer &w, const MessageItem &m) {
   if (m.messages.empty() && m.enums.empty() && m.oneofs.empty()) return;
   w.blank();
   w.line("/// Nested message, enum and oneof types of `" + m.ident + "`.");
+  if (m.module_inception) w.line("#[allow(clippy::module_inception)]");
   w.open("pub mod " + m.module + " {");
   for (const MessageItem &n : m.messages) message(w, n);
   for (const EnumItem &e : m.enums) enumeration(w, e);

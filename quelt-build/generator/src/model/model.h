@@ -46,7 +46,6 @@ struct EnumItem {
   std::string ident;
   std::vector<EnumValueItem> values;
   std::vector<AliasItem> aliases;
-  bool deprecated = false;  // the alias constants name the enum
 };
 
 struct MessageItem {
@@ -55,6 +54,7 @@ struct MessageItem {
   std::vector<FieldItem> fields;
   // The module of nested types, written when one of the lists below is not empty.
   std::string module;
+  bool module_inception = false;  // the module has the name of the module around it
   std::vector<MessageItem> messages;
   std::vector<EnumItem> enums;
   std::vector<OneofItem> oneofs;

@@ -40,9 +40,10 @@ class Walker {
     MessageItem item;
     item.ident = names_.ident(m);
     item.module = names_.module(m);
-    item.head = head(m, m->options().deprecated(), options_.type_attributes);
+    item.head = head(m, note(m->options().deprecated()), options_.type_attributes);
     const Scope outer = names_.scope_of(m);
     const Scope inner = names_.inner_scope(m);
+    item.module_inception = !outer.empty() && outer.back() == item.module;
 
     for (int i = 0; i < m->field_count(); ++i) {
       const pb::FieldDescriptor *f = m->field(i);
@@ -50,7 +51,7 @@ class Walker {
         if (o->field(0) == f) item.fields.push_back(oneof_field(o));
         continue;
       }
-      Result<FieldItem> field = field_item(f, outer);
+      Result<FieldItem> field = field_item(f, outer, false);
       if (!field) return fail(field.error());
       item.fields.push_back(std::move(field).value());
     }
@@ -83,12 +84,10 @@ class Walker {
   EnumItem enumeration(const pb::EnumDescriptor *e) {
     EnumItem item;
     item.ident = names_.ident(e);
-    item.head = head(e, e->options().deprecated(), options_.type_attributes);
-    item.deprecated = e->options().deprecated();
+    item.head = head(e, note(e->options().deprecated()), options_.type_attributes);
     for (int i = 0; i < e->value_count(); ++i) {
       const pb::EnumValueDescriptor *v = e->value(i);
-      ItemHead value_head{comment(v), {}};
-      if (v->options().deprecated()) value_head.attributes.emplace_back("#[deprecated]");
+      ItemHead value_head = head(v, note(v->options().deprecated()), {});
       const pb::EnumValueDescriptor *target = Names::canonical(v);
       if (target == v) {
         item.values.push_back({std::move(value_head), names_.ident(v), v->number()});
@@ -110,10 +109,20 @@ class Walker {
   }
 
  private:
+  enum class Deprecated { No, Attribute, Note };
+
+  // The derives name types, enums and variants in the impls they write, where `#[deprecated]`
+  // would warn at every derive; those items say it in their documentation instead.
+  static Deprecated note(bool deprecated) { return deprecated ? Deprecated::Note : Deprecated::No; }
+
   template <typename D>
-  ItemHead head(const D *d, bool deprecated, const std::vector<AttributeRule> &rules) const {
+  ItemHead head(const D *d, Deprecated deprecated, const std::vector<AttributeRule> &rules) const {
     ItemHead h{comment(d), {}};
-    if (deprecated) h.attributes.emplace_back("#[deprecated]");
+    if (deprecated == Deprecated::Attribute) h.attributes.emplace_back("#[deprecated]");
+    if (deprecated == Deprecated::Note) {
+      if (!h.comment.empty()) h.comment += "\n\n";
+      h.comment += " Deprecated in the .proto file.";
+    }
     user_attributes(h, rules, "." + d->full_name());
     return h;
   }
@@ -125,20 +134,17 @@ class Walker {
     }
   }
 
-  // Whether the field's type is a deprecated message or enum, which naming it would warn about.
-  static bool names_deprecated(const pb::FieldDescriptor *f) {
-    if (f->is_map()) return names_deprecated(f->message_type()->map_value());
-    if (f->message_type() != nullptr) return f->message_type()->options().deprecated();
-    if (f->enum_type() != nullptr) return f->enum_type()->options().deprecated();
-    return false;
-  }
-
-  Result<FieldItem> field_item(const pb::FieldDescriptor *f, const Scope &from) {
+  // A struct field (`variant` false) or a oneof variant.
+  Result<FieldItem> field_item(const pb::FieldDescriptor *f, const Scope &from, bool variant) {
     Result<FieldPlan> plan = map_field(f, from, names_, options_);
     if (!plan) return fail(place(f) + ": field `." + f->full_name() + "`: " + plan.error());
     FieldItem item;
-    item.head = head(f, f->options().deprecated(), options_.field_attributes);
-    if (names_deprecated(f)) item.head.attributes.emplace_back("#[allow(deprecated)]");
+    const bool deprecated = f->options().deprecated();
+    item.head = head(f,
+                     variant      ? note(deprecated)
+                     : deprecated ? Deprecated::Attribute
+                                  : Deprecated::No,
+                     options_.field_attributes);
     item.quelt = std::move(plan->quelt);
     item.ident = names_.field(f);
     item.type = std::move(plan->type);
@@ -153,7 +159,7 @@ class Walker {
       tags += std::to_string(o->field(i)->number());
     }
     FieldItem item;
-    item.head = head(o, false, options_.field_attributes);
+    item.head = head(o, Deprecated::No, options_.field_attributes);
     item.quelt = "oneof = \"" + path + "\", tags = \"" + tags + "\"";
     item.ident = names_.field(o);
     item.type = "::core::option::Option<" + path + ">";
@@ -163,9 +169,9 @@ class Walker {
   Result<OneofItem> oneof_enum(const pb::OneofDescriptor *o, const Scope &inner) {
     OneofItem item;
     item.ident = names_.ident(o);
-    item.head = head(o, false, options_.type_attributes);
+    item.head = head(o, Deprecated::No, options_.type_attributes);
     for (int i = 0; i < o->field_count(); ++i) {
-      Result<FieldItem> variant = field_item(o->field(i), inner);
+      Result<FieldItem> variant = field_item(o->field(i), inner, true);
       if (!variant) return fail(variant.error());
       item.variants.push_back(std::move(variant).value());
     }

@@ -50,12 +50,15 @@ void run(quelt_gen_result &result, const unsigned char *set, size_t set_len,
     return;
   }
   pb::SimpleDescriptorDatabase database;
+  std::string sources;
   for (const pb::FileDescriptorProto &file : descriptors.file()) {
+    sources += file.name() + "\n";
     if (!database.Add(file)) {
       set_failure(result, "the descriptor set holds " + file.name() + " twice");
       return;
     }
   }
+  result.sources = copy(sources);
   Collector collector;
   pb::DescriptorPool pool(&database, &collector);
   std::vector<const pb::FileDescriptor *> files;
@@ -120,6 +123,7 @@ extern "C" void quelt_gen_free(quelt_gen_result *result) {
   }
   std::free(result->files);
   std::free(result->warnings);
+  std::free(result->sources);
   std::free(result->error);
   std::free(result);
 }

@@ -30,6 +30,13 @@ TEST(Docs, CodeBlocksNeverBecomeDoctests) {
   EXPECT_EQ(doc_lines(" text\n     more text"), (Lines{" text", "     more text"}));
 }
 
+TEST(Docs, LazyListContinuationsAreIndentedToTheItem) {
+  EXPECT_EQ(doc_lines(" Kinds:\n - first item\n continued\n 10. second\n more\n\n After."),
+            (Lines{" Kinds:", " - first item", "   continued", " 10. second", "     more", "",
+                   " After."}));
+  EXPECT_EQ(doc_lines(" -1 is not an item\n next"), (Lines{" -1 is not an item", " next"}));
+}
+
 TEST(Docs, ControlCharactersAreDropped) {
   EXPECT_EQ(doc_lines(" a\rb\x01"
                       "c\r\n"),

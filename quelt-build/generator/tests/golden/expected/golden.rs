@@ -224,7 +224,7 @@ pub mod names {
     }
 }
 
-#[deprecated]
+/// Deprecated in the .proto file.
 #[derive(::core::clone::Clone, ::core::cmp::PartialEq, ::quelt::Message)]
 pub struct Old {
     #[deprecated]
@@ -234,7 +234,6 @@ pub struct Old {
 
 #[derive(::core::clone::Clone, ::core::cmp::PartialEq, ::quelt::Message)]
 pub struct UsesOld {
-    #[allow(deprecated)]
     #[quelt(message, tag = "1")]
     pub old: ::core::option::Option<Old>,
     #[quelt(enumeration = "uses_old::Status", tag = "2")]
@@ -257,7 +256,7 @@ pub mod uses_old {
     #[repr(i32)]
     pub enum Status {
         Active = 0,
-        #[deprecated]
+        /// Deprecated in the .proto file.
         Retired = 1,
     }
 }

@@ -1,0 +1,29 @@
+//! The generator's output, compiled: every module below is generated code, and the whole crate
+//! must build without a single warning.
+#![deny(warnings)]
+
+/// The golden files, exactly as checked in beside the generator's tests.
+pub mod golden_files {
+    include!("../../quelt-build/generator/tests/golden/expected/mod.rs");
+}
+
+/// Every `.proto` file that libprotobuf-dev installs, the well-known types generated here.
+pub mod installed {
+    include!(concat!(env!("OUT_DIR"), "/installed/mod.rs"));
+}
+
+/// The benchmark schemas.
+pub mod bench {
+    include!(concat!(env!("OUT_DIR"), "/bench/mod.rs"));
+}
+
+/// The conformance schemas with the default options.
+pub mod conformance_defaults {
+    include!(concat!(env!("OUT_DIR"), "/conformance/mod.rs"));
+}
+
+/// The conformance schemas with ordered maps, `Bytes` for the proto3 messages and unknown
+/// fields kept.
+pub mod conformance_kept {
+    include!(concat!(env!("OUT_DIR"), "/conformance_kept/mod.rs"));
+}
