@@ -31,8 +31,10 @@ fn main() -> Result<(), Error> {
     let google = include.join("google/protobuf");
     let mut installed = protos_in(&google);
     installed.extend(protos_in(&google.join("compiler")));
+    // quelt-types is generated so: ordered maps (`Struct.fields`) encode deterministically.
     Config::new()
         .compile_well_known_types()
+        .btree_map([".google.protobuf"])
         .include_file("mod.rs")
         .out_dir(out.join("installed"))
         .compile_protos(&installed, &[&include])?;

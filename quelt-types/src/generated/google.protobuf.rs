@@ -1626,8 +1626,8 @@ pub struct SourceContext {
 #[derive(::core::clone::Clone, ::core::cmp::PartialEq, ::quelt::Message)]
 pub struct Struct {
     /// Unordered map of dynamically typed values.
-    #[quelt(map = "string, message", tag = "1")]
-    pub fields: ::std::collections::HashMap<::quelt::alloc::string::String, Value>,
+    #[quelt(btree_map = "string, message", tag = "1")]
+    pub fields: ::quelt::alloc::collections::BTreeMap<::quelt::alloc::string::String, Value>,
 }
 
 /// `Value` represents a dynamically typed value which can be either
