@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs every test: the Rust workspace (runtime, derives through the real compiler, compile-fail
-# reports), the engine's C++ suite, plain and under AddressSanitizer + UBSan, and Google's
-# protobuf conformance suite.
+# reports, generated code), the engine's C++ suite, plain and under AddressSanitizer + UBSan, the
+# generator's, and Google's protobuf conformance suite.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/setup.sh
@@ -29,5 +29,13 @@ ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 
 echo "== conformance suite (binary protobuf; JSON and text format are skipped)"
 ./conformance/run-suite.sh
+
+echo "== generator under AddressSanitizer + UndefinedBehaviorSanitizer (unit tests, golden output)"
+cmake -S quelt-build/generator -B build/generator -DCMAKE_BUILD_TYPE=Debug -DQUELT_SANITIZE=ON >/dev/null
+cmake --build build/generator -j"$jobs"
+ASAN_OPTIONS=detect_leaks=1 ctest --test-dir build/generator --output-on-failure -j"$jobs"
+
+echo "== quelt-build from a fresh crate outside the workspace"
+quelt-build/tests/user-crate.sh
 
 echo "all tests passed"

@@ -37,25 +37,38 @@ class Random {
   template <typename T>
   T integer() {
     switch (below(6)) {
-      case 0: return 0;
-      case 1: return 1;
-      case 2: return std::numeric_limits<T>::max();
-      case 3: return std::numeric_limits<T>::min();
-      case 4: return static_cast<T>(-1);
-      default: return std::uniform_int_distribution<T>()(engine_);
+      case 0:
+        return 0;
+      case 1:
+        return 1;
+      case 2:
+        return std::numeric_limits<T>::max();
+      case 3:
+        return std::numeric_limits<T>::min();
+      case 4:
+        return static_cast<T>(-1);
+      default:
+        return std::uniform_int_distribution<T>()(engine_);
     }
   }
 
   template <typename T>
   T real() {
     switch (below(8)) {
-      case 0: return 0;
-      case 1: return -0.0;
-      case 2: return std::numeric_limits<T>::infinity();
-      case 3: return -std::numeric_limits<T>::infinity();
-      case 4: return std::numeric_limits<T>::quiet_NaN();
-      case 5: return std::numeric_limits<T>::denorm_min();
-      default: return std::uniform_real_distribution<T>(-1e6, 1e6)(engine_);
+      case 0:
+        return 0;
+      case 1:
+        return -0.0;
+      case 2:
+        return std::numeric_limits<T>::infinity();
+      case 3:
+        return -std::numeric_limits<T>::infinity();
+      case 4:
+        return std::numeric_limits<T>::quiet_NaN();
+      case 5:
+        return std::numeric_limits<T>::denorm_min();
+      default:
+        return std::uniform_real_distribution<T>(-1e6, 1e6)(engine_);
     }
   }
 
@@ -115,14 +128,30 @@ class Filler {
   void set(pb::Message &m, const FD *f, int depth) {
     const pb::Reflection *r = m.GetReflection();
     switch (f->cpp_type()) {
-      case FD::CPPTYPE_INT32: r->SetInt32(&m, f, random_.integer<int32_t>()); break;
-      case FD::CPPTYPE_INT64: r->SetInt64(&m, f, random_.integer<int64_t>()); break;
-      case FD::CPPTYPE_UINT32: r->SetUInt32(&m, f, random_.integer<uint32_t>()); break;
-      case FD::CPPTYPE_UINT64: r->SetUInt64(&m, f, random_.integer<uint64_t>()); break;
-      case FD::CPPTYPE_DOUBLE: r->SetDouble(&m, f, random_.real<double>()); break;
-      case FD::CPPTYPE_FLOAT: r->SetFloat(&m, f, random_.real<float>()); break;
-      case FD::CPPTYPE_BOOL: r->SetBool(&m, f, random_.chance(0.5)); break;
-      case FD::CPPTYPE_ENUM: r->SetEnumValue(&m, f, enum_number(f)); break;
+      case FD::CPPTYPE_INT32:
+        r->SetInt32(&m, f, random_.integer<int32_t>());
+        break;
+      case FD::CPPTYPE_INT64:
+        r->SetInt64(&m, f, random_.integer<int64_t>());
+        break;
+      case FD::CPPTYPE_UINT32:
+        r->SetUInt32(&m, f, random_.integer<uint32_t>());
+        break;
+      case FD::CPPTYPE_UINT64:
+        r->SetUInt64(&m, f, random_.integer<uint64_t>());
+        break;
+      case FD::CPPTYPE_DOUBLE:
+        r->SetDouble(&m, f, random_.real<double>());
+        break;
+      case FD::CPPTYPE_FLOAT:
+        r->SetFloat(&m, f, random_.real<float>());
+        break;
+      case FD::CPPTYPE_BOOL:
+        r->SetBool(&m, f, random_.chance(0.5));
+        break;
+      case FD::CPPTYPE_ENUM:
+        r->SetEnumValue(&m, f, enum_number(f));
+        break;
       case FD::CPPTYPE_STRING:
         r->SetString(&m, f, f->type() == FD::TYPE_BYTES ? random_.bytes() : random_.text());
         break;
@@ -137,14 +166,30 @@ class Filler {
   void add(pb::Message &m, const FD *f, int depth) {
     const pb::Reflection *r = m.GetReflection();
     switch (f->cpp_type()) {
-      case FD::CPPTYPE_INT32: r->AddInt32(&m, f, random_.integer<int32_t>()); break;
-      case FD::CPPTYPE_INT64: r->AddInt64(&m, f, random_.integer<int64_t>()); break;
-      case FD::CPPTYPE_UINT32: r->AddUInt32(&m, f, random_.integer<uint32_t>()); break;
-      case FD::CPPTYPE_UINT64: r->AddUInt64(&m, f, random_.integer<uint64_t>()); break;
-      case FD::CPPTYPE_DOUBLE: r->AddDouble(&m, f, random_.real<double>()); break;
-      case FD::CPPTYPE_FLOAT: r->AddFloat(&m, f, random_.real<float>()); break;
-      case FD::CPPTYPE_BOOL: r->AddBool(&m, f, random_.chance(0.5)); break;
-      case FD::CPPTYPE_ENUM: r->AddEnumValue(&m, f, enum_number(f)); break;
+      case FD::CPPTYPE_INT32:
+        r->AddInt32(&m, f, random_.integer<int32_t>());
+        break;
+      case FD::CPPTYPE_INT64:
+        r->AddInt64(&m, f, random_.integer<int64_t>());
+        break;
+      case FD::CPPTYPE_UINT32:
+        r->AddUInt32(&m, f, random_.integer<uint32_t>());
+        break;
+      case FD::CPPTYPE_UINT64:
+        r->AddUInt64(&m, f, random_.integer<uint64_t>());
+        break;
+      case FD::CPPTYPE_DOUBLE:
+        r->AddDouble(&m, f, random_.real<double>());
+        break;
+      case FD::CPPTYPE_FLOAT:
+        r->AddFloat(&m, f, random_.real<float>());
+        break;
+      case FD::CPPTYPE_BOOL:
+        r->AddBool(&m, f, random_.chance(0.5));
+        break;
+      case FD::CPPTYPE_ENUM:
+        r->AddEnumValue(&m, f, enum_number(f));
+        break;
       case FD::CPPTYPE_STRING:
         r->AddString(&m, f, f->type() == FD::TYPE_BYTES ? random_.bytes() : random_.text());
         break;

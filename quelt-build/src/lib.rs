@@ -247,15 +247,18 @@ impl Config {
             })?);
         }
         let output = generator::generate(&descriptors.set, &names, &self.parameter())
-            .map_err(Error::new)?;
+            .map_err(|e| Error::new(protoc::on_disk(&e, &includes).trim_end()))?;
 
         if cargo {
             // Imports too; the well-known types that protoc finds by itself do not change.
             for source in output.sources.iter().filter_map(|s| protoc::find_source(s, &includes)) {
                 println!("cargo:rerun-if-changed={}", source.display());
             }
-            for warning in descriptors.warnings.iter().chain(&output.warnings) {
+            for warning in &descriptors.warnings {
                 println!("cargo:warning={warning}");
+            }
+            for warning in &output.warnings {
+                println!("cargo:warning={}", protoc::on_disk(warning, &includes).trim_end());
             }
         }
         for (name, content) in &output.files {

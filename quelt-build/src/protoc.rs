@@ -91,7 +91,7 @@ fn flag(name: &str, path: &Path) -> OsString {
 
 /// protoc names a file as the import path `a/b.proto`; the user knows it on disk. Rewrites the
 /// `a/b.proto:3:5:` at the start of each line to the file under the first include that has it.
-fn on_disk(report: &str, includes: &[PathBuf]) -> String {
+pub(crate) fn on_disk(report: &str, includes: &[PathBuf]) -> String {
     let mut out = String::new();
     for line in report.lines() {
         let rewritten = line.split_once(':').and_then(|(file, rest)| {

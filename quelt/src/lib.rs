@@ -90,3 +90,13 @@ pub mod unknown;
 pub use crate::error::{DecodeError, DecodeErrorKind, EncodeError};
 pub use crate::message::Message;
 pub use crate::unknown::UnknownFields;
+
+/// Includes the code that quelt-build generated into `OUT_DIR` for one protobuf package:
+/// `quelt::include_proto!("a.b")` in the module of package `a.b` (`_` for files without a
+/// package).
+#[macro_export]
+macro_rules! include_proto {
+    ($package:literal) => {
+        include!(concat!(env!("OUT_DIR"), "/", $package, ".rs"));
+    };
+}

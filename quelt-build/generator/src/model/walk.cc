@@ -64,6 +64,11 @@ class Walker {
       item.fields.push_back(std::move(unknown));
     }
     for (int i = 0; i < m->extension_count(); ++i) skip_extension(m->extension(i));
+    if (m->options().message_set_wire_format()) {
+      warnings_.push_back(place(m) + ": warning: message `." + m->full_name() +
+                          "` uses the message set wire format, which quelt does not support: its " +
+                          "extensions are unknown fields to quelt");
+    }
 
     for (int i = 0; i < m->nested_type_count(); ++i) {
       if (m->nested_type(i)->options().map_entry()) continue;

@@ -31,7 +31,7 @@ class NameSet {
   std::set<std::string> taken_;
 };
 
-std::string or_unnamed(std::string name, const char *fallback) {
+std::string or_unnamed(const std::string &name, const char *fallback) {
   return name.empty() ? std::string(fallback) : name;
 }
 

@@ -105,13 +105,13 @@ Result<Options> parse_options(std::string_view parameter) {
       options.compile_well_known_types = true;
       continue;
     }
-    if (!has_value) return fail("option `" + key + "` needs a value (`" + key + "=...`)");
+    if (!has_value) return fail(concat("option `", key, "` needs a value (`", key, "=...`)"));
 
     if (key == "include_file") {
       if (value.empty() || value.find_first_of("/\\") != std::string::npos || value == "." ||
           value == "..") {
-        return fail("invalid file name `" + value + "` in option `" + item +
-                    "`: expected a plain name such as `protos.rs`");
+        return fail(concat("invalid file name `", value, "` in option `", item,
+                           "`: expected a plain name such as `protos.rs`"));
       }
       options.include_file = value;
     } else if (key == "bytes" || key == "btree_map" || key == "unknown_fields") {
@@ -122,17 +122,18 @@ Result<Options> parse_options(std::string_view parameter) {
       list.push_back(value);
     } else if (key == "type_attribute" || key == "field_attribute") {
       auto pair = split_pair(value);
-      if (!pair) return fail("option `" + item + "` must be `" + key + "=PATH=ATTRIBUTE`");
+      if (!pair) return fail(concat("option `", item, "` must be `", key, "=PATH=ATTRIBUTE`"));
       if (Status s = check_proto_path(item, pair->first); !s) return fail(s.error());
       if (!pair->second.starts_with("#[") || !pair->second.ends_with("]")) {
-        return fail("invalid attribute `" + pair->second + "` in option `" + item +
-                    "`: expected an outer attribute such as `#[derive(Eq)]`");
+        return fail(concat("invalid attribute `", pair->second, "` in option `", item,
+                           "`: expected an outer attribute such as `#[derive(Eq)]`"));
       }
       auto &list = key == "type_attribute" ? options.type_attributes : options.field_attributes;
       list.push_back({std::move(pair->first), std::move(pair->second)});
     } else {  // extern_path
       auto pair = split_pair(value);
-      if (!pair) return fail("option `" + item + "` must be `extern_path=PROTO_PATH=RUST_PATH`");
+      if (!pair)
+        return fail(concat("option `", item, "` must be `extern_path=PROTO_PATH=RUST_PATH`"));
       if (Status s = check_proto_path(item, pair->first); !s) return fail(s.error());
       if (Status s = check_rust_path(item, pair->second); !s) return fail(s.error());
       options.extern_paths.push_back({std::move(pair->first), std::move(pair->second)});

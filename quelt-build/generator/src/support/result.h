@@ -14,6 +14,14 @@ struct Failure {
 
 inline Failure fail(std::string message) { return Failure{std::move(message)}; }
 
+// `parts` joined into one string, without the temporaries of `a + b + c`.
+template <typename... Parts>
+std::string concat(const Parts &...parts) {
+  std::string out;
+  (out += ... += parts);
+  return out;
+}
+
 template <typename T>
 class [[nodiscard]] Result {
  public:

@@ -93,6 +93,10 @@ pub struct Clashes {
     pub self__: ::core::option::Option<i32>,
 }
 
+/// Only extensions, in the message set wire format: a warning.
+#[derive(::core::clone::Clone, ::core::cmp::PartialEq, ::quelt::Message)]
+pub struct Set {}
+
 #[derive(
     ::core::clone::Clone,
     ::core::marker::Copy,

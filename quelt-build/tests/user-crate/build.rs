@@ -1,0 +1,3 @@
+fn main() -> Result<(), quelt_build::Error> {
+    quelt_build::compile_protos(&["proto/shop.proto"], &["proto"])
+}
