@@ -15,21 +15,35 @@ if [ ! -x "$runner/conformance_test_runner" ] || [ "$(cat "$runner/stamp" 2>/dev
   echo "$stamp" >"$runner/stamp"
 fi
 
-cargo build -q -p quelt-conformance
-testee="$PWD/${CARGO_TARGET_DIR:-target}/debug/conformance-testee"
+# Runs the testee built with cargo arguments "$@"; its summary lines go to $runner/summary.
+run_testee() {
+  cargo build -q -p quelt-conformance "$@"
+  testee="$PWD/${CARGO_TARGET_DIR:-target}/debug/conformance-testee"
 
-# The runner writes the names of unexpected failures to failing_tests.txt where it runs.
-rm -f "$runner/failing_tests.txt"
-status=0
-(cd "$runner" && ./conformance_test_runner --enforce_recommended "$testee") >"$runner/run.log" 2>&1 ||
-  status=$?
-grep "CONFORMANCE SUITE" "$runner/run.log" || true
-if [ "$status" -ne 0 ] || grep -q "CONFORMANCE SUITE FAILED" "$runner/run.log"; then
-  echo "conformance: failed (full log in $runner/run.log)" >&2
-  if [ -s "$runner/failing_tests.txt" ]; then
-    cat "$runner/failing_tests.txt" >&2
-  else
-    tail -n 40 "$runner/run.log" >&2
+  # The runner writes the names of unexpected failures to failing_tests.txt where it runs.
+  rm -f "$runner/failing_tests.txt"
+  status=0
+  (cd "$runner" && ./conformance_test_runner --enforce_recommended "$testee") >"$runner/run.log" 2>&1 ||
+    status=$?
+  grep "CONFORMANCE SUITE" "$runner/run.log" | tee "$runner/summary" || true
+  if [ "$status" -ne 0 ] || grep -q "CONFORMANCE SUITE FAILED" "$runner/run.log"; then
+    echo "conformance: failed (full log in $runner/run.log)" >&2
+    if [ -s "$runner/failing_tests.txt" ]; then
+      cat "$runner/failing_tests.txt" >&2
+    else
+      tail -n 40 "$runner/run.log" >&2
+    fi
+    exit 1
   fi
+}
+
+echo "testee with the hand-written declarations:"
+run_testee
+mv "$runner/summary" "$runner/summary.declared"
+# The generator's proof: the messages generated from the .proto files pass exactly as well.
+echo "testee with the messages generated from the .proto files:"
+run_testee --features generated
+if ! cmp -s "$runner/summary.declared" "$runner/summary"; then
+  echo "conformance: the generated messages do not pass as the declared ones do" >&2
   exit 1
 fi
