@@ -17,8 +17,13 @@ fn protos_in(dir: &Path) -> Vec<PathBuf> {
 
 /// Where libprotobuf-dev puts `google/protobuf/*.proto`: beside protoc's own include directory.
 fn protobuf_include() -> PathBuf {
-    let protoc = std::env::var_os("PROTOC").map(PathBuf::from).unwrap_or_else(|| "/usr/bin/protoc".into());
-    let beside = protoc.parent().and_then(Path::parent).map(|p| p.join("include"));
+    let protoc = std::env::var_os("PROTOC")
+        .map(PathBuf::from)
+        .unwrap_or_else(|| "/usr/bin/protoc".into());
+    let beside = protoc
+        .parent()
+        .and_then(Path::parent)
+        .map(|p| p.join("include"));
     beside
         .filter(|dir| dir.join("google/protobuf/descriptor.proto").is_file())
         .unwrap_or_else(|| PathBuf::from("/usr/include"))

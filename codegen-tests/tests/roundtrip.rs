@@ -14,7 +14,9 @@ use kept::protobuf_test_messages::{proto2, proto3};
 
 /// Every message of `vectors/<name>.bin` must come out of decode and encode unchanged.
 fn round_trip<M: Message + Default>(name: &str) {
-    let path = Path::new(env!("CARGO_MANIFEST_DIR")).join("vectors").join(format!("{name}.bin"));
+    let path = Path::new(env!("CARGO_MANIFEST_DIR"))
+        .join("vectors")
+        .join(format!("{name}.bin"));
     let data = std::fs::read(&path).unwrap_or_else(|e| panic!("{}: {e}", path.display()));
     let mut rest = data.as_slice();
     let mut count = 0;
@@ -39,7 +41,9 @@ fn random_proto3_messages_round_trip_byte_for_byte() {
         "protobuf_test_messages.proto3.TestAllTypesProto3.NestedMessage",
     );
     round_trip::<proto3::ForeignMessage>("protobuf_test_messages.proto3.ForeignMessage");
-    round_trip::<proto3::NullHypothesisProto3>("protobuf_test_messages.proto3.NullHypothesisProto3");
+    round_trip::<proto3::NullHypothesisProto3>(
+        "protobuf_test_messages.proto3.NullHypothesisProto3",
+    );
     round_trip::<proto3::EnumOnlyProto3>("protobuf_test_messages.proto3.EnumOnlyProto3");
 }
 
@@ -47,7 +51,9 @@ fn random_proto3_messages_round_trip_byte_for_byte() {
 fn random_proto2_messages_round_trip_byte_for_byte() {
     use proto2::{test_all_types_proto2 as nested, unknown_to_test_all_types as unknown};
     round_trip::<proto2::TestAllTypesProto2>("protobuf_test_messages.proto2.TestAllTypesProto2");
-    round_trip::<nested::NestedMessage>("protobuf_test_messages.proto2.TestAllTypesProto2.NestedMessage");
+    round_trip::<nested::NestedMessage>(
+        "protobuf_test_messages.proto2.TestAllTypesProto2.NestedMessage",
+    );
     round_trip::<nested::Data>("protobuf_test_messages.proto2.TestAllTypesProto2.Data");
     round_trip::<nested::MessageSetCorrect>(
         "protobuf_test_messages.proto2.TestAllTypesProto2.MessageSetCorrect",
@@ -58,12 +64,18 @@ fn random_proto2_messages_round_trip_byte_for_byte() {
     round_trip::<nested::MessageSetCorrectExtension2>(
         "protobuf_test_messages.proto2.TestAllTypesProto2.MessageSetCorrectExtension2",
     );
-    round_trip::<proto2::ForeignMessageProto2>("protobuf_test_messages.proto2.ForeignMessageProto2");
-    round_trip::<proto2::UnknownToTestAllTypes>("protobuf_test_messages.proto2.UnknownToTestAllTypes");
+    round_trip::<proto2::ForeignMessageProto2>(
+        "protobuf_test_messages.proto2.ForeignMessageProto2",
+    );
+    round_trip::<proto2::UnknownToTestAllTypes>(
+        "protobuf_test_messages.proto2.UnknownToTestAllTypes",
+    );
     round_trip::<unknown::OptionalGroup>(
         "protobuf_test_messages.proto2.UnknownToTestAllTypes.OptionalGroup",
     );
-    round_trip::<proto2::NullHypothesisProto2>("protobuf_test_messages.proto2.NullHypothesisProto2");
+    round_trip::<proto2::NullHypothesisProto2>(
+        "protobuf_test_messages.proto2.NullHypothesisProto2",
+    );
     round_trip::<proto2::EnumOnlyProto2>("protobuf_test_messages.proto2.EnumOnlyProto2");
     round_trip::<proto2::OneStringProto2>("protobuf_test_messages.proto2.OneStringProto2");
 }
@@ -78,7 +90,12 @@ fn through_protoc(type_name: &str, proto: &str, bytes: &[u8]) -> Vec<u8> {
             .stdout(Stdio::piped())
             .spawn()
             .expect("protoc");
-        child.stdin.take().expect("stdin").write_all(input).expect("write to protoc");
+        child
+            .stdin
+            .take()
+            .expect("stdin")
+            .write_all(input)
+            .expect("write to protoc");
         let output = child.wait_with_output().expect("protoc");
         assert!(output.status.success(), "protoc {args:?} failed");
         output.stdout
@@ -119,7 +136,10 @@ fn benchmark_datasets_round_trip_as_libprotobuf_writes_them() {
                 other => panic!("{file}: unknown message {other}"),
             };
             let theirs = through_protoc(&dataset.message_name, proto, payload);
-            assert!(ours.expect(file) == theirs, "{file}: quelt and libprotobuf write different bytes");
+            assert!(
+                ours.expect(file) == theirs,
+                "{file}: quelt and libprotobuf write different bytes"
+            );
         }
     }
 }

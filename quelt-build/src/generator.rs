@@ -77,7 +77,11 @@ pub(crate) fn generate(
         };
         if r.failed != 0 {
             let error = text(r.error);
-            Err(if error.is_empty() { "the generator failed".to_owned() } else { error })
+            Err(if error.is_empty() {
+                "the generator failed".to_owned()
+            } else {
+                error
+            })
         } else {
             let mut files = Vec::with_capacity(r.file_count);
             for i in 0..r.file_count {
@@ -86,7 +90,11 @@ pub(crate) fn generate(
                 files.push((text(f.name), content.to_vec()));
             }
             let lines = |p| text(p).lines().map(str::to_owned).collect();
-            Ok(Output { files, warnings: lines(r.warnings), sources: lines(r.sources) })
+            Ok(Output {
+                files,
+                warnings: lines(r.warnings),
+                sources: lines(r.sources),
+            })
         }
     };
     // SAFETY: freed once, not used afterwards.

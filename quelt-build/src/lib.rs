@@ -56,7 +56,9 @@ pub struct Error {
 
 impl Error {
     fn new(message: impl Into<String>) -> Error {
-        Error { message: message.into() }
+        Error {
+            message: message.into(),
+        }
     }
 }
 
@@ -143,32 +145,46 @@ impl Config {
 
     /// Writes `attribute` (a whole attribute, `#[derive(Eq, Hash)]`) in front of every
     /// message, enum and oneof enum under `path`.
-    pub fn type_attribute(&mut self, path: impl AsRef<str>, attribute: impl AsRef<str>) -> &mut Config {
+    pub fn type_attribute(
+        &mut self,
+        path: impl AsRef<str>,
+        attribute: impl AsRef<str>,
+    ) -> &mut Config {
         self.pair("type_attribute", path.as_ref(), attribute.as_ref())
     }
 
     /// Writes `attribute` in front of every struct field and oneof variant under `path`.
-    pub fn field_attribute(&mut self, path: impl AsRef<str>, attribute: impl AsRef<str>) -> &mut Config {
+    pub fn field_attribute(
+        &mut self,
+        path: impl AsRef<str>,
+        attribute: impl AsRef<str>,
+    ) -> &mut Config {
         self.pair("field_attribute", path.as_ref(), attribute.as_ref())
     }
 
     /// Does not generate the types under `proto_path` but names them under `rust_path`, an
     /// absolute path (`::other_crate::protos`): `.pkg.Msg` becomes `::other_crate::protos::Msg`
     /// when `proto_path` is `.pkg`.
-    pub fn extern_path(&mut self, proto_path: impl AsRef<str>, rust_path: impl AsRef<str>) -> &mut Config {
+    pub fn extern_path(
+        &mut self,
+        proto_path: impl AsRef<str>,
+        rust_path: impl AsRef<str>,
+    ) -> &mut Config {
         self.pair("extern_path", proto_path.as_ref(), rust_path.as_ref())
     }
 
     /// Generates the well-known types `.google.protobuf.*` instead of naming `quelt_types`.
     pub fn compile_well_known_types(&mut self) -> &mut Config {
-        self.options.push(("compile_well_known_types", String::new()));
+        self.options
+            .push(("compile_well_known_types", String::new()));
         self
     }
 
     /// Also writes a file `name` into the output directory that places every generated package
     /// in its module (`pub mod a { pub mod b { include!("a.b.rs"); } }`), to `include!` once.
     pub fn include_file(&mut self, name: impl AsRef<str>) -> &mut Config {
-        self.options.push(("include_file", name.as_ref().to_owned()));
+        self.options
+            .push(("include_file", name.as_ref().to_owned()));
         self
     }
 
@@ -228,7 +244,9 @@ impl Config {
                 Error::new("OUT_DIR is not set: call quelt-build from a build script, or set Config::out_dir")
             })?,
         };
-        let cargo = self.cargo.unwrap_or_else(|| std::env::var_os("OUT_DIR").is_some());
+        let cargo = self
+            .cargo
+            .unwrap_or_else(|| std::env::var_os("OUT_DIR").is_some());
         if cargo {
             println!("cargo:rerun-if-env-changed=PROTOC");
             for proto in &protos {
@@ -243,7 +261,10 @@ impl Config {
         let mut names = Vec::with_capacity(protos.len());
         for proto in &protos {
             names.push(protoc::import_name(proto, &includes).ok_or_else(|| {
-                Error::new(format!("{} is in none of the include directories", proto.display()))
+                Error::new(format!(
+                    "{} is in none of the include directories",
+                    proto.display()
+                ))
             })?);
         }
         let output = generator::generate(&descriptors.set, &names, &self.parameter())
@@ -251,14 +272,21 @@ impl Config {
 
         if cargo {
             // Imports too; the well-known types that protoc finds by itself do not change.
-            for source in output.sources.iter().filter_map(|s| protoc::find_source(s, &includes)) {
+            for source in output
+                .sources
+                .iter()
+                .filter_map(|s| protoc::find_source(s, &includes))
+            {
                 println!("cargo:rerun-if-changed={}", source.display());
             }
             for warning in &descriptors.warnings {
                 println!("cargo:warning={warning}");
             }
             for warning in &output.warnings {
-                println!("cargo:warning={}", protoc::on_disk(warning, &includes).trim_end());
+                println!(
+                    "cargo:warning={}",
+                    protoc::on_disk(warning, &includes).trim_end()
+                );
             }
         }
         for (name, content) in &output.files {
@@ -273,7 +301,8 @@ fn write_if_changed(path: &Path, content: &[u8]) -> Result<(), Error> {
     if std::fs::read(path).is_ok_and(|old| old == content) {
         return Ok(());
     }
-    std::fs::write(path, content).map_err(|e| Error::new(format!("cannot write {}: {e}", path.display())))
+    std::fs::write(path, content)
+        .map_err(|e| Error::new(format!("cannot write {}: {e}", path.display())))
 }
 
 #[doc(hidden)]

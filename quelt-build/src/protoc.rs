@@ -14,7 +14,11 @@ pub(crate) fn find(explicit: Option<&Path>) -> Result<PathBuf, Error> {
     if let Some(path) = std::env::var_os("PROTOC") {
         return Ok(PathBuf::from(path));
     }
-    let name = if cfg!(windows) { "protoc.exe" } else { "protoc" };
+    let name = if cfg!(windows) {
+        "protoc.exe"
+    } else {
+        "protoc"
+    };
     std::env::var_os("PATH")
         .and_then(|paths| {
             std::env::split_paths(&paths)
@@ -116,7 +120,9 @@ pub(crate) fn import_name(proto: &Path, includes: &[PathBuf]) -> Option<String> 
     }
     let absolute = std::fs::canonicalize(proto).ok()?;
     for include in includes {
-        let Ok(root) = std::fs::canonicalize(include) else { continue };
+        let Ok(root) = std::fs::canonicalize(include) else {
+            continue;
+        };
         if let Ok(relative) = absolute.strip_prefix(&root) {
             return Some(slashes(relative));
         }

@@ -43,7 +43,10 @@ impl Any {
     /// `message` encoded under `type_url`, by convention `type.googleapis.com/` and the
     /// message's full protobuf name.
     pub fn pack<M: Message>(message: &M, type_url: impl Into<String>) -> Any {
-        Any { type_url: type_url.into(), value: message.encode_to_vec() }
+        Any {
+            type_url: type_url.into(),
+            value: message.encode_to_vec(),
+        }
     }
 
     /// The full protobuf name of the packed type: the type URL after its last `/`.
@@ -73,11 +76,20 @@ mod tests {
 
     #[test]
     fn packs_and_unpacks_by_type_name() {
-        let duration = Duration { seconds: -4, nanos: -5 };
+        let duration = Duration {
+            seconds: -4,
+            nanos: -5,
+        };
         let any = Any::pack(&duration, "type.googleapis.com/google.protobuf.Duration");
         assert_eq!(any.type_name(), "google.protobuf.Duration");
-        assert_eq!(any.unpack::<Duration>("google.protobuf.Duration"), Ok(duration.clone()));
-        assert_eq!(any.unpack::<Duration>("example.com/x/google.protobuf.Duration"), Ok(duration));
+        assert_eq!(
+            any.unpack::<Duration>("google.protobuf.Duration"),
+            Ok(duration.clone())
+        );
+        assert_eq!(
+            any.unpack::<Duration>("example.com/x/google.protobuf.Duration"),
+            Ok(duration)
+        );
         assert_eq!(
             any.unpack::<Timestamp>("type.googleapis.com/google.protobuf.Timestamp"),
             Err(UnpackError::TypeMismatch {
@@ -89,7 +101,13 @@ mod tests {
 
     #[test]
     fn a_value_that_does_not_decode_is_an_error() {
-        let any = Any { type_url: "google.protobuf.Duration".into(), value: vec![0x08] };
-        assert!(matches!(any.unpack::<Duration>("google.protobuf.Duration"), Err(UnpackError::Decode(_))));
+        let any = Any {
+            type_url: "google.protobuf.Duration".into(),
+            value: vec![0x08],
+        };
+        assert!(matches!(
+            any.unpack::<Duration>("google.protobuf.Duration"),
+            Err(UnpackError::Decode(_))
+        ));
     }
 }

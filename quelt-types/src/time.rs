@@ -70,7 +70,8 @@ impl TryFrom<Timestamp> for SystemTime {
         } else {
             UNIX_EPOCH.checked_sub(seconds)
         };
-        time.and_then(|t| t.checked_add(nanos)).ok_or(TimeError::Overflow)
+        time.and_then(|t| t.checked_add(nanos))
+            .ok_or(TimeError::Overflow)
     }
 }
 
@@ -133,8 +134,14 @@ mod tests {
 
     #[test]
     fn timestamps_with_invalid_nanos_are_refused() {
-        assert_eq!(SystemTime::try_from(ts(0, -1)), Err(TimeError::InvalidNanos));
-        assert_eq!(SystemTime::try_from(ts(0, 1_000_000_000)), Err(TimeError::InvalidNanos));
+        assert_eq!(
+            SystemTime::try_from(ts(0, -1)),
+            Err(TimeError::InvalidNanos)
+        );
+        assert_eq!(
+            SystemTime::try_from(ts(0, 1_000_000_000)),
+            Err(TimeError::InvalidNanos)
+        );
     }
 
     #[test]
@@ -157,7 +164,13 @@ mod tests {
         assert_eq!(Std::try_from(dur(-1, 0)), Err(TimeError::Negative));
         assert_eq!(Std::try_from(dur(0, -1)), Err(TimeError::Negative));
         assert_eq!(Std::try_from(dur(1, -1)), Err(TimeError::InvalidNanos));
-        assert_eq!(Std::try_from(dur(0, 1_000_000_000)), Err(TimeError::InvalidNanos));
-        assert_eq!(Std::try_from(dur(i64::MAX, 999_999_999)), Ok(Std::new(i64::MAX as u64, 999_999_999)));
+        assert_eq!(
+            Std::try_from(dur(0, 1_000_000_000)),
+            Err(TimeError::InvalidNanos)
+        );
+        assert_eq!(
+            Std::try_from(dur(i64::MAX, 999_999_999)),
+            Ok(Std::new(i64::MAX as u64, 999_999_999))
+        );
     }
 }

@@ -25,7 +25,10 @@ mod generated {
     include!(concat!(env!("OUT_DIR"), "/protos.rs"));
 }
 #[cfg(feature = "generated")]
-use generated::{conformance as protocol, protobuf_test_messages::{proto2, proto3}};
+use generated::{
+    conformance as protocol,
+    protobuf_test_messages::{proto2, proto3},
+};
 
 use std::io::{self, Read, Write};
 use std::process::ExitCode;
