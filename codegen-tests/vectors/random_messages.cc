@@ -98,7 +98,7 @@ class Filler {
     for (int i = 0; i < d->real_oneof_decl_count(); ++i) {
       const pb::OneofDescriptor *o = d->oneof_decl(i);
       const int pick = random_.below(o->field_count() + 1);
-      if (pick < o->field_count()) set(m, o->field(pick), depth);
+      if (pick < o->field_count()) value(m, o->field(pick), depth, false);
     }
     for (int i = 0; i < d->field_count(); ++i) {
       const FD *f = d->field(i);
@@ -106,9 +106,9 @@ class Filler {
       if (f->is_map()) {
         fill_map(m, f, depth);
       } else if (f->is_repeated()) {
-        for (int n = random_.below(4); n > 0; --n) add(m, f, depth);
+        for (int n = random_.below(4); n > 0; --n) value(m, f, depth, true);
       } else if (random_.chance(0.6)) {
-        set(m, f, depth);
+        value(m, f, depth, false);
       }
     }
   }
@@ -125,76 +125,58 @@ class Filler {
     return e->value(random_.below(e->value_count()))->number();
   }
 
-  void set(pb::Message &m, const FD *f, int depth) {
+  // Sets the field to a random value, or appends one to it when `append`.
+  void value(pb::Message &m, const FD *f, int depth, bool append) {
     const pb::Reflection *r = m.GetReflection();
     switch (f->cpp_type()) {
-      case FD::CPPTYPE_INT32:
-        r->SetInt32(&m, f, random_.integer<int32_t>());
-        break;
-      case FD::CPPTYPE_INT64:
-        r->SetInt64(&m, f, random_.integer<int64_t>());
-        break;
-      case FD::CPPTYPE_UINT32:
-        r->SetUInt32(&m, f, random_.integer<uint32_t>());
-        break;
-      case FD::CPPTYPE_UINT64:
-        r->SetUInt64(&m, f, random_.integer<uint64_t>());
-        break;
-      case FD::CPPTYPE_DOUBLE:
-        r->SetDouble(&m, f, random_.real<double>());
-        break;
-      case FD::CPPTYPE_FLOAT:
-        r->SetFloat(&m, f, random_.real<float>());
-        break;
-      case FD::CPPTYPE_BOOL:
-        r->SetBool(&m, f, random_.chance(0.5));
-        break;
-      case FD::CPPTYPE_ENUM:
-        r->SetEnumValue(&m, f, enum_number(f));
-        break;
-      case FD::CPPTYPE_STRING:
-        r->SetString(&m, f, f->type() == FD::TYPE_BYTES ? random_.bytes() : random_.text());
-        break;
-      case FD::CPPTYPE_MESSAGE: {
-        pb::Message *sub = r->MutableMessage(&m, f, &factory_);
-        if (nested_allowed(depth)) fill(*sub, depth + 1);
+      case FD::CPPTYPE_INT32: {
+        const auto v = random_.integer<int32_t>();
+        append ? r->AddInt32(&m, f, v) : r->SetInt32(&m, f, v);
         break;
       }
-    }
-  }
-
-  void add(pb::Message &m, const FD *f, int depth) {
-    const pb::Reflection *r = m.GetReflection();
-    switch (f->cpp_type()) {
-      case FD::CPPTYPE_INT32:
-        r->AddInt32(&m, f, random_.integer<int32_t>());
+      case FD::CPPTYPE_INT64: {
+        const auto v = random_.integer<int64_t>();
+        append ? r->AddInt64(&m, f, v) : r->SetInt64(&m, f, v);
         break;
-      case FD::CPPTYPE_INT64:
-        r->AddInt64(&m, f, random_.integer<int64_t>());
+      }
+      case FD::CPPTYPE_UINT32: {
+        const auto v = random_.integer<uint32_t>();
+        append ? r->AddUInt32(&m, f, v) : r->SetUInt32(&m, f, v);
         break;
-      case FD::CPPTYPE_UINT32:
-        r->AddUInt32(&m, f, random_.integer<uint32_t>());
+      }
+      case FD::CPPTYPE_UINT64: {
+        const auto v = random_.integer<uint64_t>();
+        append ? r->AddUInt64(&m, f, v) : r->SetUInt64(&m, f, v);
         break;
-      case FD::CPPTYPE_UINT64:
-        r->AddUInt64(&m, f, random_.integer<uint64_t>());
+      }
+      case FD::CPPTYPE_DOUBLE: {
+        const auto v = random_.real<double>();
+        append ? r->AddDouble(&m, f, v) : r->SetDouble(&m, f, v);
         break;
-      case FD::CPPTYPE_DOUBLE:
-        r->AddDouble(&m, f, random_.real<double>());
+      }
+      case FD::CPPTYPE_FLOAT: {
+        const auto v = random_.real<float>();
+        append ? r->AddFloat(&m, f, v) : r->SetFloat(&m, f, v);
         break;
-      case FD::CPPTYPE_FLOAT:
-        r->AddFloat(&m, f, random_.real<float>());
+      }
+      case FD::CPPTYPE_BOOL: {
+        const auto v = random_.chance(0.5);
+        append ? r->AddBool(&m, f, v) : r->SetBool(&m, f, v);
         break;
-      case FD::CPPTYPE_BOOL:
-        r->AddBool(&m, f, random_.chance(0.5));
+      }
+      case FD::CPPTYPE_ENUM: {
+        const auto v = enum_number(f);
+        append ? r->AddEnumValue(&m, f, v) : r->SetEnumValue(&m, f, v);
         break;
-      case FD::CPPTYPE_ENUM:
-        r->AddEnumValue(&m, f, enum_number(f));
+      }
+      case FD::CPPTYPE_STRING: {
+        const auto v = f->type() == FD::TYPE_BYTES ? random_.bytes() : random_.text();
+        append ? r->AddString(&m, f, v) : r->SetString(&m, f, v);
         break;
-      case FD::CPPTYPE_STRING:
-        r->AddString(&m, f, f->type() == FD::TYPE_BYTES ? random_.bytes() : random_.text());
-        break;
+      }
       case FD::CPPTYPE_MESSAGE: {
-        pb::Message *sub = r->AddMessage(&m, f, &factory_);
+        pb::Message *sub =
+            append ? r->AddMessage(&m, f, &factory_) : r->MutableMessage(&m, f, &factory_);
         if (nested_allowed(depth)) fill(*sub, depth + 1);
         break;
       }
@@ -206,7 +188,7 @@ class Filler {
     std::set<std::string> keys;
     for (int n = random_.below(4); n > 0; --n) {
       pb::Message *entry = r->AddMessage(&m, f, &factory_);
-      set(*entry, entry->GetDescriptor()->map_key(), depth);
+      value(*entry, entry->GetDescriptor()->map_key(), depth, false);
       // A repeated key would leave two entries where a map keeps one.
       std::string key;
       entry->SerializeToString(&key);
@@ -214,7 +196,7 @@ class Filler {
         r->RemoveLast(&m, f);
         continue;
       }
-      set(*entry, entry->GetDescriptor()->map_value(), depth);
+      value(*entry, entry->GetDescriptor()->map_value(), depth, false);
     }
   }
 

@@ -161,3 +161,41 @@ fn an_unchanged_file_is_not_rewritten() {
     );
     std::fs::remove_dir_all(dir).unwrap();
 }
+
+#[test]
+fn the_plugin_binary_serves_protoc() {
+    let dir = scratch(&[(
+        "p.proto",
+        "syntax = \"proto3\"; package p; message A { int32 x = 1; } service S {}",
+    )]);
+    let out = dir.join("out");
+    std::fs::create_dir_all(&out).unwrap();
+    let output =
+        std::process::Command::new(std::env::var_os("PROTOC").unwrap_or_else(|| "protoc".into()))
+            .arg(format!(
+                "--plugin=protoc-gen-quelt={}",
+                env!("CARGO_BIN_EXE_protoc-gen-quelt")
+            ))
+            .arg(format!("--quelt_out={}", out.display()))
+            .arg("--quelt_opt=include_file=mod.rs")
+            .arg(format!("-I{}", dir.display()))
+            .arg(dir.join("p.proto"))
+            .output()
+            .expect("protoc");
+    assert!(
+        output.status.success(),
+        "{}",
+        String::from_utf8_lossy(&output.stderr)
+    );
+    assert_eq!(
+        String::from_utf8_lossy(&output.stderr),
+        "p.proto:1:58: warning: service `.p.S` skipped: quelt generates no service code\n"
+    );
+    let generated = std::fs::read_to_string(out.join("p.rs")).unwrap();
+    assert!(
+        generated.contains("#[quelt(int32, tag = \"1\")]\n    pub x: i32,"),
+        "{generated}"
+    );
+    assert!(out.join("mod.rs").is_file());
+    std::fs::remove_dir_all(dir).unwrap();
+}

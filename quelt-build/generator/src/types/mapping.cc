@@ -24,80 +24,38 @@ std::string option(const std::string &t) { return wrap("::core::option::Option",
 std::string vec(const std::string &t) { return wrap("::quelt::alloc::vec::Vec", t); }
 std::string boxed(const std::string &t) { return wrap("::quelt::alloc::boxed::Box", t); }
 
-// The type word of a scalar (enumerations excluded), as attributes and map texts name it.
-std::string_view scalar_word(FD::Type type) {
-  switch (type) {
-    case FD::TYPE_DOUBLE:
-      return "double";
-    case FD::TYPE_FLOAT:
-      return "float";
-    case FD::TYPE_INT64:
-      return "int64";
-    case FD::TYPE_UINT64:
-      return "uint64";
-    case FD::TYPE_INT32:
-      return "int32";
-    case FD::TYPE_FIXED64:
-      return "fixed64";
-    case FD::TYPE_FIXED32:
-      return "fixed32";
-    case FD::TYPE_BOOL:
-      return "bool";
-    case FD::TYPE_STRING:
-      return "string";
-    case FD::TYPE_BYTES:
-      return "bytes";
-    case FD::TYPE_UINT32:
-      return "uint32";
-    case FD::TYPE_SFIXED32:
-      return "sfixed32";
-    case FD::TYPE_SFIXED64:
-      return "sfixed64";
-    case FD::TYPE_SINT32:
-      return "sint32";
-    case FD::TYPE_SINT64:
-      return "sint64";
-    case FD::TYPE_ENUM:
-    case FD::TYPE_GROUP:
-    case FD::TYPE_MESSAGE:
-      break;
-  }
-  return "";
-}
+// How attributes and map texts name a scalar type, and the Rust type that stores its value. An
+// enumeration is stored as its `i32` and named by its path.
+struct Scalar {
+  std::string_view word;
+  std::string_view rust;
+};
 
-// The Rust type of a stored scalar value (an enumeration is stored as its `i32`).
-std::string scalar_type(FD::Type type, bool bytes_container) {
+Scalar scalar(FD::Type type) {
   switch (type) {
-    case FD::TYPE_DOUBLE:
-      return "f64";
-    case FD::TYPE_FLOAT:
-      return "f32";
-    case FD::TYPE_INT64:
-    case FD::TYPE_SFIXED64:
-    case FD::TYPE_SINT64:
-      return "i64";
-    case FD::TYPE_UINT64:
-    case FD::TYPE_FIXED64:
-      return "u64";
-    case FD::TYPE_INT32:
-    case FD::TYPE_SFIXED32:
-    case FD::TYPE_SINT32:
-    case FD::TYPE_ENUM:
-      return "i32";
-    case FD::TYPE_UINT32:
-    case FD::TYPE_FIXED32:
-      return "u32";
-    case FD::TYPE_BOOL:
-      return "bool";
-    case FD::TYPE_STRING:
-      return std::string(kString);
-    case FD::TYPE_BYTES:
-      return std::string(bytes_container ? kBytes : kVecBytes);
+    // clang-format off
+    case FD::TYPE_DOUBLE:   return {"double", "f64"};
+    case FD::TYPE_FLOAT:    return {"float", "f32"};
+    case FD::TYPE_INT64:    return {"int64", "i64"};
+    case FD::TYPE_UINT64:   return {"uint64", "u64"};
+    case FD::TYPE_INT32:    return {"int32", "i32"};
+    case FD::TYPE_FIXED64:  return {"fixed64", "u64"};
+    case FD::TYPE_FIXED32:  return {"fixed32", "u32"};
+    case FD::TYPE_BOOL:     return {"bool", "bool"};
+    case FD::TYPE_STRING:   return {"string", kString};
+    case FD::TYPE_BYTES:    return {"bytes", kVecBytes};
+    case FD::TYPE_UINT32:   return {"uint32", "u32"};
+    case FD::TYPE_SFIXED32: return {"sfixed32", "i32"};
+    case FD::TYPE_SFIXED64: return {"sfixed64", "i64"};
+    case FD::TYPE_SINT32:   return {"sint32", "i32"};
+    case FD::TYPE_SINT64:   return {"sint64", "i64"};
+    case FD::TYPE_ENUM:     return {"", "i32"};
+    // clang-format on
     case FD::TYPE_GROUP:
     case FD::TYPE_MESSAGE:
       break;
   }
-  return "";
+  return {};
 }
 
 bool is_message(const FD *f) {
@@ -240,7 +198,7 @@ Value value_of(const FD *f, const Scope &from, const Names &names, const Options
       }
       return {"bytes", std::string(kVecBytes)};
     default:
-      return {std::string(scalar_word(f->type())), scalar_type(f->type(), false)};
+      return {std::string(scalar(f->type()).word), std::string(scalar(f->type()).rust)};
   }
 }
 
@@ -260,13 +218,13 @@ FieldPlan map_plan(const FD *f, const Scope &from, const Names &names, const Opt
       value_type = names.path(from, value->message_type());
       break;
     default:
-      value_word = scalar_word(value->type());
-      value_type = scalar_type(value->type(), false);
+      value_word = scalar(value->type()).word;
+      value_type = scalar(value->type()).rust;
   }
   const bool ordered = any_path_matches(options.btree_map, "." + f->full_name());
-  const std::string key_type = scalar_type(key->type(), false);
+  const std::string key_type(scalar(key->type()).rust);
   return FieldPlan{
-      std::string(ordered ? "btree_map" : "map") + " = \"" + std::string(scalar_word(key->type())) +
+      std::string(ordered ? "btree_map" : "map") + " = \"" + std::string(scalar(key->type()).word) +
           ", " + value_word + "\", " + tag_item(f),
       std::string(ordered ? "::quelt::alloc::collections::BTreeMap"
                           : "::std::collections::HashMap") +
