@@ -82,6 +82,58 @@ size_t list_content(const std::string &line) {
   return indent + (text == rest.size() ? marker + 1 : text);
 }
 
+bool url_at(const std::string &line, size_t i) {
+  const std::string_view rest = std::string_view(line).substr(i);
+  if (!rest.starts_with("http://") && !rest.starts_with("https://")) return false;
+  return i == 0 || std::isspace(static_cast<unsigned char>(line[i - 1])) != 0;
+}
+
+// Prose as rustdoc should show it: brackets that would be taken for links to Rust
+// items are escaped (inline links `[text](url)` stay), bare URLs become autolinks. Inline code
+// is left alone.
+std::string escape_prose(const std::string &line) {
+  std::string out;
+  size_t i = 0;
+  while (i < line.size()) {
+    const char c = line[i];
+    if (c == '`') {
+      size_t run = 0;
+      while (i + run < line.size() && line[i + run] == '`') ++run;
+      const size_t close = line.find(std::string(run, '`'), i + run);
+      const size_t end = close == std::string::npos ? i + run : close + run;
+      out.append(line, i, end - i);
+      i = end;
+    } else if (c == '[') {
+      const size_t close = line.find(']', i);
+      if (close != std::string::npos && close + 1 < line.size() && line[close + 1] == '(') {
+        const size_t end = line.find(')', close);
+        const size_t stop = end == std::string::npos ? line.size() : end + 1;
+        out.append(line, i, stop - i);
+        i = stop;
+      } else {
+        out += "\\[";
+        ++i;
+      }
+    } else if (c == ']') {
+      out += "\\]";
+      ++i;
+    } else if (url_at(line, i)) {
+      size_t end = i;
+      while (end < line.size() && std::isspace(static_cast<unsigned char>(line[end])) == 0) ++end;
+      while (end > i &&
+             std::string_view(".,;:)'\"").find(line[end - 1]) != std::string_view::npos) {
+        --end;
+      }
+      out += "<" + line.substr(i, end - i) + ">";
+      i = end;
+    } else {
+      out.push_back(c);
+      ++i;
+    }
+  }
+  return out;
+}
+
 }  // namespace
 
 std::vector<std::string> doc_lines(std::string_view comment) {
@@ -97,6 +149,24 @@ std::vector<std::string> doc_lines(std::string_view comment) {
   }
 
   std::vector<std::string> out;
+  // The lines of the paragraph being read: a link may span them, so they are escaped together.
+  std::string paragraph;
+  auto flush = [&] {
+    if (paragraph.empty()) return;
+    const std::string escaped = escape_prose(paragraph);
+    size_t start = 0;
+    for (size_t end = escaped.find('\n'); end != std::string::npos;
+         end = escaped.find('\n', start)) {
+      out.push_back(escaped.substr(start, end - start));
+      start = end + 1;
+    }
+    out.push_back(escaped.substr(start));
+    paragraph.clear();
+  };
+  auto prose = [&](const std::string &line) {
+    if (!paragraph.empty()) paragraph.push_back('\n');
+    paragraph += line;
+  };
   std::string open_fence;  // the fence of the fenced block we are in, or empty
   bool indented = false;   // inside an indented code block
   bool after_blank = true;
@@ -130,31 +200,37 @@ std::vector<std::string> doc_lines(std::string_view comment) {
       indented = false;
     }
     if (const std::string fence = fence_of(line); !fence.empty()) {
+      flush();
       open_fence = fence;
       out.push_back(fence + "text");
       after_blank = false;
       continue;
     }
     if (after_blank && !line.empty() && indent_of(line) >= 4) {
+      flush();
       indented = true;
       out.emplace_back("```text");
       out.push_back(strip_columns(line, 4));
       continue;
     }
-    // A line that continues a list item lazily is indented to the item's text, as markdown
-    // linters ask; it reads the same.
+    after_blank = line.empty();
     if (line.empty()) {
+      flush();
+      out.emplace_back();
       item = 0;
-    } else if (const size_t column = list_content(line); column > 0) {
-      item = column;
-    } else if (item > 0 && indent_of(line) < item) {
-      out.push_back(std::string(item, ' ') + strip_columns(line, indent_of(line)));
-      after_blank = false;
       continue;
     }
-    out.push_back(line);
-    after_blank = line.empty();
+    // A line that continues a list item lazily is indented to the item's text, as markdown
+    // linters ask; it reads the same.
+    if (const size_t column = list_content(line); column > 0) {
+      item = column;
+    } else if (item > 0 && indent_of(line) < item) {
+      prose(std::string(item, ' ') + strip_columns(line, indent_of(line)));
+      continue;
+    }
+    prose(line);
   }
+  flush();
   if (indented) {
     while (!out.empty() && out.back().empty()) out.pop_back();
     out.emplace_back("```");

@@ -37,6 +37,19 @@ TEST(Docs, LazyListContinuationsAreIndentedToTheItem) {
   EXPECT_EQ(doc_lines(" -1 is not an item\n next"), (Lines{" -1 is not an item", " next"}));
 }
 
+// rustdoc takes `[x]` for a link to the Rust item `x`, and warns about bare URLs.
+TEST(Docs, ProseIsEscapedForRustdoc) {
+  EXPECT_EQ(
+      doc_lines(" See [google.protobuf.Type][] and [a][b], [text](http://x.y/z)."),
+      Lines{" See \\[google.protobuf.Type\\]\\[\\] and \\[a\\]\\[b\\], [text](http://x.y/z)."});
+  EXPECT_EQ(doc_lines(" Go to https://a.b/c, or `[not] http://code`."),
+            Lines{" Go to <https://a.b/c>, or `[not] http://code`."});
+  EXPECT_EQ(doc_lines("     [code] https://x"), (Lines{" ```text", " [code] https://x", " ```"}));
+  // A link may span the lines of its paragraph, not paragraphs.
+  EXPECT_EQ(doc_lines(" [semantic\n versioning](http://semver.org) [a\n\n b]"),
+            (Lines{" [semantic", " versioning](http://semver.org) \\[a", "", " b\\]"}));
+}
+
 TEST(Docs, ControlCharactersAreDropped) {
   EXPECT_EQ(doc_lines(" a\rb\x01"
                       "c\r\n"),
