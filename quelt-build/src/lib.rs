@@ -229,15 +229,20 @@ impl Config {
         items.join(",")
     }
 
-    /// Generates code for `protos`, whose imports are looked up in `includes` (protoc's `-I`;
-    /// protoc adds the directory of the well-known types itself).
+    /// Generates code for `protos`, whose imports are looked up in `includes` (protoc's `-I`,
+    /// the current directory when empty; protoc adds the directory of the well-known types
+    /// itself).
     pub fn compile_protos(
         &self,
         protos: &[impl AsRef<Path>],
         includes: &[impl AsRef<Path>],
     ) -> Result<(), Error> {
         let protos: Vec<PathBuf> = protos.iter().map(|p| p.as_ref().to_owned()).collect();
-        let includes: Vec<PathBuf> = includes.iter().map(|p| p.as_ref().to_owned()).collect();
+        let mut includes: Vec<PathBuf> = includes.iter().map(|p| p.as_ref().to_owned()).collect();
+        if includes.is_empty() {
+            // What protoc itself does without `-I`.
+            includes.push(PathBuf::from("."));
+        }
         let out_dir = match &self.out_dir {
             Some(dir) => dir.clone(),
             None => std::env::var_os("OUT_DIR").map(PathBuf::from).ok_or_else(|| {

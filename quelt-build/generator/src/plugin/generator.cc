@@ -3,6 +3,7 @@
 #include <google/protobuf/io/coded_stream.h>
 #include <google/protobuf/io/zero_copy_stream.h>
 
+#include <exception>
 #include <iostream>
 #include <map>
 #include <memory>
@@ -77,7 +78,12 @@ bool QueltGenerator::GenerateAll(const std::vector<const pb::FileDescriptor *> &
                                  pb::compiler::GeneratorContext *context,
                                  std::string *error) const {
   std::vector<std::string> warnings;
-  Result<std::vector<GeneratedFile>> generated = generate(files, parameter, warnings);
+  Result<std::vector<GeneratedFile>> generated = fail("the generator failed");
+  try {
+    generated = generate(files, parameter, warnings);
+  } catch (const std::exception &e) {
+    generated = fail(std::string("the generator failed: ") + e.what());
+  }
   // protoc passes a plugin's standard error on to the user.
   for (const std::string &w : warnings) std::cerr << w << '\n';
   if (!generated) {
