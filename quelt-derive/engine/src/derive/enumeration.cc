@@ -39,7 +39,9 @@ Result<TokenStream> try_enumeration(const TokenStream &input) {
   TokenStream ty = name;
   append(ty, g.ty_generics);
 
+  // `#[allow(deprecated)]` on each impl: a deprecated enum or variant must not warn at the derive.
   TokenStream out = quote(
+      "#[allow(deprecated)]"
       "impl $impl_generics $name $ty_generics $where_clause {"
       "  #[doc = $is_valid_doc]"
       "  pub fn is_valid(value: i32) -> bool { match value { $valid_arms _ => false, } }"
@@ -57,7 +59,8 @@ Result<TokenStream> try_enumeration(const TokenStream &input) {
        {"from_i32_doc", from_i32_doc},
        {"valid_arms", valid_arms},
        {"from_arms", from_arms}});
-  append(out, quote("impl $impl_generics ::core::default::Default for $name $ty_generics "
+  append(out, quote("#[allow(deprecated)] impl $impl_generics ::core::default::Default for $name "
+                    "$ty_generics "
                     "$where_clause { fn default() -> $ty { $name::$first } }",
                     {{"impl_generics", g.impl_generics},
                      {"ty_generics", g.ty_generics},
@@ -66,7 +69,8 @@ Result<TokenStream> try_enumeration(const TokenStream &input) {
                      {"ty", ty},
                      {"first", {decl.variants.front().name}}}));
   append(out,
-         quote("impl $impl_generics ::core::convert::From::<$ty> for i32 $where_clause {"
+         quote("#[allow(deprecated)] impl $impl_generics ::core::convert::From::<$ty> for i32 "
+               "$where_clause {"
                "  fn from(value: $ty) -> i32 { value as i32 }"
                "}",
                {{"impl_generics", g.impl_generics}, {"where_clause", g.where_clause}, {"ty", ty}}));

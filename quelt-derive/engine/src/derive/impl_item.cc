@@ -6,9 +6,10 @@ namespace quelt {
 
 TokenStream impl_item(const Declaration &decl, const TokenStream &trait, const TokenStream &body) {
   const Generics &g = decl.generics;
-  return quote(trait.empty()
-                   ? "impl $impl_generics $name $ty_generics $where_clause { $body }"
-                   : "impl $impl_generics $trait for $name $ty_generics $where_clause { $body }",
+  return quote(trait.empty() ? "#[allow(deprecated)] impl $impl_generics $name $ty_generics "
+                               "$where_clause { $body }"
+                             : "#[allow(deprecated)] impl $impl_generics $trait for $name "
+                               "$ty_generics $where_clause { $body }",
                {{"impl_generics", g.impl_generics},
                 {"trait", trait},
                 {"name", {decl.name}},

@@ -8,6 +8,8 @@ namespace quelt {
 
 // `impl $impl_generics $trait for $Name $ty_generics $where_clause { $body }`, or the inherent
 // `impl $impl_generics $Name $ty_generics $where_clause { $body }` when `trait` is empty.
+// Each carries `#[allow(deprecated)]`: the impls name the user's type and variants with their
+// own spans, so a `#[deprecated]` type would otherwise warn at every derive.
 TokenStream impl_item(const Declaration &decl, const TokenStream &trait, const TokenStream &body);
 
 }  // namespace quelt

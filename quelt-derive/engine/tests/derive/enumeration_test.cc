@@ -14,7 +14,7 @@ TEST(Enumeration, GeneratesTheThreeItems) {
       try_enumeration(testing::tokens("#[quelt(x)] pub enum E { #[doc = \"b\"] B = 5, A = -1 }"));
   ASSERT_TRUE(out.ok()) << out.error().message();
   EXPECT_EQ(print_tokens(*out), testing::canonical(R"(
-    impl E {
+    #[allow(deprecated)] impl E {
       #[doc = "Returns `true` if `value` is a variant of `E`."]
       pub fn is_valid(value: i32) -> bool { match value { 5 => true, -1 => true, _ => false, } }
       #[doc = "Converts an `i32` to a `E`, or `None` if `value` is not a valid variant."]
@@ -26,8 +26,8 @@ TEST(Enumeration, GeneratesTheThreeItems) {
         }
       }
     }
-    impl ::core::default::Default for E { fn default() -> E { E::B } }
-    impl ::core::convert::From::<E> for i32 { fn from(value: E) -> i32 { value as i32 } }
+    #[allow(deprecated)] impl ::core::default::Default for E { fn default() -> E { E::B } }
+    #[allow(deprecated)] impl ::core::convert::From::<E> for i32 { fn from(value: E) -> i32 { value as i32 } }
   )"));
 }
 
@@ -56,7 +56,7 @@ TEST(Enumeration, CopiedTokensKeepTheirIds) {
   input[1].id = 11;  // the name
   Result<TokenStream> out = try_enumeration(input);
   ASSERT_TRUE(out.ok());
-  EXPECT_EQ((*out)[1].id, 11u);  // `impl E`
+  EXPECT_EQ((*out)[3].id, 11u);  // `#[allow(deprecated)] impl E`
 }
 
 TEST(Enumeration, FailuresInOrder) {

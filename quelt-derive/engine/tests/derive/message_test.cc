@@ -138,7 +138,7 @@ TEST(Message, FailureReports) {
 // its impl parameters and `$where` for its where clause.
 std::string empty_message(const std::string &default_body, const std::string &builder) {
   return R"(
-    impl $generics ::quelt::Message for $name $where {
+    #[allow(deprecated)] impl $generics ::quelt::Message for $name $where {
       #[allow(unused_variables)]
       fn encode_raw<QueltBuf>(&self, buf: &mut QueltBuf) where QueltBuf: ::quelt::bytes::BufMut {}
       #[allow(unused_variables)]
@@ -158,11 +158,11 @@ std::string empty_message(const std::string &default_body, const std::string &bu
       fn encoded_len(&self) -> usize { 0 }
       fn clear(&mut self) {}
     }
-    impl $generics ::core::default::Default for $name $where {
+    #[allow(deprecated)] impl $generics ::core::default::Default for $name $where {
       fn default() -> Self { )" +
          default_body + R"( }
     }
-    impl $generics ::core::fmt::Debug for $name $where {
+    #[allow(deprecated)] impl $generics ::core::fmt::Debug for $name $where {
       fn fmt(&self, f: &mut ::core::fmt::Formatter) -> ::core::fmt::Result {
         let mut builder = f.)" +
          builder + R"(;

@@ -51,7 +51,7 @@ std::string oneof_items(const std::string &name, const std::string &encode,
                         const std::string &merge, const std::string &encoded_len,
                         const std::string &debug) {
   return R"(
-    impl )" +
+    #[allow(deprecated)] impl )" +
          name + R"( {
       #[doc = r" Encodes the message to a buffer."]
       pub fn encode<QueltBuf>(&self, buf: &mut QueltBuf) where QueltBuf: ::quelt::bytes::BufMut {
@@ -83,7 +83,7 @@ std::string oneof_items(const std::string &name, const std::string &encode,
          encoded_len + R"( }
       }
     }
-    impl ::core::fmt::Debug for )" +
+    #[allow(deprecated)] impl ::core::fmt::Debug for )" +
          name + R"( {
       fn fmt(&self, f: &mut ::core::fmt::Formatter) -> ::core::fmt::Result {
         match *self { )" +

@@ -18,7 +18,7 @@ std::string message(const std::string &encode, const std::string &merge,
                     const std::string &encoded_len, const std::string &clear,
                     const std::string &default_body, const std::string &debug) {
   return "derived: " + testing::canonical(R"(
-    impl ::quelt::Message for S {
+    #[allow(deprecated)] impl ::quelt::Message for S {
       #[allow(unused_variables)]
       fn encode_raw<QueltBuf>(&self, buf: &mut QueltBuf) where QueltBuf: ::quelt::bytes::BufMut { )" +
                                           encode + R"( }
@@ -37,11 +37,11 @@ std::string message(const std::string &encode, const std::string &merge,
                                           encoded_len + R"( }
       fn clear(&mut self) { )" + clear + R"( }
     }
-    impl ::core::default::Default for S {
+    #[allow(deprecated)] impl ::core::default::Default for S {
       fn default() -> Self { )" + default_body +
                                           R"( }
     }
-    impl ::core::fmt::Debug for S {
+    #[allow(deprecated)] impl ::core::fmt::Debug for S {
       fn fmt(&self, f: &mut ::core::fmt::Formatter) -> ::core::fmt::Result { )" +
                                           debug + R"( builder.finish()
       }
