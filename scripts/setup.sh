@@ -10,17 +10,27 @@ packages=(
   libgtest-dev libbenchmark-dev protobuf-compiler libprotobuf-dev libjsoncpp-dev libprotoc-dev
   librust-bytes-dev librust-cc-dev librust-jobserver-dev librust-trybuild-dev
   librust-criterion-dev
+  "$@"  # what a benchmark script needs besides
 )
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
 done
 if [ ${#missing[@]} -gt 0 ]; then
-  echo "setup: installing ${missing[*]}"
+  # apt's own output goes to a log, shown only when something fails.
+  mkdir -p build
+  log=build/setup-apt.log
+  echo "setup: installing ${missing[*]} (log: $log)"
   sudo_cmd=""
   [ "$(id -u)" -eq 0 ] || sudo_cmd="sudo"
-  $sudo_cmd apt-get update -q
-  DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get install -y -q --no-install-recommends "${missing[@]}"
+  if ! { $sudo_cmd apt-get update -q &&
+    DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get install -y -q --no-install-recommends \
+      "${missing[@]}"; } >"$log" 2>&1; then
+    cat "$log" >&2
+    echo "setup: apt-get failed; its output is above and in $log" >&2
+    exit 1
+  fi
+  echo "setup: installed ${#missing[@]} packages"
 fi
 
 if ! command -v cargo >/dev/null 2>&1; then

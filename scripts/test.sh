@@ -15,9 +15,12 @@ cargo test --workspace --doc
 # Reports must not change when the user asks for backtraces.
 RUST_BACKTRACE=1 RUST_LIB_BACKTRACE=1 cargo test --workspace --test compile_fail
 cargo build -p quelt --no-default-features   # no_std + alloc
+# Benchmarks are built, never measured, here: scripts/bench-*.sh run them.
+cargo bench --workspace --no-run
 
 echo "== engine (ctest)"
-cmake -S quelt-derive/engine -B build/engine -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake -S quelt-derive/engine -B build/engine -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUELT_BENCHMARKS=ON \
+  >/dev/null
 cmake --build build/engine -j"$jobs"
 ctest --test-dir build/engine --output-on-failure -j"$jobs"
 

@@ -1,6 +1,7 @@
 #include "support/error.h"
 
 #include <cstdio>
+#include <stdexcept>
 #include <vector>
 
 namespace quelt {
@@ -15,6 +16,11 @@ void append_indented(std::string &out, const std::string &message, size_t indent
 }
 
 }  // namespace
+
+void bad_result_access(bool wanted_value) {
+  throw std::logic_error(wanted_value ? "the value of a failed Result was read"
+                                      : "the error of a successful Result was read");
+}
 
 std::string render_report(const Error &error) {
   if (error.bare()) return error.message();

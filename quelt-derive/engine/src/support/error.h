@@ -3,11 +3,12 @@
 #pragma once
 
 #include <concepts>
-#include <memory>
+#include <new>
 #include <string>
 #include <type_traits>
 #include <utility>
-#include <variant>
+
+#include "support/shared.h"
 
 namespace quelt {
 
@@ -18,7 +19,7 @@ class Error {
   // Wraps `cause` in a context message, which becomes the outer message.
   static Error context(std::string message, Error cause) {
     Error e(std::move(message));
-    e.cause_ = std::make_shared<Error>(std::move(cause));
+    e.cause_ = Shared<Error>::make(std::move(cause));
     return e;
   }
 
@@ -36,7 +37,7 @@ class Error {
 
  private:
   std::string message_;
-  std::shared_ptr<const Error> cause_;
+  Shared<Error> cause_;
   bool bare_ = false;
 };
 
@@ -49,6 +50,13 @@ concept ValueOf = std::convertible_to<U &&, T> && requires(U &&u) {
   T{std::forward<U>(u)};
 };
 
+// Throws the fault of reading the wrong side of a Result (a bug of the engine, which the C entry
+// reports as an internal error).
+[[noreturn]] void bad_result_access(bool wanted_value);
+
+// A value or an Error. Kept as a plain tagged union rather than a std::variant: every Result<T>
+// the engine names would otherwise instantiate the variant machinery, which was a third of the
+// code the engine compiles to.
 template <typename T>
 class [[nodiscard]] Result {
  public:
@@ -56,26 +64,67 @@ class [[nodiscard]] Result {
   // Result<std::optional<X>> works, `return -1;` into a Result<uint32_t> does not compile.
   template <ValueOf<T> U>
   Result(U &&value)  // NOLINT(google-explicit-constructor, bugprone-forwarding-reference-overload)
-      : v_(std::in_place_index<0>, std::forward<U>(value)) {}
+      : ok_(true) {
+    ::new (static_cast<void *>(&value_)) T(std::forward<U>(value));
+  }
   Result(Error error)  // NOLINT(google-explicit-constructor)
-      : v_(std::in_place_index<1>, std::move(error)) {}
+      : ok_(false) {
+    ::new (static_cast<void *>(&error_)) Error(std::move(error));
+  }
+  Result(const Result &other) { take(other); }
+  Result(Result &&other) noexcept(std::is_nothrow_move_constructible_v<T>) {
+    take(std::move(other));
+  }
+  Result &operator=(const Result &) = delete;
+  Result &operator=(Result &&) = delete;
+  ~Result() { destroy(); }
 
-  bool ok() const { return v_.index() == 0; }
+  bool ok() const { return ok_; }
   explicit operator bool() const { return ok(); }
 
-  T &value() & { return std::get<0>(v_); }
-  const T &value() const & { return std::get<0>(v_); }
-  T &&value() && { return std::get<0>(std::move(v_)); }
+  T &value() & { return checked_value(); }
+  const T &value() const & { return const_cast<Result *>(this)->checked_value(); }
+  T &&value() && { return std::move(checked_value()); }
   T &operator*() & { return value(); }
   const T &operator*() const & { return value(); }
   T *operator->() { return &value(); }
   const T *operator->() const { return &value(); }
 
-  const Error &error() const & { return std::get<1>(v_); }
-  Error &&error() && { return std::get<1>(std::move(v_)); }
+  const Error &error() const & { return const_cast<Result *>(this)->checked_error(); }
+  Error &&error() && { return std::move(checked_error()); }
 
  private:
-  std::variant<T, Error> v_;
+  T &checked_value() {
+    if (!ok_) bad_result_access(true);
+    return value_;
+  }
+  Error &checked_error() {
+    if (ok_) bad_result_access(false);
+    return error_;
+  }
+  // Builds this from `other`, a `const Result &` or a `Result &&`.
+  template <typename R>
+  void take(R &&other) {
+    ok_ = other.ok_;
+    if (ok_) {
+      ::new (static_cast<void *>(&value_)) T(std::forward<R>(other).value_);
+    } else {
+      ::new (static_cast<void *>(&error_)) Error(std::forward<R>(other).error_);
+    }
+  }
+  void destroy() {
+    if (ok_) {
+      value_.~T();
+    } else {
+      error_.~Error();
+    }
+  }
+
+  union {
+    T value_;
+    Error error_;
+  };
+  bool ok_;
 };
 
 // Result of an operation with no value.

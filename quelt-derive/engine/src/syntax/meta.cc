@@ -1,6 +1,5 @@
 #include "syntax/meta.h"
 
-#include <memory>
 #include <string>
 #include <utility>
 
@@ -25,10 +24,10 @@ Result<std::vector<NestedMeta>> parse_nested(const TokenStream &contents, int de
   while (!cursor.eof()) {
     if (is_literal_token(*cursor.peek())) {
       QUELT_TRY_ASSIGN(Lit lit, read_literal(cursor.next()));
-      items.push_back(NestedMeta{std::move(lit)});
+      items.emplace_back(std::move(lit));
     } else {
       QUELT_TRY_ASSIGN(Meta meta, parse_item(cursor, depth));
-      items.push_back(NestedMeta{std::make_shared<const Meta>(std::move(meta))});
+      items.emplace_back(std::move(meta));
     }
     if (cursor.eof()) break;
     if (!cursor.eat_punct(',')) return found(cursor, "`,`");
@@ -66,12 +65,11 @@ std::string nested_source(const NestedMeta &item) {
 
 }  // namespace
 
-const Meta *NestedMeta::meta() const {
-  const auto *p = std::get_if<std::shared_ptr<const Meta>>(&item);
-  return p != nullptr ? p->get() : nullptr;
-}
+NestedMeta::NestedMeta(Meta meta) : meta_(Shared<Meta>::make(std::move(meta))) {}
 
-const Lit *NestedMeta::lit() const { return std::get_if<Lit>(&item); }
+const Meta *NestedMeta::meta() const { return meta_.get(); }
+
+const Lit *NestedMeta::lit() const { return meta_ ? nullptr : &lit_; }
 
 Result<Meta> parse_meta(const TokenStream &attribute_body) {
   Cursor cursor(attribute_body);

@@ -2,12 +2,12 @@
 // rendering for messages.
 #pragma once
 
-#include <memory>
 #include <string>
-#include <variant>
+#include <utility>
 #include <vector>
 
 #include "support/error.h"
+#include "support/shared.h"
 #include "syntax/literal.h"
 #include "syntax/path.h"
 #include "syntax/token.h"
@@ -17,11 +17,17 @@ namespace quelt {
 struct Meta;
 
 // One item of a list: a nested meta item or a literal.
-struct NestedMeta {
-  std::variant<std::shared_ptr<const Meta>, Lit> item;
+class NestedMeta {
+ public:
+  explicit NestedMeta(Meta meta);
+  explicit NestedMeta(Lit lit) : lit_(std::move(lit)) {}
 
   const Meta *meta() const;  // nullptr for a literal
   const Lit *lit() const;    // nullptr for a meta item
+
+ private:
+  Shared<Meta> meta_;  // null for a literal
+  Lit lit_;
 };
 
 struct Meta {

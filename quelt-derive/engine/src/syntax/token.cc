@@ -34,7 +34,7 @@ TokenTree TokenTree::group(Delimiter delimiter, TokenStream stream, uint32_t id)
   TokenTree t;
   t.kind = TokenKind::Group;
   t.delimiter = delimiter;
-  t.stream = std::make_shared<const TokenStream>(std::move(stream));
+  t.stream = Shared<TokenStream>::make(std::move(stream));
   t.id = id;
   return t;
 }

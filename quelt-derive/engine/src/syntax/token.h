@@ -7,10 +7,11 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "support/shared.h"
 
 namespace quelt {
 
@@ -26,7 +27,7 @@ using TokenStream = std::vector<TokenTree>;
 struct TokenTree {
   // Ident: the name without any `r#`; Punct: the one character; Literal: the source text.
   std::string text;
-  std::shared_ptr<const TokenStream> stream;  // Group contents, never null for a group
+  Shared<TokenStream> stream;  // Group contents, never null for a group
   uint32_t id = kNoTokenId;
   TokenKind kind = TokenKind::Ident;
   bool raw = false;                       // Ident: written `r#name`
