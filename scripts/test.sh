@@ -17,6 +17,8 @@ RUST_BACKTRACE=1 RUST_LIB_BACKTRACE=1 cargo test --workspace --test compile_fail
 cargo build -p quelt --no-default-features   # no_std + alloc
 # Benchmarks are built, never measured, here: scripts/bench-*.sh run them.
 cargo bench --workspace --no-run
+cmake -S bench/cpp -B build/bench-cpp -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build build/bench-cpp -j"$jobs"
 
 echo "== engine (ctest)"
 cmake -S quelt-derive/engine -B build/engine -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUELT_BENCHMARKS=ON \
