@@ -88,13 +88,20 @@ fn compile(engine: &Path, unit: &Path, out: &Path) {
     let ar = tool("AR", &target).unwrap_or_else(|| "ar".into());
     let library = out.join("libquelt_engine.a");
     let _ = std::fs::remove_file(&library);
-    run(Command::new(ar).arg("crs").arg(&library).arg(&object), false);
+    run(
+        Command::new(ar).arg("crs").arg(&library).arg(&object),
+        false,
+    );
 
     println!("cargo:rustc-link-search=native={}", out.display());
     println!("cargo:rustc-link-lib=static=quelt_engine");
     let stdlib = tool("CXXSTDLIB", &target).unwrap_or_else(|| {
         let libcxx = ["apple", "freebsd", "openbsd", "android"];
-        let name = if libcxx.iter().any(|os| target.contains(os)) { "c++" } else { "stdc++" };
+        let name = if libcxx.iter().any(|os| target.contains(os)) {
+            "c++"
+        } else {
+            "stdc++"
+        };
         name.into()
     });
     if !stdlib.is_empty() {
