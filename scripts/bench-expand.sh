@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # Expansion cost: a crate of 1,000 derived messages (every field kind but oneof, twelve fields
 # each), built with the derives and built pre-expanded by quelt-expand (the same code, no
-# derive). The difference of the two debug builds of that crate alone is the time spent in the
-# derives; prints both builds, the share of the derives, and their time per message and field.
+# derive), each rebuilt alone in debug. Prints the time the derives add (running them and
+# handing their output to the compiler), its share of the build, per message and per field.
 #   MESSAGES=1000 RUNS=5 ./scripts/bench-expand.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
-./scripts/setup.sh hyperfine
+./scripts/setup.sh
 [ -f "$HOME/.cargo/env" ] && . "$HOME/.cargo/env"
 
 messages=${MESSAGES:-1000}
@@ -43,8 +43,9 @@ pub struct Leaf {
 RUST
   local i child
   for ((i = 0; i < messages; i++)); do
+    # Messages nest in chains of ten: deeper chains of types overflow the compiler's drop check.
     child=Leaf
-    [ "$i" -gt 0 ] && child="M$((i - 1))"
+    [ $((i % 10)) -gt 0 ] && child="M$((i - 1))"
     cat <<RUST
 
 #[derive(Clone, PartialEq, ::quelt::Message)]
@@ -103,22 +104,42 @@ sed -E -e '/^ *#\[quelt\(/d' -e 's/, ::quelt::(Message|Enumeration)\)\]/)]/' \
   "$out/derived/src/lib.rs" >"$out/expanded/src/lib.rs"
 build/expand/quelt-expand --raw "$out/derived/src/lib.rs" >>"$out/expanded/src/lib.rs"
 
-export CARGO_INCREMENTAL=0
-build="cargo build -q --target-dir $out/target --manifest-path"
-for name in derived expanded; do $build "$out/$name/Cargo.toml"; done
+# rustc's own pass timings (-Z time-passes, which RUSTC_BOOTSTRAP opens on a stable toolchain)
+# split each build: the derives run inside `expand_crate`, and their output is parsed there,
+# where the pre-expanded crate parses the same code in `parse_crate`. Whole-build times differ
+# more from run to run on a shared machine than the derives cost, so they are not subtracted.
+export CARGO_INCREMENTAL=0 RUSTC_BOOTSTRAP=1
+build="cargo rustc -q --target-dir $out/target --manifest-path"
+for name in derived expanded; do $build "$out/$name/Cargo.toml" >/dev/null; done
 
-# Median wall time of rebuilding one crate alone (its dependencies are built).
-measure() {
-  hyperfine -N -w 1 -r "$runs" -p "touch $out/$1/src/lib.rs" --export-csv "$out/run.csv" \
-    "$build $out/$1/Cargo.toml" >/dev/null 2>"$out/hyperfine.log"
-  awk -F, 'NR == 2 { printf "%.3f", $4 }' "$out/run.csv"
+# Prints "total front" (seconds) of one rebuild of a crate alone: the whole compilation, and
+# parsing plus macro expansion.
+passes() {
+  touch "$out/$1/src/lib.rs"
+  $build "$out/$1/Cargo.toml" -- -Z time-passes 2>&1 >/dev/null | awk '
+    $NF == "total" { total = $2 + 0 }
+    $NF == "parse_crate" || $NF == "expand_crate" { front += $2 + 0 }
+    END { printf "%.3f %.3f\n", total, front }'
 }
-derived=$(measure derived)
-expanded=$(measure expanded)
-awk -v d="$derived" -v e="$expanded" -v m="$messages" -v f="$fields" 'BEGIN {
-  x = d - e
-  printf "| crate (%d messages, %d fields each, debug) | build |\n|---|---|\n", m, f
-  printf "| with the derives | %.2f s |\n| pre-expanded by quelt-expand | %.2f s |\n", d, e
-  printf "| in the derives | %.2f s (%.1f%% of the build with derives) |\n", x, 100 * x / d
-  printf "| per message / per field | %.0f us / %.1f us |\n", x / m * 1e6, x / (m * f) * 1e6
+median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+
+rm -f "$out"/*.times
+for ((run = 0; run < runs; run++)); do
+  for name in derived expanded; do passes "$name" >>"$out/$name.times"; done
+done 2>/dev/null
+for name in derived expanded; do
+  read -r "${name}_total" < <(awk '{ print $1 }' "$out/$name.times" | median)
+  read -r "${name}_front" < <(awk '{ print $2 }' "$out/$name.times" | median)
+done
+rm -f "$out"/*.times
+
+awk -v dt="$derived_total" -v df="$derived_front" -v et="$expanded_total" -v ef="$expanded_front" \
+  -v m="$messages" -v f="$fields" 'BEGIN {
+  x = df - ef
+  printf "| crate of %d messages, %d fields each (debug, medians) | whole build | parse + expand |\n", m, f
+  printf "|---|---|---|\n"
+  printf "| with the derives | %.2f s | %.2f s |\n", dt, df
+  printf "| pre-expanded by quelt-expand | %.2f s | %.2f s |\n", et, ef
+  printf "| the derives | %.2f s, %.1f%% of the build | per message %.0f us, per field %.0f us |\n",
+         x, 100 * x / dt, x / m * 1e6, x / (m * f) * 1e6
 }'

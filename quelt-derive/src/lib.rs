@@ -7,7 +7,8 @@
 //! The bridge: the input stream is flattened into a compact byte encoding in which every token
 //! gets an id (its index in the walk); the engine answers with tokens that are either new (they
 //! get `Span::call_site()`) or a reference to an input id (the original token is reused, span
-//! and all, and a referenced group brings its whole contents). A failed derivation answers with
+//! and all, and a referenced group brings its whole contents); runs of new tokens come as source
+//! text, which the compiler lexes in one call. A failed derivation answers with
 //! its report text, which becomes the panic message the compiler shows at the derive.
 
 extern crate proc_macro;
@@ -61,6 +62,7 @@ const LITERAL: u8 = 4;
 const GROUP_OPEN: u8 = 5;
 const GROUP_CLOSE: u8 = 6;
 const COPY: u8 = 7;
+const TEXT: u8 = 8;
 
 fn derive(kind: Kind, input: TokenStream) -> TokenStream {
     let mut encoded = Vec::new();
@@ -239,6 +241,16 @@ fn decode(bytes: &[u8], inputs: &[TokenTree]) -> Result<TokenStream, String> {
             COPY => {
                 let id = usize::try_from(reader.varint()?).map_err(|_| "bad id")?;
                 inputs.get(id).cloned().ok_or("unknown token id")?
+            }
+            TEXT => {
+                // New tokens in bulk: the compiler lexes them in one call and gives them the
+                // call-site span, as it would one by one.
+                let text = reader.text()?;
+                let stream: TokenStream = text
+                    .parse()
+                    .map_err(|_| format!("engine produced invalid tokens `{text}`"))?;
+                stack.last_mut().expect("never empty").1.extend(stream);
+                continue;
             }
             _ => return Err(format!("unknown record {tag}")),
         };

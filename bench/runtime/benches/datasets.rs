@@ -1,5 +1,7 @@
 //! Decode, merge, encode and length of Google's benchmark datasets, with quelt and with
-//! rust-protobuf, in the same run. Throughput is in bytes of encoded message.
+//! rust-protobuf, in the same run. Throughput is in bytes of encoded message. A decoded message
+//! is consumed by reference, as libprotobuf's benchmark consumes its own, so that no measure
+//! pays for moving the message into `black_box`.
 //!
 //! `scripts/bench-runtime.sh` runs this on one core beside libprotobuf and prints the table;
 //! `cargo bench -p quelt-bench -- google_message2` runs one dataset.
@@ -25,7 +27,8 @@ fn quelt_measures<M: quelt::Message + Default>(
     group.bench_function("quelt_decode", |b| {
         b.iter(|| {
             for p in &data.payloads {
-                black_box(M::decode(black_box(&p[..])).unwrap());
+                let message = M::decode(black_box(&p[..])).unwrap();
+                black_box(&message);
             }
         })
     });
@@ -78,7 +81,8 @@ fn rust_protobuf_measures<M: protobuf::Message>(
     group.bench_function("rust_protobuf_decode", |b| {
         b.iter(|| {
             for p in &data.payloads {
-                black_box(M::parse_from_bytes(black_box(p)).unwrap());
+                let message = M::parse_from_bytes(black_box(p)).unwrap();
+                black_box(&message);
             }
         })
     });
@@ -86,7 +90,8 @@ fn rust_protobuf_measures<M: protobuf::Message>(
     group.bench_function("rust_protobuf_decode_bytes", |b| {
         b.iter(|| {
             for p in &shared {
-                black_box(M::parse_from_carllerche_bytes(black_box(p)).unwrap());
+                let message = M::parse_from_carllerche_bytes(black_box(p)).unwrap();
+                black_box(&message);
             }
         })
     });

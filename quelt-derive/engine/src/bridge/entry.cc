@@ -39,7 +39,7 @@ int derive(int kind, std::string_view input, std::string &payload) {
     payload = render_report(output.error());
     return QUELT_REPORT;
   }
-  payload = encode_tokens(*output);
+  payload = encode_output(*output);
   return QUELT_OK;
 }
 

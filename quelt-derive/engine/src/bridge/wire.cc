@@ -14,6 +14,7 @@ enum Record : uint8_t {
   kGroupOpen = 5,
   kGroupClose = 6,
   kCopy = 7,
+  kText = 8,
 };
 
 class Reader {
@@ -130,36 +131,129 @@ Result<TokenStream> decode_tokens(std::string_view bytes) {
 
 namespace {
 
+void encode_into(std::string &out, const TokenStream &stream);
+
+void encode_token(std::string &out, const TokenTree &t) {
+  if (t.id != kNoTokenId) {
+    out += static_cast<char>(kCopy);
+    put_varint(out, t.id);
+    return;
+  }
+  switch (t.kind) {
+    case TokenKind::Ident:
+      out += static_cast<char>(kIdent);
+      put_text(out, t.ident_source());
+      break;
+    case TokenKind::Punct:
+      out += static_cast<char>(t.spacing == Spacing::Joint ? kPunctJoint : kPunctAlone);
+      put_text(out, t.text);
+      break;
+    case TokenKind::Literal:
+      out += static_cast<char>(kLiteral);
+      put_text(out, t.text);
+      break;
+    case TokenKind::Group:
+      out += static_cast<char>(kGroupOpen);
+      out += static_cast<char>(t.delimiter);
+      // New groups are built by the engine's own templates, a few levels deep; copied input
+      // groups never get here, so this recursion stays shallow.
+      encode_into(out, t.contents());
+      out += static_cast<char>(kGroupClose);
+      break;
+  }
+}
+
 void encode_into(std::string &out, const TokenStream &stream) {
-  for (const TokenTree &t : stream) {
-    if (t.id != kNoTokenId) {
-      out += static_cast<char>(kCopy);
-      put_varint(out, t.id);
-      continue;
-    }
-    switch (t.kind) {
-      case TokenKind::Ident:
-        out += static_cast<char>(kIdent);
-        put_text(out, t.ident_source());
-        break;
-      case TokenKind::Punct:
-        out += static_cast<char>(t.spacing == Spacing::Joint ? kPunctJoint : kPunctAlone);
-        put_text(out, t.text);
-        break;
-      case TokenKind::Literal:
-        out += static_cast<char>(kLiteral);
-        put_text(out, t.text);
-        break;
-      case TokenKind::Group:
-        out += static_cast<char>(kGroupOpen);
-        out += static_cast<char>(t.delimiter);
-        // New groups are built by the engine's own templates, a few levels deep; copied input
-        // groups never get here, so this recursion stays shallow.
-        encode_into(out, t.contents());
-        out += static_cast<char>(kGroupClose);
-        break;
+  for (const TokenTree &t : stream) encode_token(out, t);
+}
+
+// A token the engine made with nothing copied inside, which can travel as text. A group
+// without delimiters has no spelling.
+bool is_new(const TokenTree &t) {
+  if (t.id != kNoTokenId) return false;
+  if (!t.is_group()) return true;
+  if (t.delimiter == Delimiter::None) return false;
+  for (const TokenTree &inner : t.contents()) {
+    if (!is_new(inner)) return false;
+  }
+  return true;
+}
+
+// Whether `b` is written right after `a`: only after joint punctuation, so `::` and `=>` lex back
+// as the same marks with the same spacing, and `'a` as a lifetime. `//` and `/*` would open a
+// comment, so they stay apart.
+bool touches(const TokenTree &a, const TokenTree &b) {
+  if (!a.is_punct() || a.spacing != Spacing::Joint) return false;
+  if (a.is_punct('\'')) return b.is_ident();
+  if (a.is_punct('/') && (b.is_punct('/') || b.is_punct('*'))) return false;
+  return b.is_punct();
+}
+
+void put_source(std::string &text, const TokenTree &t);
+
+void put_source(std::string &text, const TokenStream &stream) {
+  for (size_t i = 0; i < stream.size(); ++i) {
+    if (i > 0 && !touches(stream[i - 1], stream[i])) text += ' ';
+    put_source(text, stream[i]);
+  }
+}
+
+void put_source(std::string &text, const TokenTree &t) {
+  switch (t.kind) {
+    case TokenKind::Ident:
+      text += t.ident_source();
+      break;
+    case TokenKind::Punct:
+    case TokenKind::Literal:
+      text += t.text;
+      break;
+    case TokenKind::Group: {
+      static constexpr std::string_view kOpen = "({[";
+      static constexpr std::string_view kClose = ")}]";
+      const auto d = static_cast<size_t>(t.delimiter);
+      text += kOpen[d];
+      put_source(text, t.contents());
+      text += kClose[d];
+      break;
     }
   }
+}
+
+void encode_output_into(std::string &out, const TokenStream &stream) {
+  std::string text;
+  const auto flush = [&] {
+    if (text.empty()) return;
+    out += static_cast<char>(kText);
+    put_text(out, text);
+    text.clear();
+  };
+  // Which tokens go into text: new ones, except joint punctuation whose follower does not (its
+  // spacing lives only in its own record), decided from the end.
+  std::vector<bool> as_text(stream.size());
+  for (size_t i = stream.size(); i-- > 0;) {
+    const TokenTree &t = stream[i];
+    const bool joint = t.is_punct() && t.spacing == Spacing::Joint;
+    as_text[i] = is_new(t) && (!joint || (i + 1 < stream.size() && as_text[i + 1]));
+  }
+  for (size_t i = 0; i < stream.size(); ++i) {
+    const TokenTree &t = stream[i];
+    if (as_text[i]) {
+      if (!text.empty() && !touches(stream[i - 1], t)) text += ' ';
+      put_source(text, t);
+      continue;
+    }
+    flush();
+    if (t.is_group() && t.id == kNoTokenId) {
+      // Engine groups are a few template levels deep, so this recursion stays shallow.
+      out += static_cast<char>(kGroupOpen);
+      out += static_cast<char>(t.delimiter);
+      encode_output_into(out, t.contents());
+      out += static_cast<char>(kGroupClose);
+    } else {
+      encode_token(out, t);
+    }
+  }
+  flush();
 }
 
 }  // namespace
@@ -167,6 +261,12 @@ void encode_into(std::string &out, const TokenStream &stream) {
 std::string encode_tokens(const TokenStream &stream) {
   std::string out;
   encode_into(out, stream);
+  return out;
+}
+
+std::string encode_output(const TokenStream &stream) {
+  std::string out;
+  encode_output_into(out, stream);
   return out;
 }
 

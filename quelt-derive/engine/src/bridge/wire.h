@@ -12,6 +12,7 @@
 //   5 Group    delimiter     (one byte: 0 parenthesis, 1 brace, 2 bracket, 3 none)
 //   6 End of group
 //   7 Copy     varint id     (output only)
+//   8 Text     text          (output only: new tokens as source text, see encode_output)
 #pragma once
 
 #include <cstdint>
@@ -28,5 +29,11 @@ Result<TokenStream> decode_tokens(std::string_view bytes);
 
 // Tokens with an id become Copy records, so they keep their source spans.
 std::string encode_tokens(const TokenStream &stream);
+
+// The engine's answer: as encode_tokens, but each run of new tokens (groups with nothing copied
+// inside included) becomes one Text record, which the Rust side hands the compiler's lexer in
+// one call instead of building every token through the proc-macro bridge. The text lexes back
+// to the same tokens: they get the call-site span either way.
+std::string encode_output(const TokenStream &stream);
 
 }  // namespace quelt

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
+#include "derive/derive.h"
 #include "quelt/engine.h"
 #include "syntax/printer.h"
 #include "test_util.h"
@@ -33,6 +35,136 @@ TEST(Wire, CopiedTokensAreReferencedByIdAndNewOnesSpelledOut) {
   TokenStream out = {(*input)[1], TokenTree::ident("new"), (*input)[0]};
   // The whole group is one Copy record: 7 then id 1.
   EXPECT_EQ(encode_tokens(out), std::string("\x07\x01\x01\x03new\x07\x00", 9));
+}
+
+TEST(Wire, OutputSpellsRunsOfNewTokensAsText) {
+  Result<TokenStream> input = decode_tokens(encode_input("A (x y)"));
+  ASSERT_TRUE(input.ok());
+  const TokenStream out = {(*input)[1],
+                           TokenTree::ident("new"),
+                           TokenTree::punct(':', Spacing::Joint),
+                           TokenTree::punct(':'),
+                           TokenTree::ident("x"),
+                           TokenTree::group(Delimiter::Parenthesis, {(*input)[0]}),
+                           TokenTree::punct('<', Spacing::Joint),
+                           (*input)[0]};
+  // Copy 1, Text "new :: x", a group around Copy 0, then the joint `<` in its own record (its
+  // follower is a copy, so only the record keeps its spacing) and Copy 0.
+  EXPECT_EQ(encode_output(out),
+            std::string("\x07\x01\x08\x08new :: x\x05\x00\x07\x00\x06\x03\x01<\x07\x00", 22));
+}
+
+// Reads an output encoding as the Rust side does: Text through a lexer, Copy as the input token.
+TokenStream read_output(std::string_view bytes, const std::vector<TokenTree> &by_id) {
+  std::vector<TokenStream> levels(1);
+  std::vector<Delimiter> delimiters;
+  size_t pos = 0;
+  const auto varint = [&] {
+    uint64_t value = 0;
+    for (int shift = 0;; shift += 7) {
+      const auto b = static_cast<uint8_t>(bytes.at(pos++));
+      value |= static_cast<uint64_t>(b & 0x7f) << shift;
+      if (b < 0x80 || shift > 56) return value;
+    }
+  };
+  const auto text = [&] {
+    const auto len = static_cast<size_t>(varint());
+    const std::string_view t = bytes.substr(pos, len);
+    pos += len;
+    return t;
+  };
+  while (pos < bytes.size()) {
+    const auto tag = static_cast<uint8_t>(bytes[pos++]);
+    TokenStream &level = levels.back();
+    switch (tag) {
+      case 1:
+        level.push_back(TokenTree::ident(std::string(text())));
+        break;
+      case 2:
+      case 3:
+        level.push_back(TokenTree::punct(text()[0], tag == 3 ? Spacing::Joint : Spacing::Alone));
+        break;
+      case 4:
+        level.push_back(TokenTree::literal(std::string(text())));
+        break;
+      case 5:
+        delimiters.push_back(static_cast<Delimiter>(bytes[pos++]));
+        levels.emplace_back();
+        break;
+      case 6: {
+        TokenStream inner = std::move(levels.back());
+        levels.pop_back();
+        levels.back().push_back(TokenTree::group(delimiters.back(), std::move(inner)));
+        delimiters.pop_back();
+        break;
+      }
+      case 7:
+        level.push_back(by_id.at(varint()));
+        break;
+      case 8:
+        for (TokenTree &t : testing::tokens(text())) level.push_back(std::move(t));
+        break;
+      default:
+        ADD_FAILURE() << "unknown record " << int{tag};
+        return {};
+    }
+  }
+  return std::move(levels[0]);
+}
+
+void collect_ids(const TokenStream &stream, std::vector<TokenTree> &by_id) {
+  for (const TokenTree &t : stream) {
+    if (t.id >= by_id.size()) by_id.resize(t.id + 1);
+    by_id[t.id] = t;
+    if (t.is_group()) collect_ids(t.contents(), by_id);
+  }
+}
+
+// The same tokens: kinds, texts, delimiters and ids alike; a joint mark's spacing counts only
+// before another mark (before anything else the compiler reads both spacings alike).
+void expect_same(const TokenStream &a, const TokenStream &b) {
+  ASSERT_EQ(a.size(), b.size()) << print_tokens(a) << "\n" << print_tokens(b);
+  for (size_t i = 0; i < a.size(); ++i) {
+    const TokenTree &x = a[i];
+    const TokenTree &y = b[i];
+    ASSERT_EQ(x.kind, y.kind) << print_tokens(a);
+    EXPECT_EQ(x.text, y.text);
+    EXPECT_EQ(x.raw, y.raw);
+    EXPECT_EQ(x.id, y.id);
+    if (x.is_punct() && i + 1 < a.size() && a[i + 1].is_punct()) {
+      EXPECT_EQ(x.spacing, y.spacing);
+    }
+    if (x.is_group()) {
+      EXPECT_EQ(x.delimiter, y.delimiter);
+      if (x.id == kNoTokenId) expect_same(x.contents(), y.contents());
+    }
+  }
+}
+
+TEST(Wire, DerivedCodeReadsBackFromItsOutputEncoding) {
+  const struct {
+    Result<TokenStream> (*derive)(const TokenStream &);
+    const char *source;
+  } cases[] = {
+      {try_enumeration, "#[derive(Enumeration)] pub enum E { A = 0, B = -1, r#C = 2 }"},
+      {try_message,
+       "pub struct M<'a, T: Clone + 'a> where T: Default {"
+       " #[quelt(int32, optional, default = \"-5\")] a: Option<i32>,"
+       " #[quelt(string, repeated)] pub b: Vec<String>,"
+       " #[quelt(message, boxed)] c: Option<Box<M<'a, T>>>,"
+       " #[quelt(group, repeated)] d: Vec<G>,"
+       " #[quelt(btree_map = \"sint64, bytes\")] e: BTreeMap<i64, Vec<u8>>,"
+       " #[quelt(double, packed = false, repeated)] f: Vec<f64>, #[quelt(sint64)] r#type: i64 }"},
+  };
+  for (const auto &c : cases) {
+    Result<TokenStream> input = decode_tokens(encode_input(c.source));
+    ASSERT_TRUE(input.ok());
+    Result<TokenStream> output = c.derive(*input);
+    ASSERT_TRUE(output.ok()) << output.error().message();
+    std::vector<TokenTree> by_id;
+    collect_ids(*input, by_id);
+    expect_same(*output, read_output(encode_output(*output), by_id));
+  }
 }
 
 TEST(Wire, MalformedEncodingsAreErrors) {
