@@ -229,15 +229,15 @@ void encode_output_into(std::string &out, const TokenStream &stream) {
   };
   // Which tokens go into text: new ones, except joint punctuation whose follower does not (its
   // spacing lives only in its own record), decided from the end.
-  std::vector<bool> as_text(stream.size());
+  std::vector<uint8_t> as_text(stream.size());
   for (size_t i = stream.size(); i-- > 0;) {
     const TokenTree &t = stream[i];
     const bool joint = t.is_punct() && t.spacing == Spacing::Joint;
-    as_text[i] = is_new(t) && (!joint || (i + 1 < stream.size() && as_text[i + 1]));
+    as_text[i] = is_new(t) && (!joint || (i + 1 < stream.size() && as_text[i + 1] != 0));
   }
   for (size_t i = 0; i < stream.size(); ++i) {
     const TokenTree &t = stream[i];
-    if (as_text[i]) {
+    if (as_text[i] != 0) {
       if (!text.empty() && !touches(stream[i - 1], t)) text += ' ';
       put_source(text, t);
       continue;
