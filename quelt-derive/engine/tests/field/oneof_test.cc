@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -161,7 +160,7 @@ TokenStream numbered(const TokenStream &stream, uint32_t &next) {
   TokenStream out;
   for (TokenTree t : stream) {
     t.id = next++;
-    if (t.is_group()) t.stream = std::make_shared<const TokenStream>(numbered(t.contents(), next));
+    if (t.is_group()) t.stream = Shared<TokenStream>::make(numbered(t.contents(), next));
     out.push_back(std::move(t));
   }
   return out;
