@@ -10,7 +10,7 @@ const PROTOS: [&str; 4] = [
 ];
 
 fn main() {
-    let data = PathBuf::from("../data");
+    let data = PathBuf::from("../../codegen-tests/protos/bench");
     let out = PathBuf::from(std::env::var_os("OUT_DIR").expect("OUT_DIR"));
     protobuf_codegen_pure::Codegen::new()
         .out_dir(&out)
@@ -28,6 +28,6 @@ fn main() {
             .filter(|line| !line.starts_with("#![") && !line.starts_with("//!"))
             .collect();
         std::fs::write(&path, kept.join("\n")).expect("rewrite generated file");
-        println!("cargo:rerun-if-changed=../data/{name}.proto");
+        println!("cargo:rerun-if-changed=../../codegen-tests/protos/bench/{name}.proto");
     }
 }

@@ -1,7 +1,8 @@
-//! Google's Protocol Buffers benchmark datasets (`bench/data`) and their messages, declared twice:
-//! with quelt's derives (one module per `.proto` file, written to match it field for field) and
-//! as rust-protobuf's codegen writes them (`rust_protobuf`). `benches/datasets.rs` measures both;
-//! `scripts/bench-runtime.sh` runs them beside libprotobuf (`bench/cpp`).
+//! Google's Protocol Buffers benchmark datasets (`codegen-tests/protos/bench`) and their
+//! messages, declared twice: with quelt's derives (one module per `.proto` file, written to match
+//! it field for field) and as rust-protobuf's codegen writes them (`rust_protobuf`).
+//! `benches/datasets.rs` measures both; `scripts/bench-runtime.sh` runs them beside libprotobuf
+//! (`bench/cpp`).
 
 pub mod message1_proto2;
 pub mod message1_proto3;
@@ -59,20 +60,20 @@ fn load(name: &'static str, file: &[u8]) -> Dataset {
 pub fn google_message1_proto3() -> Dataset {
     load(
         "google_message1_proto3",
-        include_bytes!("../../data/dataset.google_message1_proto3.pb"),
+        include_bytes!("../../../codegen-tests/protos/bench/dataset.google_message1_proto3.pb"),
     )
 }
 
 pub fn google_message1_proto2() -> Dataset {
     load(
         "google_message1_proto2",
-        include_bytes!("../../data/dataset.google_message1_proto2.pb"),
+        include_bytes!("../../../codegen-tests/protos/bench/dataset.google_message1_proto2.pb"),
     )
 }
 
 pub fn google_message2() -> Dataset {
     load(
         "google_message2",
-        include_bytes!("../../data/dataset.google_message2.pb"),
+        include_bytes!("../../../codegen-tests/protos/bench/dataset.google_message2.pb"),
     )
 }

@@ -1,4 +1,5 @@
-//! The messages of `bench/data/benchmark_message1_proto2.proto`, declared with quelt's derives.
+//! The messages of `codegen-tests/protos/bench/benchmark_message1_proto2.proto`, declared with quelt's
+//! derives.
 
 #[derive(Clone, PartialEq, quelt::Message)]
 pub struct GoogleMessage1 {
