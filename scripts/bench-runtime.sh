@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Runtime speed on Google's benchmark datasets (codegen-tests/protos/bench), on one core, in one
 # run: quelt and rust-protobuf through criterion (bench/runtime), libprotobuf through Google
-# Benchmark (bench/cpp, protoc-generated C++ at -O2). Prints MB/s (10^6 bytes of encoded message per
-# second; medians) and the ratios quelt / libprotobuf (fresh message) and quelt / rust-protobuf.
+# Benchmark (bench/cpp, protoc-generated C++ at -O2). Prints MB/s (10^6 bytes of encoded message
+# per second; medians) and the ratios quelt / libprotobuf (fresh message) and quelt /
+# rust-protobuf.
 #   BENCH_CORE=3 ./scripts/bench-runtime.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
