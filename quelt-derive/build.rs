@@ -124,8 +124,10 @@ fn compile(engine: &Path, units: &[PathBuf], out: &Path) {
         running.push(spawn(command));
         objects.push(object);
     }
-    for child in running {
-        finish(child, true);
+    // Every compiler is waited for before any failure is reported.
+    let finished: Vec<_> = running.into_iter().map(wait).collect();
+    for step in finished {
+        report(step, true);
     }
 
     let ar = tool("AR", &target).unwrap_or_else(|| "ar".into());
@@ -133,7 +135,7 @@ fn compile(engine: &Path, units: &[PathBuf], out: &Path) {
     let _ = std::fs::remove_file(&library);
     let mut archive = Command::new(ar);
     archive.arg("crs").arg(&library).args(&objects);
-    finish(spawn(archive), false);
+    report(wait(spawn(archive)), false);
 
     println!("cargo:rustc-link-search=native={}", out.display());
     println!("cargo:rustc-link-lib=static=quelt_engine");
@@ -202,14 +204,19 @@ fn spawn(mut command: Command) -> (Command, std::process::Child) {
     (command, child)
 }
 
-/// Waits for a build step. Its diagnostics reach the developer as cargo warnings (cargo shows
-/// them for a path dependency and keeps them quiet for a registry one); a failure shows them in
-/// full.
 #[cfg(not(target_env = "msvc"))]
-fn finish((command, child): (Command, std::process::Child), compiling: bool) {
+fn wait((command, child): (Command, std::process::Child)) -> (Command, std::process::Output) {
     let output = child
         .wait_with_output()
         .unwrap_or_else(|e| panic!("cannot run {:?}: {e}", command.get_program()));
+    (command, output)
+}
+
+/// Reports a finished build step. Its diagnostics reach the developer as cargo warnings (cargo
+/// shows them for a path dependency and keeps them quiet for a registry one); a failure shows
+/// them in full.
+#[cfg(not(target_env = "msvc"))]
+fn report((command, output): (Command, std::process::Output), compiling: bool) {
     let stderr = String::from_utf8_lossy(&output.stderr);
     if !output.status.success() {
         eprintln!("{stderr}");
