@@ -1,23 +1,11 @@
 //! Derived code compiles without a warning in a module that shadows the names generated
-//! code could lean on: the prelude's `Option`, `Some`, `None`, `Vec`, `String` and `Default`,
-//! and the crates `core` and `quelt`.
+//! code could lean on (`quelt_tests::shadow_prelude!`).
 #![deny(warnings)]
 
 mod shadowed {
     #![allow(dead_code, non_camel_case_types)]
 
-    pub struct Option;
-    pub struct Some;
-    pub struct None;
-    pub struct Vec;
-    pub struct String;
-    pub struct Default;
-    pub mod core {}
-    pub mod quelt {}
-
-    type Opt<T> = ::std::option::Option<T>;
-    type List<T> = ::std::vec::Vec<T>;
-    type Text = ::std::string::String;
+    ::quelt_tests::shadow_prelude!();
 
     #[derive(Clone, Copy, Debug, PartialEq, ::quelt::Enumeration)]
     pub enum Level {
