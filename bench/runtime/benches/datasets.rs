@@ -36,7 +36,8 @@ fn quelt_measures<M: quelt::Message + Default>(
     group.bench_function("quelt_decode_bytes", |b| {
         b.iter(|| {
             for p in &shared {
-                black_box(M::decode(black_box(p.clone())).unwrap());
+                let message = M::decode(black_box(p.clone())).unwrap();
+                black_box(&message);
             }
         })
     });

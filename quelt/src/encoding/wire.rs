@@ -116,12 +116,23 @@ pub const fn encoded_len_varint(value: u64) -> usize {
 }
 
 /// Writes `value` as a varint.
-#[inline]
+///
+/// One- and two-byte varints (every key of a field numbered below 2048, and most lengths and
+/// small values) are written in line; longer ones by a call, which keeps the generated
+/// `encode_raw` of a large message small.
+#[inline(always)]
 pub fn encode_varint<B: BufMut + ?Sized>(value: u64, buf: &mut B) {
     if value < 0x80 {
         buf.put_u8(value as u8);
-        return;
+    } else if value < 0x4000 {
+        buf.put_slice(&[value as u8 | 0x80, (value >> 7) as u8]);
+    } else {
+        encode_varint_wide(value, buf);
     }
+}
+
+#[inline(never)]
+fn encode_varint_wide<B: BufMut + ?Sized>(value: u64, buf: &mut B) {
     let chunk = buf.chunk_mut();
     if chunk.len() >= MAX_VARINT_LEN {
         let len = if value < 1 << 56 {
@@ -199,24 +210,31 @@ pub(crate) fn write_varint_slow(mut value: u64, out: &mut [u8]) -> usize {
 /// assert_eq!(input, [0x7f]);
 /// assert!(decode_varint(&mut &[0x80u8][..]).is_err());
 /// ```
-#[inline]
+#[inline(always)]
 pub fn decode_varint<B: Buf + ?Sized>(buf: &mut B) -> Result<u64, DecodeError> {
-    let chunk = buf.chunk();
-    if let Some(&first) = chunk.first() {
+    // Most varints are one byte: that case stays in line, the rest is a call.
+    if let Some(&first) = buf.chunk().first() {
         if first < 0x80 {
             buf.advance(1);
             return Ok(u64::from(first));
         }
-        // The varint ends inside the chunk if the chunk holds the longest varint or ends
-        // with a byte that ends a varint.
-        if chunk.len() >= MAX_VARINT_LEN || chunk[chunk.len() - 1] < 0x80 {
-            let (value, len) = decode_varint_slice(chunk);
-            if len == 0 {
-                return Err(DecodeErrorKind::InvalidVarint.into());
-            }
-            buf.advance(len);
-            return Ok(value);
+    }
+    decode_varint_multi(buf)
+}
+
+/// [`decode_varint`] past its first byte's fast path.
+#[inline(never)]
+fn decode_varint_multi<B: Buf + ?Sized>(buf: &mut B) -> Result<u64, DecodeError> {
+    let chunk = buf.chunk();
+    // The varint ends inside the chunk if the chunk holds the longest varint or ends with a
+    // byte that ends a varint.
+    if !chunk.is_empty() && (chunk.len() >= MAX_VARINT_LEN || chunk[chunk.len() - 1] < 0x80) {
+        let (value, len) = decode_varint_slice(chunk);
+        if len == 0 {
+            return Err(DecodeErrorKind::InvalidVarint.into());
         }
+        buf.advance(len);
+        return Ok(value);
     }
     decode_varint_slow(buf)
 }
@@ -314,9 +332,21 @@ pub fn encode_key<B: BufMut + ?Sized>(tag: u32, wire_type: WireType, buf: &mut B
 /// Fails with [`InvalidTag`](DecodeErrorKind::InvalidTag) for field number 0 and numbers
 /// above [`MAX_TAG`], and with [`InvalidWireType`](DecodeErrorKind::InvalidWireType) for wire
 /// types 6 and 7.
-#[inline]
+#[inline(always)]
 pub fn decode_key<B: Buf + ?Sized>(buf: &mut B) -> Result<(u32, WireType), DecodeError> {
-    split_key(decode_varint(buf)?)
+    // Keys of fields numbered below 2048 take one or two bytes: both stay in line.
+    let key = match *buf.chunk() {
+        [first, ..] if first < 0x80 => {
+            buf.advance(1);
+            u64::from(first)
+        }
+        [first, second, ..] if second < 0x80 => {
+            buf.advance(2);
+            u64::from(first & 0x7f) | u64::from(second) << 7
+        }
+        _ => decode_varint_multi(buf)?,
+    };
+    split_key(key)
 }
 
 /// The field number and wire type of a key's varint value, checked as [`decode_key`] checks
