@@ -436,6 +436,38 @@ fn strings_never_hold_invalid_utf8() {
     assert_eq!(value, "😀");
 }
 
+/// A decoded string replaces what the field held, whether it fits the old allocation or not,
+/// and text is checked wherever its first non-ASCII byte lies.
+#[test]
+fn strings_replace_the_old_value() {
+    let ctx = DecodeContext::default();
+    let long_ascii = "0123456789abcdefghij";
+    let late_accent = "0123456789abcdefé";
+    for old in [String::new(), String::from("x"), "y".repeat(64)] {
+        for text in ["", "a", long_ascii, late_accent, "é0123456789abcdefgh"] {
+            let mut wire = Vec::new();
+            encoding::string::encode(1, &String::from(text), &mut wire);
+            let mut value = old.clone();
+            let mut input = &wire[1..];
+            encoding::string::merge(WireType::LengthDelimited, &mut value, &mut input, ctx)
+                .unwrap();
+            assert_eq!(value, text);
+        }
+    }
+    // An invalid byte after sixteen ASCII ones, past the word-at-a-time scan's first words.
+    let mut invalid = vec![18u8];
+    invalid.extend_from_slice(b"0123456789abcdef\xc3(");
+    let mut value = String::new();
+    let error = encoding::string::merge(
+        WireType::LengthDelimited,
+        &mut value,
+        &mut invalid.as_slice(),
+        ctx,
+    )
+    .unwrap_err();
+    assert_eq!(error.kind(), &DecodeErrorKind::InvalidUtf8);
+}
+
 #[test]
 fn error_text_names_the_path() {
     // Nested.scalars (field 1) holding Scalars.f_string (field 14) with invalid UTF-8.

@@ -1,9 +1,10 @@
-//! One quelt measure of one dataset in a loop, for a profiler (`perf record`, `valgrind
+//! One measure of one dataset in a loop, for a profiler (`perf record`, `valgrind
 //! --tool=callgrind`) or a quick before/after look on a busy machine: it prints the best pass
 //! of each round, which a neighbour's load disturbs less than a median.
 //!
 //! ```text
-//! cargo run --release -p quelt-bench --example profile -- google_message1_proto2 decode [seconds]
+//! cargo run --release -p quelt-bench --example profile -- \
+//!     google_message1_proto2 decode [seconds] [quelt|rust-protobuf]
 //! ```
 //!
 //! Measures: decode, decode_bytes, merge, encode, encoded_len.
@@ -12,34 +13,45 @@ use std::hint::black_box;
 use std::time::Instant;
 
 use quelt::bytes::Bytes;
-use quelt::Message;
+use quelt_bench::rust_protobuf::{
+    benchmark_message1_proto2 as rp1_proto2, benchmark_message1_proto3 as rp1_proto3,
+    benchmark_message2 as rp2,
+};
 use quelt_bench::{message1_proto2, message1_proto3, message2, Dataset};
 
 fn main() {
     let args: Vec<String> = std::env::args().collect();
-    let usage = "usage: profile DATASET MEASURE [SECONDS]";
-    let dataset = args.get(1).expect(usage);
-    let measure = args.get(2).expect(usage).clone();
+    let usage = "usage: profile DATASET MEASURE [SECONDS] [quelt|rust-protobuf]";
+    let dataset = args.get(1).expect(usage).as_str();
+    let measure = args.get(2).expect(usage).as_str();
     let seconds: f64 = args.get(3).map_or(2.0, |s| s.parse().expect(usage));
-    match dataset.as_str() {
-        "google_message1_proto3" => run::<message1_proto3::GoogleMessage1>(
-            quelt_bench::google_message1_proto3(),
-            &measure,
-            seconds,
-        ),
-        "google_message1_proto2" => run::<message1_proto2::GoogleMessage1>(
-            quelt_bench::google_message1_proto2(),
-            &measure,
-            seconds,
-        ),
-        "google_message2" => {
-            run::<message2::GoogleMessage2>(quelt_bench::google_message2(), &measure, seconds)
-        }
+    let other_library = match args.get(4).map_or("quelt", String::as_str) {
+        "quelt" => false,
+        "rust-protobuf" => true,
+        _ => panic!("{usage}"),
+    };
+    let data = match dataset {
+        "google_message1_proto3" => quelt_bench::google_message1_proto3(),
+        "google_message1_proto2" => quelt_bench::google_message1_proto2(),
+        "google_message2" => quelt_bench::google_message2(),
         other => panic!("unknown dataset {other}"),
-    }
+    };
+    let pass = match (dataset, other_library) {
+        ("google_message1_proto3", false) => quelt::<message1_proto3::GoogleMessage1>,
+        ("google_message1_proto2", false) => quelt::<message1_proto2::GoogleMessage1>,
+        ("google_message2", false) => quelt::<message2::GoogleMessage2>,
+        ("google_message1_proto3", true) => rust_protobuf::<rp1_proto3::GoogleMessage1>,
+        ("google_message1_proto2", true) => rust_protobuf::<rp1_proto2::GoogleMessage1>,
+        _ => rust_protobuf::<rp2::GoogleMessage2>,
+    };
+    time(&data, measure, seconds, pass(&data, measure));
 }
 
-fn run<M: Message + Default>(data: Dataset, measure: &str, seconds: f64) {
+/// One pass of `measure` over the dataset with quelt.
+fn quelt<M: quelt::Message + Default + 'static>(
+    data: &Dataset,
+    measure: &str,
+) -> Box<dyn FnMut(&Dataset)> {
     let messages: Vec<M> = data
         .payloads
         .iter()
@@ -48,44 +60,89 @@ fn run<M: Message + Default>(data: Dataset, measure: &str, seconds: f64) {
     let shared: Vec<Bytes> = data.payloads.iter().cloned().map(Bytes::from).collect();
     let mut reused = M::default();
     let mut buf = Vec::with_capacity(data.bytes() as usize);
-    let mut pass = || match measure {
-        "decode" => {
+    match measure {
+        "decode" => Box::new(|data| {
             for p in &data.payloads {
-                let message = M::decode(black_box(&p[..])).unwrap();
-                black_box(&message);
+                black_box(&M::decode(black_box(&p[..])).unwrap());
             }
-        }
-        "decode_bytes" => {
+        }),
+        "decode_bytes" => Box::new(move |_| {
             for p in &shared {
-                let message = M::decode(black_box(p.clone())).unwrap();
-                black_box(&message);
+                black_box(&M::decode(black_box(p.clone())).unwrap());
             }
-        }
-        "merge" => {
+        }),
+        "merge" => Box::new(move |data| {
             for p in &data.payloads {
                 reused.clear();
                 reused.merge(black_box(&p[..])).unwrap();
                 black_box(&reused);
             }
-        }
-        "encode" => {
+        }),
+        "encode" => Box::new(move |_| {
             for m in &messages {
                 buf.clear();
                 black_box(m).encode(&mut buf).unwrap();
                 black_box(&buf);
             }
-        }
-        "encoded_len" => {
+        }),
+        "encoded_len" => Box::new(move |_| {
             for m in &messages {
                 black_box(black_box(m).encoded_len());
             }
-        }
+        }),
         other => panic!("unknown measure {other}"),
-    };
+    }
+}
+
+/// One pass of `measure` over the dataset with rust-protobuf.
+fn rust_protobuf<M: protobuf::Message>(data: &Dataset, measure: &str) -> Box<dyn FnMut(&Dataset)> {
+    let messages: Vec<M> = data
+        .payloads
+        .iter()
+        .map(|p| M::parse_from_bytes(p).unwrap())
+        .collect();
+    let shared: Vec<Bytes> = data.payloads.iter().cloned().map(Bytes::from).collect();
+    let mut reused = M::new();
+    let mut buf = Vec::with_capacity(data.bytes() as usize);
+    match measure {
+        "decode" => Box::new(|data| {
+            for p in &data.payloads {
+                black_box(&M::parse_from_bytes(black_box(p)).unwrap());
+            }
+        }),
+        "decode_bytes" => Box::new(move |_| {
+            for p in &shared {
+                black_box(&M::parse_from_carllerche_bytes(black_box(p)).unwrap());
+            }
+        }),
+        "merge" => Box::new(move |data| {
+            for p in &data.payloads {
+                reused.clear();
+                reused.merge_from_bytes(black_box(p)).unwrap();
+                black_box(&reused);
+            }
+        }),
+        "encode" => Box::new(move |_| {
+            for m in &messages {
+                buf.clear();
+                black_box(m).write_to_vec(&mut buf).unwrap();
+                black_box(&buf);
+            }
+        }),
+        "encoded_len" => Box::new(move |_| {
+            for m in &messages {
+                black_box(black_box(m).compute_size());
+            }
+        }),
+        other => panic!("unknown measure {other}"),
+    }
+}
+
+fn time(data: &Dataset, measure: &str, seconds: f64, mut pass: Box<dyn FnMut(&Dataset)>) {
     // A sample is enough passes to take about a tenth of a millisecond, well above the clock's
     // resolution, even for a dataset of one small message.
     let start = Instant::now();
-    pass();
+    pass(data);
     let batch = (1e-4 / start.elapsed().as_secs_f64()).ceil().max(1.0) as u32;
     let rounds = 5;
     for _ in 0..rounds {
@@ -94,7 +151,7 @@ fn run<M: Message + Default>(data: Dataset, measure: &str, seconds: f64) {
         while round.elapsed().as_secs_f64() < seconds / f64::from(rounds) {
             let start = Instant::now();
             for _ in 0..batch {
-                pass();
+                pass(data);
             }
             best = best.min(start.elapsed().as_secs_f64() / f64::from(batch));
         }

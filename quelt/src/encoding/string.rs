@@ -92,13 +92,29 @@ pub fn encoded_len_repeated(tag: u32, values: &[String]) -> usize {
 fn merge_value<B: Buf>(value: &mut String, buf: &mut B) -> Result<(), DecodeError> {
     let len = decode_length(buf)?;
     if let Some(bytes) = buf.chunk().get(..len) {
-        let text = core::str::from_utf8(bytes).map_err(|_| invalid_utf8())?;
-        value.clear();
-        value.push_str(text);
+        let text = check_utf8(bytes)?;
+        if value.capacity() >= len {
+            value.clear();
+            value.push_str(text);
+        } else {
+            // One allocation of the exact size, not the growth path of `push_str`.
+            *value = String::from(text);
+        }
         buf.advance(len);
         return Ok(());
     }
     merge_fragmented(len, value, buf)
+}
+
+/// Most strings on the wire are ASCII, which a word-at-a-time scan admits faster than a full
+/// UTF-8 check.
+#[inline]
+fn check_utf8(bytes: &[u8]) -> Result<&str, DecodeError> {
+    if bytes.is_ascii() {
+        // SAFETY: ASCII is valid UTF-8.
+        return Ok(unsafe { core::str::from_utf8_unchecked(bytes) });
+    }
+    core::str::from_utf8(bytes).map_err(|_| invalid_utf8())
 }
 
 /// The string straddles chunks: gather it, reusing the string's allocation, then check it.
