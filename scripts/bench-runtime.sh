@@ -1,45 +1,64 @@
 #!/usr/bin/env bash
-# Runtime speed on Google's benchmark datasets (codegen-tests/protos/bench), on one core, in one
-# run: quelt and rust-protobuf through criterion (bench/runtime), libprotobuf through Google
-# Benchmark (bench/cpp, protoc-generated C++ at -O2). Prints MB/s (10^6 bytes of encoded message
-# per second; medians) and the ratios quelt / libprotobuf (fresh message) and quelt /
-# rust-protobuf.
-#   BENCH_CORE=3 ./scripts/bench-runtime.sh
+# Runtime speed on Google's benchmark datasets (codegen-tests/protos/bench), on one core:
+# quelt and rust-protobuf through criterion (bench/runtime), libprotobuf through Google
+# Benchmark (bench/cpp, protoc-generated C++ at -O2). The three take turns for ROUNDS rounds
+# and each figure is the best sample of all rounds (MB/s: 10^6 bytes of encoded message per
+# second), which a busy machine disturbs far less than a median: a criterion sample and a
+# Google Benchmark repetition both last some tens of milliseconds. Prints the table with the
+# ratios quelt / libprotobuf (fresh message) and quelt / rust-protobuf.
+#   BENCH_CORE=3 ROUNDS=3 ./scripts/bench-runtime.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/setup.sh
 [ -f "$HOME/.cargo/env" ] && . "$HOME/.cargo/env"
 
 core=${BENCH_CORE:-$(($(nproc 2>/dev/null || echo 2) - 1))}
+rounds=${ROUNDS:-2}
 cpp=build/bench-cpp
 criterion=target/criterion
+best=$cpp/best.txt
 
 cmake -S bench/cpp -B "$cpp" -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$cpp" -j"$(nproc 2>/dev/null || echo 2)" >/dev/null
 cargo bench -q -p quelt-bench --bench datasets --no-run 2>/dev/null
 
-echo "running on core $core: libprotobuf" >&2
-taskset -c "$core" "$cpp/libprotobuf_bench" --benchmark_format=csv --benchmark_min_time=1 \
-  >"$cpp/results.csv" 2>/dev/null
-echo "running on core $core: quelt and rust-protobuf" >&2
-rm -rf "$criterion"
-taskset -c "$core" cargo bench -q -p quelt-bench --bench datasets -- \
-  --noplot --warm-up-time 1 --measurement-time 3 >/dev/null
-
-# MB/s of one criterion benchmark: its throughput in bytes over its median time in ns.
-criterion_mbps() {
-  local dir=$criterion/$1/$2/new
-  [ -f "$dir/estimates.json" ] || { echo "-"; return; }
-  local ns bytes
-  ns=$(sed -E 's/.*"median":\{"confidence_interval":\{[^}]*\},"point_estimate":([0-9.eE+-]+).*/\1/' \
-    "$dir/estimates.json")
-  bytes=$(sed -E 's/.*"throughput":\{"Bytes":([0-9]+)\}.*/\1/' "$dir/benchmark.json")
-  awk -v b="$bytes" -v ns="$ns" 'BEGIN { printf "%.0f", b / ns * 1000 }'
+# Keeps, for every "name MB/s" line on stdin, the larger of it and what $best holds.
+keep_best() {
+  { [ -f "$best" ] && cat "$best"; cat; } |
+    awk '{ if (!($1 in b) || $2 > b[$1]) b[$1] = $2 } END { for (n in b) print n, b[n] }' \
+      >"$best.new"
+  mv "$best.new" "$best"
 }
 
-libprotobuf_mbps() {
-  awk -F, -v name="\"$1/libprotobuf_$2\"" '$1 == name { printf "%.0f", $6 / 1e6; found = 1 }
-    END { if (!found) printf "-" }' "$cpp/results.csv"
+rm -f "$best"
+for ((round = 1; round <= rounds; round++)); do
+  echo "round $round of $rounds on core $core: libprotobuf" >&2
+  taskset -c "$core" "$cpp/libprotobuf_bench" --benchmark_format=csv --benchmark_min_time=0.03 \
+    --benchmark_repetitions=50 2>/dev/null |
+    awk -F, '$1 ~ /^"/ && $1 !~ /_(mean|median|stddev|cv)"$/ {
+      gsub(/"/, "", $1); print $1, $6 / 1e6 }' |
+    keep_best
+  echo "round $round of $rounds on core $core: quelt and rust-protobuf" >&2
+  rm -rf "$criterion"
+  taskset -c "$core" cargo bench -q -p quelt-bench --bench datasets -- \
+    --noplot --warm-up-time 1 --measurement-time 3 >/dev/null
+  # A criterion sample is `iters[i]` iterations in `times[i]` ns; its best is the fastest.
+  for dir in "$criterion"/*/*/new; do
+    name=${dir#"$criterion"/}
+    name=${name%/new}
+    bytes=$(sed -E 's/.*"throughput":\{"Bytes":([0-9]+)\}.*/\1/' "$dir/benchmark.json")
+    tr -d '{}"' <"$dir/sample.json" | tr ']' '\n' | awk -F'[' -v name="$name" -v b="$bytes" '
+      $1 ~ /iters:$/ { n = split($2, iters, ",") }
+      $1 ~ /times:$/ { split($2, times, ",") }
+      END { for (i = 1; i <= n; i++) { mbps = b / (times[i] / iters[i]) * 1000
+              if (mbps > max) max = mbps }
+            print name, max }'
+  done | keep_best
+done
+
+mbps() {
+  awk -v name="$1/$2" '$1 == name { printf "%.0f", $2; found = 1 } END { if (!found) printf "-" }' \
+    "$best"
 }
 
 ratio() {
@@ -52,11 +71,11 @@ echo "| dataset | measure | quelt | libprotobuf | libprotobuf, arena | rust-prot
 echo "|---|---|---|---|---|---|---|---|"
 for dataset in google_message1_proto3 google_message1_proto2 google_message2; do
   for measure in decode decode_bytes merge encode encoded_len; do
-    q=$(criterion_mbps "$dataset" "quelt_$measure")
-    r=$(criterion_mbps "$dataset" "rust_protobuf_$measure")
-    l=$(libprotobuf_mbps "$dataset" "$measure")
+    q=$(mbps "$dataset" "quelt_$measure")
+    r=$(mbps "$dataset" "rust_protobuf_$measure")
+    l=$(mbps "$dataset" "libprotobuf_$measure")
     a="-"
-    [ "$measure" = decode ] && a=$(libprotobuf_mbps "$dataset" decode_arena)
+    [ "$measure" = decode ] && a=$(mbps "$dataset" libprotobuf_decode_arena)
     rp=$(ratio "$q" "$r")
     # rust-protobuf 2.27 has no groups: it skips most of GoogleMessage2.
     if [ "$dataset" = google_message2 ]; then
