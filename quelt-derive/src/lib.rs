@@ -185,10 +185,51 @@ impl<'a> Reader<'a> {
     }
 }
 
+/// One level of the output being rebuilt: the streams finished so far and the single tokens
+/// that follow them.
+///
+/// Streams lexed from text stay handles into the compiler: they are joined whole, never taken
+/// apart into tokens, and single tokens are joined into a stream a run at a time.
+struct Level {
+    delimiter: Delimiter,
+    streams: Vec<TokenStream>,
+    tokens: Vec<TokenTree>,
+}
+
+impl Level {
+    fn new(delimiter: Delimiter) -> Level {
+        Level {
+            delimiter,
+            streams: Vec::new(),
+            tokens: Vec::new(),
+        }
+    }
+
+    fn push_stream(&mut self, stream: TokenStream) {
+        self.flush_tokens();
+        self.streams.push(stream);
+    }
+
+    fn flush_tokens(&mut self) {
+        if !self.tokens.is_empty() {
+            let tokens = std::mem::take(&mut self.tokens);
+            self.streams.push(tokens.into_iter().collect());
+        }
+    }
+
+    fn finish(mut self) -> TokenStream {
+        self.flush_tokens();
+        if self.streams.len() == 1 {
+            return self.streams.pop().expect("one stream");
+        }
+        self.streams.into_iter().collect()
+    }
+}
+
 /// Rebuilds the engine's output, again without recursion.
 fn decode(bytes: &[u8], inputs: &[TokenTree]) -> Result<TokenStream, String> {
     let mut reader = Reader { bytes, pos: 0 };
-    let mut stack: Vec<(Delimiter, Vec<TokenTree>)> = vec![(Delimiter::None, Vec::new())];
+    let mut stack = vec![Level::new(Delimiter::None)];
     let span = Span::call_site();
     while reader.pos < bytes.len() {
         let tag = reader.byte()?;
@@ -226,15 +267,15 @@ fn decode(bytes: &[u8], inputs: &[TokenTree]) -> Result<TokenStream, String> {
                     2 => Delimiter::Bracket,
                     _ => Delimiter::None,
                 };
-                stack.push((delimiter, Vec::new()));
+                stack.push(Level::new(delimiter));
                 continue;
             }
             GROUP_CLOSE => {
                 if stack.len() < 2 {
                     return Err("unbalanced group".into());
                 }
-                let (delimiter, inner) = stack.pop().expect("checked above");
-                let mut group = Group::new(delimiter, inner.into_iter().collect());
+                let level = stack.pop().expect("checked above");
+                let mut group = Group::new(level.delimiter, level.finish());
                 group.set_span(span);
                 TokenTree::Group(group)
             }
@@ -249,15 +290,15 @@ fn decode(bytes: &[u8], inputs: &[TokenTree]) -> Result<TokenStream, String> {
                 let stream: TokenStream = text
                     .parse()
                     .map_err(|_| format!("engine produced invalid tokens `{text}`"))?;
-                stack.last_mut().expect("never empty").1.extend(stream);
+                stack.last_mut().expect("never empty").push_stream(stream);
                 continue;
             }
             _ => return Err(format!("unknown record {tag}")),
         };
-        stack.last_mut().expect("never empty").1.push(token);
+        stack.last_mut().expect("never empty").tokens.push(token);
     }
     if stack.len() != 1 {
         return Err("unbalanced group".into());
     }
-    Ok(stack.pop().expect("one level").1.into_iter().collect())
+    Ok(stack.pop().expect("one level").finish())
 }
