@@ -241,6 +241,7 @@ TokenStream message_items(const Declaration &decl, const Pieces &p, bool has_fie
                       "fn encode_raw<QueltBuf>(&self, buf: &mut QueltBuf) where QueltBuf: "
                       "::quelt::bytes::BufMut { $encode }"
                       "#[allow(unused_variables)]"
+                      "#[inline]"
                       "fn merge_field<QueltBuf>("
                       "  &mut self,"
                       "  tag: u32,"

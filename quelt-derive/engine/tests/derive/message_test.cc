@@ -142,6 +142,7 @@ std::string empty_message(const std::string &default_body, const std::string &bu
       #[allow(unused_variables)]
       fn encode_raw<QueltBuf>(&self, buf: &mut QueltBuf) where QueltBuf: ::quelt::bytes::BufMut {}
       #[allow(unused_variables)]
+      #[inline]
       fn merge_field<QueltBuf>(
         &mut self,
         tag: u32,

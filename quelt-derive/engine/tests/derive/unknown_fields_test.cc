@@ -23,6 +23,7 @@ std::string message(const std::string &encode, const std::string &merge,
       fn encode_raw<QueltBuf>(&self, buf: &mut QueltBuf) where QueltBuf: ::quelt::bytes::BufMut { )" +
                                           encode + R"( }
       #[allow(unused_variables)]
+      #[inline]
       fn merge_field<QueltBuf>(
         &mut self,
         tag: u32,
