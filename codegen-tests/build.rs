@@ -56,12 +56,19 @@ fn main() -> Result<(), Error> {
         sources.join("conformance/conformance.proto"),
     ];
     let includes = [sources.join("src"), sources.join("conformance")];
+    // Google's proto2 test schema has a message set and extensions, which quelt skips with a
+    // warning each; here they are expected, so they are not shown at every build.
+    for proto in &conformance {
+        println!("cargo:rerun-if-changed={}", proto.display());
+    }
     Config::new()
+        .emit_cargo_directives(false)
         .include_file("mod.rs")
         .out_dir(out.join("conformance"))
         .compile_protos(&conformance, &includes)?;
     // Ordered maps make re-encoding byte-exact against libprotobuf's deterministic output.
     Config::new()
+        .emit_cargo_directives(false)
         .btree_map(["."])
         .bytes([".protobuf_test_messages.proto3"])
         .unknown_fields(["."])
