@@ -13,113 +13,51 @@ use criterion::{
 use quelt::bytes::Bytes;
 use quelt_bench::rust_protobuf::benchmark_message2;
 use quelt_bench::rust_protobuf::{benchmark_message1_proto2, benchmark_message1_proto3};
-use quelt_bench::{message1_proto2, message1_proto3, message2, Dataset};
+use quelt_bench::{
+    message1_proto2, message1_proto3, message2, Dataset, Library, Quelt, RustProtobuf,
+};
 
-fn quelt_measures<M: quelt::Message + Default>(
-    group: &mut BenchmarkGroup<WallTime>,
-    data: &Dataset,
-) {
-    let messages: Vec<M> = data
-        .payloads
-        .iter()
-        .map(|p| M::decode(&p[..]).unwrap())
-        .collect();
-    group.bench_function("quelt_decode", |b| {
+/// The five measures of one library, named `<prefix>_<measure>`.
+fn measures<L: Library>(group: &mut BenchmarkGroup<WallTime>, data: &Dataset, prefix: &str) {
+    let messages: Vec<L::Message> = data.payloads.iter().map(|p| L::decode(p)).collect();
+    group.bench_function(format!("{prefix}_decode"), |b| {
         b.iter(|| {
             for p in &data.payloads {
-                let message = M::decode(black_box(&p[..])).unwrap();
-                black_box(&message);
+                black_box(&L::decode(black_box(p)));
             }
         })
     });
     let shared: Vec<Bytes> = data.payloads.iter().cloned().map(Bytes::from).collect();
-    group.bench_function("quelt_decode_bytes", |b| {
+    group.bench_function(format!("{prefix}_decode_bytes"), |b| {
         b.iter(|| {
             for p in &shared {
-                let message = M::decode(black_box(p.clone())).unwrap();
-                black_box(&message);
+                black_box(&L::decode_bytes(black_box(p)));
             }
         })
     });
-    group.bench_function("quelt_merge", |b| {
-        let mut reused = M::default();
+    group.bench_function(format!("{prefix}_merge"), |b| {
+        let mut reused = L::new_message();
         b.iter(|| {
             for p in &data.payloads {
-                reused.clear();
-                reused.merge(black_box(&p[..])).unwrap();
+                L::clear_and_merge(&mut reused, black_box(p));
                 black_box(&reused);
             }
         })
     });
-    group.bench_function("quelt_encode", |b| {
+    group.bench_function(format!("{prefix}_encode"), |b| {
         let mut buf = Vec::with_capacity(data.bytes() as usize);
         b.iter(|| {
             for m in &messages {
                 buf.clear();
-                black_box(m).encode(&mut buf).unwrap();
+                L::encode(black_box(m), &mut buf);
                 black_box(&buf);
             }
         })
     });
-    group.bench_function("quelt_encoded_len", |b| {
+    group.bench_function(format!("{prefix}_encoded_len"), |b| {
         b.iter(|| {
             for m in &messages {
-                black_box(black_box(m).encoded_len());
-            }
-        })
-    });
-}
-
-fn rust_protobuf_measures<M: protobuf::Message>(
-    group: &mut BenchmarkGroup<WallTime>,
-    data: &Dataset,
-) {
-    let messages: Vec<M> = data
-        .payloads
-        .iter()
-        .map(|p| M::parse_from_bytes(p).unwrap())
-        .collect();
-    group.bench_function("rust_protobuf_decode", |b| {
-        b.iter(|| {
-            for p in &data.payloads {
-                let message = M::parse_from_bytes(black_box(p)).unwrap();
-                black_box(&message);
-            }
-        })
-    });
-    let shared: Vec<Bytes> = data.payloads.iter().cloned().map(Bytes::from).collect();
-    group.bench_function("rust_protobuf_decode_bytes", |b| {
-        b.iter(|| {
-            for p in &shared {
-                let message = M::parse_from_carllerche_bytes(black_box(p)).unwrap();
-                black_box(&message);
-            }
-        })
-    });
-    group.bench_function("rust_protobuf_merge", |b| {
-        let mut reused = M::new();
-        b.iter(|| {
-            for p in &data.payloads {
-                reused.clear();
-                reused.merge_from_bytes(black_box(p)).unwrap();
-                black_box(&reused);
-            }
-        })
-    });
-    group.bench_function("rust_protobuf_encode", |b| {
-        let mut buf = Vec::with_capacity(data.bytes() as usize);
-        b.iter(|| {
-            for m in &messages {
-                buf.clear();
-                black_box(m).write_to_vec(&mut buf).unwrap();
-                black_box(&buf);
-            }
-        })
-    });
-    group.bench_function("rust_protobuf_encoded_len", |b| {
-        b.iter(|| {
-            for m in &messages {
-                black_box(black_box(m).compute_size());
+                black_box(L::encoded_len(black_box(m)));
             }
         })
     });
@@ -132,8 +70,8 @@ where
 {
     let mut group = c.benchmark_group(data.name);
     group.throughput(Throughput::Bytes(data.bytes()));
-    quelt_measures::<Q>(&mut group, &data);
-    rust_protobuf_measures::<R>(&mut group, &data);
+    measures::<Quelt<Q>>(&mut group, &data, "quelt");
+    measures::<RustProtobuf<R>>(&mut group, &data, "rust_protobuf");
     group.finish();
 }
 

@@ -17,7 +17,9 @@ use quelt_bench::rust_protobuf::{
     benchmark_message1_proto2 as rp1_proto2, benchmark_message1_proto3 as rp1_proto3,
     benchmark_message2 as rp2,
 };
-use quelt_bench::{message1_proto2, message1_proto3, message2, Dataset};
+use quelt_bench::{
+    message1_proto2, message1_proto3, message2, Dataset, Library, Quelt, RustProtobuf,
+};
 
 fn main() {
     let args: Vec<String> = std::env::args().collect();
@@ -37,101 +39,49 @@ fn main() {
         other => panic!("unknown dataset {other}"),
     };
     let pass = match (dataset, other_library) {
-        ("google_message1_proto3", false) => quelt::<message1_proto3::GoogleMessage1>,
-        ("google_message1_proto2", false) => quelt::<message1_proto2::GoogleMessage1>,
-        ("google_message2", false) => quelt::<message2::GoogleMessage2>,
-        ("google_message1_proto3", true) => rust_protobuf::<rp1_proto3::GoogleMessage1>,
-        ("google_message1_proto2", true) => rust_protobuf::<rp1_proto2::GoogleMessage1>,
-        _ => rust_protobuf::<rp2::GoogleMessage2>,
+        ("google_message1_proto3", false) => pass::<Quelt<message1_proto3::GoogleMessage1>>,
+        ("google_message1_proto2", false) => pass::<Quelt<message1_proto2::GoogleMessage1>>,
+        ("google_message2", false) => pass::<Quelt<message2::GoogleMessage2>>,
+        ("google_message1_proto3", true) => pass::<RustProtobuf<rp1_proto3::GoogleMessage1>>,
+        ("google_message1_proto2", true) => pass::<RustProtobuf<rp1_proto2::GoogleMessage1>>,
+        _ => pass::<RustProtobuf<rp2::GoogleMessage2>>,
     };
     time(&data, measure, seconds, pass(&data, measure));
 }
 
-/// One pass of `measure` over the dataset with quelt.
-fn quelt<M: quelt::Message + Default + 'static>(
-    data: &Dataset,
-    measure: &str,
-) -> Box<dyn FnMut(&Dataset)> {
-    let messages: Vec<M> = data
-        .payloads
-        .iter()
-        .map(|p| M::decode(&p[..]).unwrap())
-        .collect();
+/// One pass of `measure` over the dataset with library `L`.
+fn pass<L: Library + 'static>(data: &Dataset, measure: &str) -> Box<dyn FnMut(&Dataset)> {
+    let messages: Vec<L::Message> = data.payloads.iter().map(|p| L::decode(p)).collect();
     let shared: Vec<Bytes> = data.payloads.iter().cloned().map(Bytes::from).collect();
-    let mut reused = M::default();
+    let mut reused = L::new_message();
     let mut buf = Vec::with_capacity(data.bytes() as usize);
     match measure {
         "decode" => Box::new(|data| {
             for p in &data.payloads {
-                black_box(&M::decode(black_box(&p[..])).unwrap());
+                black_box(&L::decode(black_box(p)));
             }
         }),
         "decode_bytes" => Box::new(move |_| {
             for p in &shared {
-                black_box(&M::decode(black_box(p.clone())).unwrap());
+                black_box(&L::decode_bytes(black_box(p)));
             }
         }),
         "merge" => Box::new(move |data| {
             for p in &data.payloads {
-                reused.clear();
-                reused.merge(black_box(&p[..])).unwrap();
+                L::clear_and_merge(&mut reused, black_box(p));
                 black_box(&reused);
             }
         }),
         "encode" => Box::new(move |_| {
             for m in &messages {
                 buf.clear();
-                black_box(m).encode(&mut buf).unwrap();
+                L::encode(black_box(m), &mut buf);
                 black_box(&buf);
             }
         }),
         "encoded_len" => Box::new(move |_| {
             for m in &messages {
-                black_box(black_box(m).encoded_len());
-            }
-        }),
-        other => panic!("unknown measure {other}"),
-    }
-}
-
-/// One pass of `measure` over the dataset with rust-protobuf.
-fn rust_protobuf<M: protobuf::Message>(data: &Dataset, measure: &str) -> Box<dyn FnMut(&Dataset)> {
-    let messages: Vec<M> = data
-        .payloads
-        .iter()
-        .map(|p| M::parse_from_bytes(p).unwrap())
-        .collect();
-    let shared: Vec<Bytes> = data.payloads.iter().cloned().map(Bytes::from).collect();
-    let mut reused = M::new();
-    let mut buf = Vec::with_capacity(data.bytes() as usize);
-    match measure {
-        "decode" => Box::new(|data| {
-            for p in &data.payloads {
-                black_box(&M::parse_from_bytes(black_box(p)).unwrap());
-            }
-        }),
-        "decode_bytes" => Box::new(move |_| {
-            for p in &shared {
-                black_box(&M::parse_from_carllerche_bytes(black_box(p)).unwrap());
-            }
-        }),
-        "merge" => Box::new(move |data| {
-            for p in &data.payloads {
-                reused.clear();
-                reused.merge_from_bytes(black_box(p)).unwrap();
-                black_box(&reused);
-            }
-        }),
-        "encode" => Box::new(move |_| {
-            for m in &messages {
-                buf.clear();
-                black_box(m).write_to_vec(&mut buf).unwrap();
-                black_box(&buf);
-            }
-        }),
-        "encoded_len" => Box::new(move |_| {
-            for m in &messages {
-                black_box(black_box(m).compute_size());
+                black_box(L::encoded_len(black_box(m)));
             }
         }),
         other => panic!("unknown measure {other}"),

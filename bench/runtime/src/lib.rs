@@ -4,6 +4,10 @@
 //! `benches/datasets.rs` measures both; `scripts/bench-runtime.sh` runs them beside libprotobuf
 //! (`bench/cpp`).
 
+use std::marker::PhantomData;
+
+use quelt::bytes::Bytes;
+
 pub mod message1_proto2;
 pub mod message1_proto3;
 pub mod message2;
@@ -76,4 +80,79 @@ pub fn google_message2() -> Dataset {
         "google_message2",
         include_bytes!("../../../codegen-tests/protos/bench/dataset.google_message2.pb"),
     )
+}
+
+/// The operations that the benchmarks measure, as each library spells them, so that one
+/// generic body measures both. `Quelt<M>` and `RustProtobuf<M>` name the library of `M`.
+pub trait Library {
+    type Message;
+
+    fn decode(bytes: &[u8]) -> Self::Message;
+    fn decode_bytes(bytes: &Bytes) -> Self::Message;
+    fn new_message() -> Self::Message;
+    fn clear_and_merge(message: &mut Self::Message, bytes: &[u8]);
+    fn encode(message: &Self::Message, buf: &mut Vec<u8>);
+    fn encoded_len(message: &Self::Message) -> usize;
+}
+
+pub struct Quelt<M>(PhantomData<M>);
+
+pub struct RustProtobuf<M>(PhantomData<M>);
+
+impl<M: quelt::Message + Default> Library for Quelt<M> {
+    type Message = M;
+
+    fn decode(bytes: &[u8]) -> M {
+        M::decode(bytes).unwrap()
+    }
+
+    fn decode_bytes(bytes: &Bytes) -> M {
+        M::decode(bytes.clone()).unwrap()
+    }
+
+    fn new_message() -> M {
+        M::default()
+    }
+
+    fn clear_and_merge(message: &mut M, bytes: &[u8]) {
+        message.clear();
+        message.merge(bytes).unwrap();
+    }
+
+    fn encode(message: &M, buf: &mut Vec<u8>) {
+        message.encode(buf).unwrap();
+    }
+
+    fn encoded_len(message: &M) -> usize {
+        message.encoded_len()
+    }
+}
+
+impl<M: protobuf::Message> Library for RustProtobuf<M> {
+    type Message = M;
+
+    fn decode(bytes: &[u8]) -> M {
+        M::parse_from_bytes(bytes).unwrap()
+    }
+
+    fn decode_bytes(bytes: &Bytes) -> M {
+        M::parse_from_carllerche_bytes(bytes).unwrap()
+    }
+
+    fn new_message() -> M {
+        M::new()
+    }
+
+    fn clear_and_merge(message: &mut M, bytes: &[u8]) {
+        message.clear();
+        message.merge_from_bytes(bytes).unwrap();
+    }
+
+    fn encode(message: &M, buf: &mut Vec<u8>) {
+        message.write_to_vec(buf).unwrap();
+    }
+
+    fn encoded_len(message: &M) -> usize {
+        message.compute_size() as usize
+    }
 }
