@@ -8,9 +8,11 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "derive/derive.h"
 #include "derive/impl_item.h"
+#include "field/attrs.h"
 #include "field/field.h"
 #include "field/unknown_fields.h"
 #include "syntax/builder.h"
@@ -94,7 +96,10 @@ Result<MessageFields> read_fields(const Declaration &decl) {
       context += display_name;
       return Error::context(std::move(context), std::move(cause));
     };
-    Result<bool> keeps_unknown = field::unknown_fields::marks(decl_field.attrs);
+    // Read once: both the unknown-fields mark and the field kinds look at the items.
+    Result<std::vector<Meta>> items = quelt_attrs(decl_field.attrs);
+    if (!items.ok()) return refuse(std::move(items).error());
+    Result<bool> keeps_unknown = field::unknown_fields::marks(*items);
     if (!keeps_unknown.ok()) return refuse(std::move(keeps_unknown).error());
     if (*keeps_unknown) {
       if (out.unknown) {
@@ -104,7 +109,7 @@ Result<MessageFields> read_fields(const Declaration &decl) {
       out.unknown = UnknownFieldsEntry{{name}, display_name, entries.size()};
       continue;
     }
-    Result<Field> field = Field::new_field(decl_field.attrs, counter.next());
+    Result<Field> field = Field::from_items(*items, counter.next());
     if (!field.ok()) return refuse(std::move(field).error());
     std::vector<uint32_t> tags = field->tags();
     if (Status counted = counter.advance(tags); !counted.ok()) {

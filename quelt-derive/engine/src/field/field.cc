@@ -40,6 +40,11 @@ Overloaded(Fs...) -> Overloaded<Fs...>;
 Result<Field> Field::new_field(const std::vector<Attribute> &attrs,
                                std::optional<uint32_t> inferred_tag) {
   QUELT_TRY_ASSIGN(const std::vector<Meta> items, quelt_attrs(attrs));
+  return from_items(items, inferred_tag);
+}
+
+Result<Field> Field::from_items(const std::vector<Meta> &items,
+                                std::optional<uint32_t> inferred_tag) {
   // The first kind that takes the field wins; an Error from any kind refuses the field, even
   // when a later kind would have taken it.
   QUELT_TRY_ASSIGN(auto as_scalar, scalar::Field::new_field(items, inferred_tag));

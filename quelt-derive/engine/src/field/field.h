@@ -33,6 +33,9 @@ class Field {
   // attributes name none. Fails with "no type attribute" when no kind takes the field.
   static Result<Field> new_field(const std::vector<Attribute> &attrs,
                                  std::optional<uint32_t> inferred_tag);
+  // The same for attributes already read into their items.
+  static Result<Field> from_items(const std::vector<Meta> &items,
+                                  std::optional<uint32_t> inferred_tag);
   // A variant of a oneof enum: no tag is inferred and every kind but oneof is asked. Fails with
   // "no type attribute for oneof field" when no kind takes the variant.
   static Result<Field> new_oneof(const std::vector<Attribute> &attrs);

@@ -18,8 +18,7 @@ bool named(const std::vector<Meta> &items) {
   return false;
 }
 
-Result<bool> marks(const std::vector<Attribute> &attrs) {
-  QUELT_TRY_ASSIGN(const std::vector<Meta> items, quelt_attrs(attrs));
+Result<bool> marks(const std::vector<Meta> &items) {
   if (!named(items)) return false;
   // The field holds no protobuf value, so no other item could mean anything on it.
   std::vector<Meta> others;

@@ -16,9 +16,10 @@ namespace quelt::field::unknown_fields {
 // Whether any item is the word `unknown_fields`, in whatever form.
 bool named(const std::vector<Meta> &items);
 
-// Whether a struct field's attributes mark it as the field that keeps unknown fields. The word
-// must be the field's only item and a bare word; anything else that names it is an Error.
-Result<bool> marks(const std::vector<Attribute> &attrs);
+// Whether a struct field's items (its `quelt` attributes, read) mark it as the field that keeps
+// unknown fields. The word must be the field's only item and a bare word; anything else that
+// names it is an Error.
+Result<bool> marks(const std::vector<Meta> &items);
 
 // The pieces of the message's generated code, given the expression that names the field
 // (`self.unknown`).
