@@ -13,7 +13,7 @@ namespace {
 
 const TokenStream *find_binding(std::initializer_list<Binding> bindings, std::string_view name) {
   for (const Binding &b : bindings) {
-    if (b.first == name) return &b.second;
+    if (b.name == name) return &b.value;
   }
   return nullptr;
 }

@@ -17,7 +17,13 @@
 
 namespace quelt {
 
-using Binding = std::pair<std::string_view, TokenStream>;
+// A place's name and the stream it stands for. The stream is referred to, not copied: a
+// binding lives only as long as the `quote` call that it is given to, and every token of the
+// stream is copied once, into the result.
+struct Binding {
+  std::string_view name;
+  const TokenStream &value;
+};
 
 // A malformed template or an unbound place is a fault of the engine, not of the user's input:
 // it throws std::logic_error, which the C entry turns into an internal-error report.

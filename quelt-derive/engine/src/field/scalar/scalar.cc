@@ -144,7 +144,8 @@ TokenStream Field::encode(const TokenStream &ident) const {
 }
 
 TokenStream Field::merge(const TokenStream &ident) const {
-  const std::initializer_list<Binding> b = {{"module", {ty.module()}}, {"ident", ident}};
+  const TokenStream module = {ty.module()};
+  const std::initializer_list<Binding> b = {{"module", module}, {"ident", ident}};
   switch (kind) {
     case Kind::Plain:
     case Kind::Required:
