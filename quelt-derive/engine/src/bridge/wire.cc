@@ -201,7 +201,8 @@ void put_source(std::string &text, const TokenStream &stream) {
 void put_source(std::string &text, const TokenTree &t) {
   switch (t.kind) {
     case TokenKind::Ident:
-      text += t.ident_source();
+      if (t.raw) text += "r#";
+      text += t.text;
       break;
     case TokenKind::Punct:
     case TokenKind::Literal:
