@@ -20,8 +20,16 @@ const TokenStream *find_binding(std::initializer_list<Binding> bindings, std::st
 
 TokenStream substitute(const TokenStream &tmpl, std::initializer_list<Binding> bindings,
                        std::string_view source) {
+  // Sized up front, so that inserting the bound streams never moves what is already there.
+  size_t size = tmpl.size();
+  for (size_t i = 0; i + 1 < tmpl.size(); ++i) {
+    if (!tmpl[i].is_punct('$') || !tmpl[i + 1].is_ident()) continue;
+    if (const TokenStream *value = find_binding(bindings, tmpl[i + 1].text)) {
+      size += value->size();
+    }
+  }
   TokenStream out;
-  out.reserve(tmpl.size());
+  out.reserve(size);
   for (size_t i = 0; i < tmpl.size(); ++i) {
     const TokenTree &t = tmpl[i];
     if (t.is_punct('$')) {
