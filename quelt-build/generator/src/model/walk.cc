@@ -70,14 +70,19 @@ class Walker {
                           "extensions are unknown fields to quelt");
     }
 
+    // A type that an extern path maps elsewhere is referred to there, never written here, at
+    // any depth.
     for (int i = 0; i < m->nested_type_count(); ++i) {
       if (m->nested_type(i)->options().map_entry()) continue;
+      if (names_.is_extern("." + m->nested_type(i)->full_name())) continue;
       Result<MessageItem> nested = message(m->nested_type(i));
       if (!nested) return fail(nested.error());
       item.messages.push_back(std::move(nested).value());
     }
-    for (int i = 0; i < m->enum_type_count(); ++i)
+    for (int i = 0; i < m->enum_type_count(); ++i) {
+      if (names_.is_extern("." + m->enum_type(i)->full_name())) continue;
       item.enums.push_back(enumeration(m->enum_type(i)));
+    }
     for (int i = 0; i < m->real_oneof_decl_count(); ++i) {
       Result<OneofItem> oneof = oneof_enum(m->oneof_decl(i), inner);
       if (!oneof) return fail(oneof.error());

@@ -48,6 +48,25 @@ TEST(Entry, GeneratesOneFilePerPackageWithWarnings) {
                "b.proto: warning: service `.p.S` skipped: quelt generates no service code\n");
 }
 
+// A nested type mapped elsewhere is referred to there and not written again.
+TEST(Entry, LeavesNestedExternTypesOut) {
+  TestPool pool;
+  pool.add("a.proto", R"(syntax = "proto3"; package p;
+                         message Outer { message Inner { int32 x = 1; } enum Kind { K = 0; }
+                                         Inner inner = 1; Kind kind = 2; })");
+  const std::string set = descriptor_set(pool, {"a.proto"});
+  Owned result = run(set, {"a.proto"},
+                     "extern_path=.p.Outer.Inner=::x::Inner,extern_path=.p.Outer.Kind=::x::Kind");
+  ASSERT_NE(result, nullptr);
+  ASSERT_EQ(result->failed, 0) << result->error;
+  ASSERT_EQ(result->file_count, 1u);
+  const std::string content(result->files[0].content, result->files[0].content_len);
+  EXPECT_NE(content.find("::x::Inner"), std::string::npos) << content;
+  EXPECT_NE(content.find("::x::Kind"), std::string::npos) << content;
+  EXPECT_EQ(content.find("pub struct Inner"), std::string::npos) << content;
+  EXPECT_EQ(content.find("pub enum Kind"), std::string::npos) << content;
+}
+
 TEST(Entry, ReportsFailures) {
   TestPool pool;
   pool.add("a.proto",
