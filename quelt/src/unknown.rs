@@ -8,8 +8,8 @@ use core::iter::FusedIterator;
 use bytes::{Buf, BufMut};
 
 use crate::encoding::{
-    check_end_group, copy_into, decode_key, decode_length, decode_varint, decode_varint_slice,
-    encode_key, split_key, DecodeContext, WireType, MAX_TAG, MAX_VARINT_LEN, MIN_TAG,
+    copy_into, decode_key, decode_length, decode_varint, encode_key, skip_field, DecodeContext,
+    WireType, MAX_TAG, MIN_TAG,
 };
 use crate::{DecodeError, DecodeErrorKind};
 
@@ -93,7 +93,11 @@ impl UnknownFields {
         }
         let start = self.bytes.len();
         encode_key(tag, wire_type, &mut self.bytes);
-        let result = copy_value(tag, wire_type, buf, &mut self.bytes, ctx);
+        let mut recording = Recording {
+            buf,
+            out: &mut self.bytes,
+        };
+        let result = skip_field(wire_type, tag, &mut recording, ctx);
         if result.is_err() {
             self.bytes.truncate(start);
         }
@@ -136,80 +140,25 @@ impl<'a> IntoIterator for &'a UnknownFields {
     }
 }
 
-/// Appends the value of field `tag` to `out` as it is read from `buf`.
-fn copy_value<B: Buf>(
-    tag: u32,
-    wire_type: WireType,
-    buf: &mut B,
-    out: &mut Vec<u8>,
-    ctx: DecodeContext,
-) -> Result<(), DecodeError> {
-    match wire_type {
-        WireType::Varint => copy_varint(buf, out).map(drop),
-        WireType::SixtyFourBit => copy_exact(buf, 8, out),
-        WireType::ThirtyTwoBit => copy_exact(buf, 4, out),
-        WireType::LengthDelimited => {
-            let length = copy_varint(buf, out)?;
-            let remaining = buf.remaining();
-            if length > remaining as u64 {
-                return Err(DecodeErrorKind::LengthOutOfBounds { length, remaining }.into());
-            }
-            copy_into(buf, length as usize, out);
-            Ok(())
-        }
-        WireType::StartGroup => {
-            let ctx = ctx.enter_recursion()?;
-            loop {
-                if !buf.has_remaining() {
-                    return Err(DecodeErrorKind::UnterminatedGroup(tag).into());
-                }
-                let (inner_tag, inner_wire_type) = split_key(copy_varint(buf, out)?)?;
-                if inner_wire_type == WireType::EndGroup {
-                    return check_end_group(tag, inner_tag);
-                }
-                copy_value(inner_tag, inner_wire_type, buf, out, ctx)?;
-            }
-        }
-        WireType::EndGroup => Err(DecodeErrorKind::UnexpectedEndGroup(tag).into()),
-    }
+/// A buffer that appends to `out` every byte read past, so that skipping a field keeps it:
+/// a kept field is checked by the very code that skips one.
+struct Recording<'a, B> {
+    buf: &'a mut B,
+    out: &'a mut Vec<u8>,
 }
 
-/// Reads a varint, checked as [`decode_varint`] checks it, and appends its bytes to `out`.
-fn copy_varint<B: Buf>(buf: &mut B, out: &mut Vec<u8>) -> Result<u64, DecodeError> {
-    let chunk = buf.chunk();
-    if let Some(&last) = chunk.last() {
-        if chunk.len() >= MAX_VARINT_LEN || last < 0x80 {
-            let (value, len) = decode_varint_slice(chunk);
-            if len == 0 {
-                return Err(DecodeErrorKind::InvalidVarint.into());
-            }
-            out.extend_from_slice(&chunk[..len]);
-            buf.advance(len);
-            return Ok(value);
-        }
+impl<B: Buf> Buf for Recording<'_, B> {
+    fn remaining(&self) -> usize {
+        self.buf.remaining()
     }
-    // The varint straddles chunks or the end of input: gather it, then decode the copy.
-    let mut scratch = [0u8; MAX_VARINT_LEN];
-    let mut len = 0;
-    while len < MAX_VARINT_LEN && buf.has_remaining() {
-        let byte = buf.get_u8();
-        scratch[len] = byte;
-        len += 1;
-        if byte < 0x80 {
-            break;
-        }
-    }
-    let value = decode_varint(&mut &scratch[..len])?;
-    out.extend_from_slice(&scratch[..len]);
-    Ok(value)
-}
 
-fn copy_exact<B: Buf>(buf: &mut B, len: usize, out: &mut Vec<u8>) -> Result<(), DecodeError> {
-    if buf.remaining() < len {
-        return Err(DecodeErrorKind::UnexpectedEof.into());
+    fn chunk(&self) -> &[u8] {
+        self.buf.chunk()
     }
-    copy_into(buf, len, out);
-    Ok(())
+
+    fn advance(&mut self, cnt: usize) {
+        copy_into(self.buf, cnt, self.out);
+    }
 }
 
 /// One kept field: its number and its value.

@@ -49,9 +49,7 @@ pub use self::length_delimited::BytesAdapter;
 pub use self::map::btree_map;
 #[cfg(feature = "std")]
 pub use self::map::hash_map;
-pub(crate) use self::wire::{
-    check_end_group, decode_varint_slice, merge_delimited_message, split_key,
-};
+pub(crate) use self::wire::merge_delimited_message;
 pub use self::wire::{
     check_wire_type, decode_key, decode_length, decode_varint, encode_key, encode_varint,
     encoded_len_varint, key_len, merge_message, skip_field, DecodeContext, WireType, MAX_TAG,
