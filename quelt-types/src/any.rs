@@ -36,7 +36,7 @@ impl std::error::Error for UnpackError {}
 /// The type name of a type URL: what follows its last `/` (`type.googleapis.com/a.B` names
 /// `a.B`), the whole text when it has none.
 fn type_name(type_url: &str) -> &str {
-    type_url.rsplit('/').next().unwrap_or(type_url)
+    type_url.rsplit_once('/').map_or(type_url, |(_, name)| name)
 }
 
 impl Any {

@@ -12,7 +12,7 @@ use std::sync::atomic::{AtomicUsize, Ordering};
 use quelt::bytes::Bytes;
 use quelt::{encoding, Message, UnknownFields};
 
-use common::{Nested, Repeated, Scalars};
+use common::{hex, Nested, Repeated, Scalars};
 
 struct Recording;
 
@@ -36,12 +36,6 @@ unsafe impl GlobalAlloc for Recording {
 
 #[global_allocator]
 static ALLOCATOR: Recording = Recording;
-
-fn hex(text: &str) -> Vec<u8> {
-    text.split_whitespace()
-        .map(|byte| u8::from_str_radix(byte, 16).unwrap())
-        .collect()
-}
 
 /// The largest single allocation made while `decode` runs.
 fn largest_allocation(decode: impl FnOnce()) -> usize {

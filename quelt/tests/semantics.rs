@@ -9,13 +9,7 @@ use quelt::bytes::{Buf, BufMut, Bytes};
 use quelt::encoding::{self, DecodeContext, WireType};
 use quelt::{DecodeErrorKind, EncodeError, Message};
 
-use common::{Choice, Entry, Item, Nested, Repeated, Scalars, Tag, WithGroups};
-
-fn hex(text: &str) -> Vec<u8> {
-    text.split_whitespace()
-        .map(|byte| u8::from_str_radix(byte, 16).unwrap())
-        .collect()
-}
+use common::{hex, Choice, Entry, Item, Nested, Repeated, Scalars, Tag, WithGroups};
 
 fn encode(write: impl FnOnce(&mut Vec<u8>)) -> Vec<u8> {
     let mut buf = Vec::new();
