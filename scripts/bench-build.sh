@@ -17,7 +17,8 @@ mkdir -p "$out"
 quelt="cargo build -q -p quelt-derive --target-dir $out/quelt"
 syn="cargo build -q --manifest-path bench/build-cost/syn-anchor/Cargo.toml --target-dir $out/syn"
 # Both resolve their dependencies once here, so no run pays for a lock file.
-$quelt >/dev/null 2>&1 && $syn >/dev/null 2>&1
+$quelt >/dev/null
+$syn >/dev/null
 
 # Prints "wall cpu" (seconds) of one clean build: median wall, mean user + system.
 measure() {

@@ -20,7 +20,7 @@ best=$cpp/best.txt
 
 cmake -S bench/cpp -B "$cpp" -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$cpp" -j"$(nproc 2>/dev/null || echo 2)" >/dev/null
-cargo bench -q -p quelt-bench --bench datasets --no-run 2>/dev/null
+cargo bench -q -p quelt-bench --bench datasets --no-run
 
 # Keeps, for every "name MB/s" line on stdin, the larger of it and what $best holds.
 keep_best() {

@@ -253,10 +253,9 @@ impl Config {
             .cargo
             .unwrap_or_else(|| std::env::var_os("OUT_DIR").is_some());
         if cargo {
+            // The inputs are named once the run has succeeded, with their imports, below: a
+            // failed build script runs again anyway.
             println!("cargo:rerun-if-env-changed=PROTOC");
-            for proto in &protos {
-                println!("cargo:rerun-if-changed={}", proto.display());
-            }
         }
         std::fs::create_dir_all(&out_dir)
             .map_err(|e| Error::new(format!("cannot create {}: {e}", out_dir.display())))?;
