@@ -20,7 +20,8 @@ const TokenStream *find_binding(std::initializer_list<Binding> bindings, std::st
 
 TokenStream substitute(const TokenStream &tmpl, std::initializer_list<Binding> bindings,
                        std::string_view source) {
-  // Sized up front, so that inserting the bound streams never moves what is already there.
+  // Sized up front: looking each binding up twice costs less than growing the result while the
+  // bound streams go in (a few percent of a derive, by the bridge benchmark).
   size_t size = tmpl.size();
   for (size_t i = 0; i + 1 < tmpl.size(); ++i) {
     if (!tmpl[i].is_punct('$') || !tmpl[i + 1].is_ident()) continue;

@@ -9,8 +9,8 @@
 namespace quelt {
 namespace {
 
-bool is_ident_start(unsigned char c) { return c == '_' || std::isalpha(c) || c >= 0x80; }
-bool is_ident_continue(unsigned char c) { return is_ident_start(c) || std::isdigit(c); }
+bool is_ident_start_byte(unsigned char c) { return c == '_' || std::isalpha(c) || c >= 0x80; }
+bool is_ident_continue_byte(unsigned char c) { return is_ident_start_byte(c) || std::isdigit(c); }
 bool is_punct_char(char c) {
   switch (c) {
     case '+':
@@ -174,10 +174,10 @@ class Lexer {
       ++pos_;
       return raw_string(out, start);
     }
-    if (c == 'r' && peek(1) == '#' && is_ident_start(static_cast<unsigned char>(peek(2)))) {
+    if (c == 'r' && peek(1) == '#' && is_ident_start_byte(static_cast<unsigned char>(peek(2)))) {
       pos_ += 2;
       const size_t name = pos_;
-      while (pos_ < src_.size() && is_ident_continue(static_cast<unsigned char>(src_[pos_])))
+      while (pos_ < src_.size() && is_ident_continue_byte(static_cast<unsigned char>(src_[pos_])))
         ++pos_;
       out.push_back(TokenTree::ident(std::string(src_.substr(name, pos_ - name)), true));
       return ok_status();
@@ -191,8 +191,8 @@ class Lexer {
       ++pos_;
       return quoted(out, start, '\'');
     }
-    if (is_ident_start(static_cast<unsigned char>(c))) {
-      while (pos_ < src_.size() && is_ident_continue(static_cast<unsigned char>(src_[pos_])))
+    if (is_ident_start_byte(static_cast<unsigned char>(c))) {
+      while (pos_ < src_.size() && is_ident_continue_byte(static_cast<unsigned char>(src_[pos_])))
         ++pos_;
       out.push_back(TokenTree::ident(std::string(src_.substr(start, pos_ - start))));
       return ok_status();
@@ -202,12 +202,12 @@ class Lexer {
     if (c == '\'') {
       // A lifetime unless the quote closes a one-character literal: `'a` versus `'a'`.
       const bool lifetime =
-          is_ident_start(static_cast<unsigned char>(peek(1))) && !char_literal_ahead();
+          is_ident_start_byte(static_cast<unsigned char>(peek(1))) && !char_literal_ahead();
       if (!lifetime) return quoted(out, start, '\'');
       out.push_back(TokenTree::punct('\'', Spacing::Joint));
       ++pos_;
       const size_t name = pos_;
-      while (pos_ < src_.size() && is_ident_continue(static_cast<unsigned char>(src_[pos_])))
+      while (pos_ < src_.size() && is_ident_continue_byte(static_cast<unsigned char>(src_[pos_])))
         ++pos_;
       out.push_back(TokenTree::ident(std::string(src_.substr(name, pos_ - name))));
       return ok_status();
@@ -287,7 +287,8 @@ class Lexer {
     digits();
     if (!prefixed) {
       // A fraction only when the dot is not a range, a method call or a field access.
-      if (peek() == '.' && peek(1) != '.' && !is_ident_start(static_cast<unsigned char>(peek(1)))) {
+      if (peek() == '.' && peek(1) != '.' &&
+          !is_ident_start_byte(static_cast<unsigned char>(peek(1)))) {
         ++pos_;
         digits();
       }
@@ -304,8 +305,8 @@ class Lexer {
   }
 
   void suffix() {
-    if (pos_ < src_.size() && is_ident_start(static_cast<unsigned char>(src_[pos_]))) {
-      while (pos_ < src_.size() && is_ident_continue(static_cast<unsigned char>(src_[pos_])))
+    if (pos_ < src_.size() && is_ident_start_byte(static_cast<unsigned char>(src_[pos_]))) {
+      while (pos_ < src_.size() && is_ident_continue_byte(static_cast<unsigned char>(src_[pos_])))
         ++pos_;
     }
   }
