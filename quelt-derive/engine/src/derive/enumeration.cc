@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "derive/derive.h"
+#include "derive/impl_item.h"
 #include "syntax/builder.h"
 #include "syntax/declaration.h"
 
@@ -39,35 +40,24 @@ Result<TokenStream> try_enumeration(const TokenStream &input) {
   TokenStream ty = name;
   append(ty, g.ty_generics);
 
-  // `#[allow(deprecated)]` on each impl: a deprecated enum or variant must not warn at the derive.
-  TokenStream out = quote(
-      "#[allow(deprecated)]"
-      "impl $impl_generics $name $ty_generics $where_clause {"
-      "  #[doc = $is_valid_doc]"
-      "  pub fn is_valid(value: i32) -> bool { match value { $valid_arms _ => false, } }"
-      "  #[doc = $from_i32_doc]"
-      "  pub fn from_i32(value: i32) -> ::core::option::Option<$ty> {"
-      "    match value { $from_arms _ => ::core::option::Option::None, }"
-      "  }"
-      "}",
-      {{"impl_generics", g.impl_generics},
-       {"ty_generics", g.ty_generics},
-       {"where_clause", g.where_clause},
-       {"name", name},
-       {"ty", ty},
-       {"is_valid_doc", is_valid_doc},
-       {"from_i32_doc", from_i32_doc},
-       {"valid_arms", valid_arms},
-       {"from_arms", from_arms}});
-  append(out, quote("#[allow(deprecated)] impl $impl_generics ::core::default::Default for $name "
-                    "$ty_generics "
-                    "$where_clause { fn default() -> $ty { $name::$first } }",
-                    {{"impl_generics", g.impl_generics},
-                     {"ty_generics", g.ty_generics},
-                     {"where_clause", g.where_clause},
-                     {"name", name},
-                     {"ty", ty},
-                     {"first", {decl.variants.front().name}}}));
+  TokenStream out = impl_item(
+      decl, {},
+      quote("#[doc = $is_valid_doc]"
+            "pub fn is_valid(value: i32) -> bool { match value { $valid_arms _ => false, } }"
+            "#[doc = $from_i32_doc]"
+            "pub fn from_i32(value: i32) -> ::core::option::Option<$ty> {"
+            "  match value { $from_arms _ => ::core::option::Option::None, }"
+            "}",
+            {{"ty", ty},
+             {"is_valid_doc", is_valid_doc},
+             {"from_i32_doc", from_i32_doc},
+             {"valid_arms", valid_arms},
+             {"from_arms", from_arms}}));
+  append(out,
+         impl_item(decl, quote("::core::default::Default"),
+                   quote("fn default() -> $ty { $name::$first }",
+                         {{"name", name}, {"ty", ty}, {"first", {decl.variants.front().name}}})));
+  // `#[allow(deprecated)]` here too: a deprecated enum or variant must not warn at the derive.
   append(out,
          quote("#[allow(deprecated)] impl $impl_generics ::core::convert::From::<$ty> for i32 "
                "$where_clause {"
