@@ -9,17 +9,13 @@
 //!
 //! Measures: decode, decode_bytes, merge, encode, encoded_len.
 
-use std::hint::black_box;
 use std::time::Instant;
 
-use quelt::bytes::Bytes;
 use quelt_bench::rust_protobuf::{
     benchmark_message1_proto2 as rp1_proto2, benchmark_message1_proto3 as rp1_proto3,
     benchmark_message2 as rp2,
 };
-use quelt_bench::{
-    message1_proto2, message1_proto3, message2, Dataset, Library, Quelt, RustProtobuf,
-};
+use quelt_bench::{message1_proto2, message1_proto3, message2, pass, Dataset, Quelt, RustProtobuf};
 
 fn main() {
     let args: Vec<String> = std::env::args().collect();
@@ -47,45 +43,6 @@ fn main() {
         _ => pass::<RustProtobuf<rp2::GoogleMessage2>>,
     };
     time(&data, measure, seconds, pass(&data, measure));
-}
-
-/// One pass of `measure` over the dataset with library `L`.
-fn pass<L: Library + 'static>(data: &Dataset, measure: &str) -> Box<dyn FnMut(&Dataset)> {
-    let messages: Vec<L::Message> = data.payloads.iter().map(|p| L::decode(p)).collect();
-    let shared: Vec<Bytes> = data.payloads.iter().cloned().map(Bytes::from).collect();
-    let mut reused = L::new_message();
-    let mut buf = Vec::with_capacity(data.bytes() as usize);
-    match measure {
-        "decode" => Box::new(|data| {
-            for p in &data.payloads {
-                black_box(&L::decode(black_box(p)));
-            }
-        }),
-        "decode_bytes" => Box::new(move |_| {
-            for p in &shared {
-                black_box(&L::decode_bytes(black_box(p)));
-            }
-        }),
-        "merge" => Box::new(move |data| {
-            for p in &data.payloads {
-                L::clear_and_merge(&mut reused, black_box(p));
-                black_box(&reused);
-            }
-        }),
-        "encode" => Box::new(move |_| {
-            for m in &messages {
-                buf.clear();
-                L::encode(black_box(m), &mut buf);
-                black_box(&buf);
-            }
-        }),
-        "encoded_len" => Box::new(move |_| {
-            for m in &messages {
-                black_box(L::encoded_len(black_box(m)));
-            }
-        }),
-        other => panic!("unknown measure {other}"),
-    }
 }
 
 fn time(data: &Dataset, measure: &str, seconds: f64, mut pass: Box<dyn FnMut(&Dataset)>) {

@@ -4,6 +4,7 @@
 //! `benches/datasets.rs` measures both; `scripts/bench-runtime.sh` runs them beside libprotobuf
 //! (`bench/cpp`).
 
+use std::hint::black_box;
 use std::marker::PhantomData;
 
 use quelt::bytes::Bytes;
@@ -154,5 +155,49 @@ impl<M: protobuf::Message> Library for RustProtobuf<M> {
 
     fn encoded_len(message: &M) -> usize {
         message.compute_size() as usize
+    }
+}
+
+/// The measures, as the benchmarks name them.
+pub const MEASURES: [&str; 5] = ["decode", "decode_bytes", "merge", "encode", "encoded_len"];
+
+/// One pass of `measure` over `data` with library `L`. A decoded message is consumed by
+/// reference, as libprotobuf's benchmark consumes its own, so that no measure pays for moving
+/// the message into `black_box`.
+pub fn pass<L: Library + 'static>(data: &Dataset, measure: &str) -> Box<dyn FnMut(&Dataset)> {
+    let messages: Vec<L::Message> = data.payloads.iter().map(|p| L::decode(p)).collect();
+    let shared: Vec<Bytes> = data.payloads.iter().cloned().map(Bytes::from).collect();
+    let mut reused = L::new_message();
+    let mut buf = Vec::with_capacity(data.bytes() as usize);
+    match measure {
+        "decode" => Box::new(|data| {
+            for p in &data.payloads {
+                black_box(&L::decode(black_box(p)));
+            }
+        }),
+        "decode_bytes" => Box::new(move |_| {
+            for p in &shared {
+                black_box(&L::decode_bytes(black_box(p)));
+            }
+        }),
+        "merge" => Box::new(move |data| {
+            for p in &data.payloads {
+                L::clear_and_merge(&mut reused, black_box(p));
+                black_box(&reused);
+            }
+        }),
+        "encode" => Box::new(move |_| {
+            for m in &messages {
+                buf.clear();
+                L::encode(black_box(m), &mut buf);
+                black_box(&buf);
+            }
+        }),
+        "encoded_len" => Box::new(move |_| {
+            for m in &messages {
+                black_box(L::encoded_len(black_box(m)));
+            }
+        }),
+        other => panic!("unknown measure {other}"),
     }
 }
