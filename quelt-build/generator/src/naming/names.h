@@ -51,6 +51,8 @@ class Names {
 
   // Whether the type is named through an extern path rather than generated.
   bool is_extern(const std::string &full_name) const;
+  // The extern path that names the type or package, or null.
+  const ExternPath *extern_for(const std::string &full_name) const;
 
  private:
   void name_package(const std::string &package, std::vector<const pb::FileDescriptor *> files,
@@ -58,7 +60,6 @@ class Names {
   void name_message(const pb::Descriptor *message);
   void name_fields(const pb::Descriptor *message);
   void name_enum(const pb::EnumDescriptor *enumeration);
-  const ExternPath *extern_for(const std::string &full_name) const;
   std::string type_path(const Scope &from, const Scope &scope, const std::string &ident,
                         const std::string &full_name, const pb::FileDescriptor *file) const;
 

@@ -46,10 +46,16 @@ Result<std::vector<GeneratedFile>> generate(const std::vector<const pb::FileDesc
 
   std::map<std::string, std::vector<const pb::FileDescriptor *>> packages;
   for (const pb::FileDescriptor *file : files) {
-    if (names.is_extern("." + file->package()) && !file->package().empty()) {
-      warnings.push_back(file->name() + ": warning: not generated: its types are extern (" +
-                         "the well-known types come from `quelt_types`; the option " +
-                         "`compile_well_known_types` generates them)");
+    const ExternPath *rule = names.extern_for("." + file->package());
+    if (rule != nullptr && !file->package().empty()) {
+      // The well-known types are extern by default; any other package by the user's own rule.
+      const std::string why =
+          rule->rust_path.starts_with("::quelt_types")
+              ? "the well-known types come from `quelt_types`; the option "
+                "`compile_well_known_types` generates them"
+              : "`extern_path` maps `" + rule->proto_path + "` to `" + rule->rust_path + "`";
+      warnings.push_back(file->name() + ": warning: not generated: its types are extern (" + why +
+                         ")");
       continue;
     }
     packages[file->package()].push_back(file);

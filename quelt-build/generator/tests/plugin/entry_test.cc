@@ -67,6 +67,19 @@ TEST(Entry, LeavesNestedExternTypesOut) {
   EXPECT_EQ(content.find("pub enum Kind"), std::string::npos) << content;
 }
 
+// A package left out by the user's own extern path says which rule did it.
+TEST(Entry, NamesTheExternRuleThatLeavesAPackageOut) {
+  TestPool pool;
+  pool.add("a.proto", R"(syntax = "proto3"; package p; message A {})");
+  const std::string set = descriptor_set(pool, {"a.proto"});
+  Owned result = run(set, {"a.proto"}, "extern_path=.p=::other::p");
+  ASSERT_EQ(result->failed, 0) << result->error;
+  EXPECT_EQ(result->file_count, 0u);
+  EXPECT_STREQ(result->warnings,
+               "a.proto: warning: not generated: its types are extern (`extern_path` maps `.p` to "
+               "`::other::p`)\n");
+}
+
 TEST(Entry, ReportsFailures) {
   TestPool pool;
   pool.add("a.proto",
