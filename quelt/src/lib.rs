@@ -10,6 +10,7 @@
 //!   which is what derived code calls field by field.
 //! - [`DecodeError`] and [`EncodeError`].
 //! - [`UnknownFields`], where a message that opts in keeps the fields it does not know.
+//! - [`Name`], a type's protobuf name, package and type URL (for `Any`).
 //!
 //! # Example
 //!
@@ -85,10 +86,12 @@ pub use quelt_derive::{Enumeration, Message, Oneof};
 pub mod encoding;
 mod error;
 mod message;
+mod name;
 pub mod unknown;
 
 pub use crate::error::{DecodeError, DecodeErrorKind, EncodeError};
 pub use crate::message::Message;
+pub use crate::name::{Name, TYPE_URL_PREFIX};
 pub use crate::unknown::UnknownFields;
 
 /// Includes the code that quelt-build generated into `OUT_DIR` for one protobuf package:
