@@ -1,7 +1,8 @@
 //! The golden types at work: what the mapping promises a user, through the generated code.
 
-use quelt::Message;
+use quelt::{Message, Name};
 use quelt_codegen_tests::golden_files::{golden, Rootless};
+use quelt_types::Any;
 
 use golden::legacy::{record, Level, Record};
 use golden::{node, Alias, Color, Names, Node};
@@ -86,4 +87,91 @@ fn files_without_a_package_reach_into_packages() {
         kind: node::Kind::Leaf as i32,
     };
     assert!(Rootless::decode(rootless.encode_to_vec().as_slice()).unwrap() == rootless);
+}
+
+/// `(NAME, PACKAGE, FULL_NAME)` of a generated type.
+fn name_of<T: Name>() -> (&'static str, &'static str, &'static str) {
+    (T::NAME, T::PACKAGE, T::FULL_NAME)
+}
+
+#[test]
+fn types_know_their_protobuf_names_nested_ones_dotted() {
+    let cases = [
+        (
+            name_of::<golden::Point>(),
+            ("Point", "golden", "golden.Point"),
+        ),
+        (
+            name_of::<node::Label>(),
+            ("Node.Label", "golden", "golden.Node.Label"),
+        ),
+        (
+            name_of::<node::Kind>(),
+            ("Node.Kind", "golden", "golden.Node.Kind"),
+        ),
+        (name_of::<Color>(), ("Color", "golden", "golden.Color")),
+        (
+            name_of::<record::Extra>(),
+            (
+                "Record.Extra",
+                "golden.legacy",
+                "golden.legacy.Record.Extra",
+            ),
+        ),
+        (
+            name_of::<Level>(),
+            ("Level", "golden.legacy", "golden.legacy.Level"),
+        ),
+        (name_of::<Rootless>(), ("Rootless", "", "Rootless")),
+    ];
+    for (got, want) in cases {
+        assert_eq!(got, want);
+    }
+    assert_eq!(
+        node::Label::type_url(),
+        "type.googleapis.com/golden.Node.Label"
+    );
+    assert_eq!(Rootless::type_url(), "type.googleapis.com/Rootless");
+}
+
+#[test]
+fn generated_messages_travel_in_any_by_name() {
+    let label = node::Label {
+        text: "x".into(),
+        owner: None,
+    };
+    let any = Any::from_msg(&label);
+    assert_eq!(any.type_url, "type.googleapis.com/golden.Node.Label");
+    assert!(any.to_msg::<node::Label>().unwrap() == label);
+    let error = any.to_msg::<Node>().err().unwrap();
+    assert_eq!(
+        error.to_string(),
+        "the Any holds golden.Node.Label, not golden.Node"
+    );
+}
+
+#[test]
+fn enum_values_go_by_their_proto_names_aliases_to_the_first() {
+    // (name in the .proto file, the value it names, the name that value gives back)
+    let cases = [
+        (
+            "COLOR_UNSPECIFIED",
+            Some(Color::Unspecified),
+            "COLOR_UNSPECIFIED",
+        ),
+        ("COLOR_LEVEL_1", Some(Color::Level1), "COLOR_LEVEL_1"),
+        ("NEGATIVE", Some(Color::Negative), "NEGATIVE"),
+        ("Negative", None, ""),
+        ("", None, ""),
+    ];
+    for (name, value, back) in cases {
+        assert_eq!(Color::from_str_name(name), value, "{name}");
+        assert_eq!(value.map_or("", |v| v.as_str_name()), back);
+    }
+    assert_eq!(
+        Alias::from_str_name("ALIAS_ALSO_SECOND"),
+        Some(Alias::Second)
+    );
+    assert_eq!(Alias::AlsoSecond.as_str_name(), "ALIAS_SECOND");
+    assert_eq!(Level::High.as_str_name(), "HIGH");
 }

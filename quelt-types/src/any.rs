@@ -1,19 +1,19 @@
-//! Messages packed into `Any` by type URL.
+//! Messages packed into `Any`: by their [`Name`], or by a type URL given as text.
 
 use core::fmt;
 
-use quelt::Message;
+use quelt::{Message, Name};
 
 use crate::Any;
 
-/// Why [`Any::unpack`] gave no message.
+/// Why [`Any::to_msg`] or [`Any::unpack`] gave no message.
 #[derive(Debug, Clone, PartialEq)]
 pub enum UnpackError {
     /// The `Any` holds another type.
     TypeMismatch {
-        /// The type name asked for.
+        /// The full name of the type asked for.
         expected: String,
-        /// The type name the `Any` holds.
+        /// The full name of the type the `Any` holds (its type URL after the last `/`).
         found: String,
     },
     /// The value does not decode as the type asked for.
@@ -40,8 +40,22 @@ fn type_name(type_url: &str) -> &str {
 }
 
 impl Any {
+    /// `message` encoded under its type URL, `type.googleapis.com/` and its full name.
+    pub fn from_msg<M: Message + Name>(message: &M) -> Any {
+        Any {
+            type_url: M::type_url(),
+            value: message.encode_to_vec(),
+        }
+    }
+
+    /// Decodes the value as `M` if the `Any` holds `M`: the type URL's last path segment must
+    /// be `M`'s full name, whatever comes before it.
+    pub fn to_msg<M: Message + Default + Name>(&self) -> Result<M, UnpackError> {
+        self.decode_as(M::FULL_NAME)
+    }
+
     /// `message` encoded under `type_url`, by convention `type.googleapis.com/` and the
-    /// message's full protobuf name.
+    /// message's full protobuf name ([`Any::from_msg`] writes that one).
     pub fn pack<M: Message>(message: &M, type_url: impl Into<String>) -> Any {
         Any {
             type_url: type_url.into(),
@@ -54,11 +68,14 @@ impl Any {
         type_name(&self.type_url)
     }
 
-    /// Decodes the value as `M` if the `Any` holds the type that `type_url` names. Like
-    /// libprotobuf, only the type names are compared, so `type_url` may be a whole URL or just
-    /// the full name (`pkg.Message`).
+    /// Decodes the value as `M` if the `Any` holds the type that `type_url` names, the same
+    /// form of name that [`Any::pack`] takes. Like libprotobuf, only the type names (what
+    /// follows the last `/`) are compared, so a bare full name (`pkg.Message`) also does.
     pub fn unpack<M: Message + Default>(&self, type_url: &str) -> Result<M, UnpackError> {
-        let expected = type_name(type_url);
+        self.decode_as(type_name(type_url))
+    }
+
+    fn decode_as<M: Message + Default>(&self, expected: &str) -> Result<M, UnpackError> {
         if expected != self.type_name() {
             return Err(UnpackError::TypeMismatch {
                 expected: expected.to_owned(),
@@ -72,7 +89,7 @@ impl Any {
 #[cfg(test)]
 mod tests {
     use super::*;
-    use crate::{Duration, Timestamp};
+    use crate::{Duration, FieldDescriptorProto, Timestamp};
 
     #[test]
     fn packs_and_unpacks_by_type_name() {
@@ -109,5 +126,77 @@ mod tests {
             any.unpack::<Duration>("google.protobuf.Duration"),
             Err(UnpackError::Decode(_))
         ));
+    }
+
+    #[test]
+    fn messages_pack_under_their_type_url_and_unpack_by_their_full_name() {
+        let duration = Duration {
+            seconds: 9,
+            nanos: 1,
+        };
+        let any = Any::from_msg(&duration);
+        assert_eq!(any.type_url, "type.googleapis.com/google.protobuf.Duration");
+        assert_eq!(any.to_msg::<Duration>(), Ok(duration.clone()));
+        assert_eq!(any, Any::pack(&duration, Duration::type_url()));
+        // Both string forms take the same names as the typed ones.
+        assert_eq!(any.unpack::<Duration>(&Duration::type_url()), Ok(duration));
+
+        let nested = crate::field_descriptor_proto::Label::Repeated;
+        assert_eq!(
+            crate::field_descriptor_proto::Label::type_url(),
+            "type.googleapis.com/google.protobuf.FieldDescriptorProto.Label"
+        );
+        assert_eq!(nested.as_str_name(), "LABEL_REPEATED");
+        let field = FieldDescriptorProto {
+            name: Some("f".into()),
+            ..Default::default()
+        };
+        assert_eq!(Any::from_msg(&field).to_msg(), Ok(field));
+    }
+
+    #[test]
+    fn the_last_path_segment_must_be_the_full_name() {
+        let value = Duration::default().encode_to_vec();
+        // (type URL held, whether it holds a Duration)
+        let cases = [
+            ("type.googleapis.com/google.protobuf.Duration", true),
+            ("example.com/a/b/google.protobuf.Duration", true),
+            ("google.protobuf.Duration", true),
+            ("type.googleapis.com/google.protobuf.Timestamp", false),
+            ("type.googleapis.com/protobuf.Duration", false),
+            ("type.googleapis.com/google.protobuf.Duration/", false),
+            ("type.googleapis.com/Duration", false),
+            ("", false),
+        ];
+        for (type_url, holds) in cases {
+            let any = Any {
+                type_url: type_url.into(),
+                value: value.clone(),
+            };
+            let got = any.to_msg::<Duration>();
+            if holds {
+                assert_eq!(got, Ok(Duration::default()), "{type_url}");
+            } else {
+                let found = type_url.rsplit('/').next().unwrap();
+                assert_eq!(
+                    got,
+                    Err(UnpackError::TypeMismatch {
+                        expected: "google.protobuf.Duration".into(),
+                        found: found.into(),
+                    }),
+                    "{type_url}"
+                );
+            }
+        }
+    }
+
+    #[test]
+    fn a_mismatch_names_both_types() {
+        let any = Any::from_msg(&Timestamp::default());
+        let error = any.to_msg::<Duration>().unwrap_err();
+        assert_eq!(
+            error.to_string(),
+            "the Any holds google.protobuf.Timestamp, not google.protobuf.Duration"
+        );
     }
 }

@@ -6,7 +6,9 @@
 //!
 //! - [`Timestamp`] converts to and from [`std::time::SystemTime`], [`Duration`] to and from
 //!   [`core::time::Duration`]; a value the other side cannot hold is a [`TimeError`].
-//! - [`Any`] packs and unpacks messages by type URL.
+//! - [`Any`] packs and unpacks messages by their [`quelt::Name`] (`from_msg`, `to_msg`) or by a
+//!   type URL given as text (`pack`, `unpack`).
+//! - Every message and enumeration implements [`quelt::Name`].
 //!
 //! ```
 //! use std::time::{Duration as StdDuration, UNIX_EPOCH};
@@ -15,8 +17,10 @@
 //! let at = Timestamp::try_from(UNIX_EPOCH + StdDuration::new(1, 500)).unwrap();
 //! assert_eq!((at.seconds, at.nanos), (1, 500));
 //!
-//! let any = Any::pack(&Duration { seconds: 3, nanos: 0 }, "type.googleapis.com/google.protobuf.Duration");
-//! let back: Duration = any.unpack("google.protobuf.Duration").unwrap();
+//! let any = Any::from_msg(&Duration { seconds: 3, nanos: 0 });
+//! assert_eq!(any.type_url, "type.googleapis.com/google.protobuf.Duration");
+//! let back: Duration = any.to_msg().unwrap();
+//! assert!(any.to_msg::<Timestamp>().is_err());
 //! assert_eq!(StdDuration::try_from(back).unwrap(), StdDuration::from_secs(3));
 //! ```
 

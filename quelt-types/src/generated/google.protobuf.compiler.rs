@@ -15,6 +15,12 @@ pub struct Version {
     pub suffix: ::core::option::Option<::quelt::alloc::string::String>,
 }
 
+impl ::quelt::Name for Version {
+    const NAME: &'static str = "Version";
+    const PACKAGE: &'static str = "google.protobuf.compiler";
+    const FULL_NAME: &'static str = "google.protobuf.compiler.Version";
+}
+
 /// An encoded CodeGeneratorRequest is written to the plugin's stdin.
 #[derive(::core::clone::Clone, ::core::cmp::PartialEq, ::quelt::Message)]
 pub struct CodeGeneratorRequest {
@@ -47,6 +53,12 @@ pub struct CodeGeneratorRequest {
     pub compiler_version: ::core::option::Option<Version>,
 }
 
+impl ::quelt::Name for CodeGeneratorRequest {
+    const NAME: &'static str = "CodeGeneratorRequest";
+    const PACKAGE: &'static str = "google.protobuf.compiler";
+    const FULL_NAME: &'static str = "google.protobuf.compiler.CodeGeneratorRequest";
+}
+
 /// The plugin writes an encoded CodeGeneratorResponse to stdout.
 #[derive(::core::clone::Clone, ::core::cmp::PartialEq, ::quelt::Message)]
 pub struct CodeGeneratorResponse {
@@ -66,6 +78,12 @@ pub struct CodeGeneratorResponse {
     pub supported_features: ::core::option::Option<u64>,
     #[quelt(message, repeated, tag = "15")]
     pub file: ::quelt::alloc::vec::Vec<code_generator_response::File>,
+}
+
+impl ::quelt::Name for CodeGeneratorResponse {
+    const NAME: &'static str = "CodeGeneratorResponse";
+    const PACKAGE: &'static str = "google.protobuf.compiler";
+    const FULL_NAME: &'static str = "google.protobuf.compiler.CodeGeneratorResponse";
 }
 
 /// Nested message, enum and oneof types of `CodeGeneratorResponse`.
@@ -135,6 +153,12 @@ pub mod code_generator_response {
         pub generated_code_info: ::core::option::Option<super::super::GeneratedCodeInfo>,
     }
 
+    impl ::quelt::Name for File {
+        const NAME: &'static str = "CodeGeneratorResponse.File";
+        const PACKAGE: &'static str = "google.protobuf.compiler";
+        const FULL_NAME: &'static str = "google.protobuf.compiler.CodeGeneratorResponse.File";
+    }
+
     /// Sync with code_generator.h.
     #[derive(
         ::core::clone::Clone,
@@ -151,5 +175,29 @@ pub mod code_generator_response {
     pub enum Feature {
         None = 0,
         Proto3Optional = 1,
+    }
+
+    impl Feature {
+        /// The value's name in the .proto file.
+        pub fn as_str_name(&self) -> &'static str {
+            match self {
+                Feature::None => "FEATURE_NONE",
+                Feature::Proto3Optional => "FEATURE_PROTO3_OPTIONAL",
+            }
+        }
+        /// The value of this .proto name; an alias gives the first value of its number.
+        pub fn from_str_name(name: &str) -> ::core::option::Option<Feature> {
+            match name {
+                "FEATURE_NONE" => ::core::option::Option::Some(Feature::None),
+                "FEATURE_PROTO3_OPTIONAL" => ::core::option::Option::Some(Feature::Proto3Optional),
+                _ => ::core::option::Option::None,
+            }
+        }
+    }
+
+    impl ::quelt::Name for Feature {
+        const NAME: &'static str = "CodeGeneratorResponse.Feature";
+        const PACKAGE: &'static str = "google.protobuf.compiler";
+        const FULL_NAME: &'static str = "google.protobuf.compiler.CodeGeneratorResponse.Feature";
     }
 }

@@ -130,6 +130,12 @@ pub struct Any {
     pub value: ::quelt::alloc::vec::Vec<u8>,
 }
 
+impl ::quelt::Name for Any {
+    const NAME: &'static str = "Any";
+    const PACKAGE: &'static str = "google.protobuf";
+    const FULL_NAME: &'static str = "google.protobuf.Any";
+}
+
 /// Api is a light-weight descriptor for an API Interface.
 ///
 /// Interfaces are also described as "protocol buffer services" in some contexts,
@@ -184,6 +190,12 @@ pub struct Api {
     pub syntax: i32,
 }
 
+impl ::quelt::Name for Api {
+    const NAME: &'static str = "Api";
+    const PACKAGE: &'static str = "google.protobuf";
+    const FULL_NAME: &'static str = "google.protobuf.Api";
+}
+
 /// Method represents a method of an API interface.
 #[derive(::core::clone::Clone, ::core::cmp::PartialEq, ::quelt::Message)]
 pub struct Method {
@@ -208,6 +220,12 @@ pub struct Method {
     /// The source syntax of this method.
     #[quelt(enumeration = "Syntax", tag = "7")]
     pub syntax: i32,
+}
+
+impl ::quelt::Name for Method {
+    const NAME: &'static str = "Method";
+    const PACKAGE: &'static str = "google.protobuf";
+    const FULL_NAME: &'static str = "google.protobuf.Method";
 }
 
 /// Declares an API Interface to be included in this interface. The including
@@ -309,12 +327,24 @@ pub struct Mixin {
     pub root: ::quelt::alloc::string::String,
 }
 
+impl ::quelt::Name for Mixin {
+    const NAME: &'static str = "Mixin";
+    const PACKAGE: &'static str = "google.protobuf";
+    const FULL_NAME: &'static str = "google.protobuf.Mixin";
+}
+
 /// The protocol compiler can output a FileDescriptorSet containing the .proto
 /// files it parses.
 #[derive(::core::clone::Clone, ::core::cmp::PartialEq, ::quelt::Message)]
 pub struct FileDescriptorSet {
     #[quelt(message, repeated, tag = "1")]
     pub file: ::quelt::alloc::vec::Vec<FileDescriptorProto>,
+}
+
+impl ::quelt::Name for FileDescriptorSet {
+    const NAME: &'static str = "FileDescriptorSet";
+    const PACKAGE: &'static str = "google.protobuf";
+    const FULL_NAME: &'static str = "google.protobuf.FileDescriptorSet";
 }
 
 /// Describes a complete .proto file.
@@ -359,6 +389,12 @@ pub struct FileDescriptorProto {
     pub syntax: ::core::option::Option<::quelt::alloc::string::String>,
 }
 
+impl ::quelt::Name for FileDescriptorProto {
+    const NAME: &'static str = "FileDescriptorProto";
+    const PACKAGE: &'static str = "google.protobuf";
+    const FULL_NAME: &'static str = "google.protobuf.FileDescriptorProto";
+}
+
 /// Describes a message type.
 #[derive(::core::clone::Clone, ::core::cmp::PartialEq, ::quelt::Message)]
 pub struct DescriptorProto {
@@ -386,6 +422,12 @@ pub struct DescriptorProto {
     pub reserved_name: ::quelt::alloc::vec::Vec<::quelt::alloc::string::String>,
 }
 
+impl ::quelt::Name for DescriptorProto {
+    const NAME: &'static str = "DescriptorProto";
+    const PACKAGE: &'static str = "google.protobuf";
+    const FULL_NAME: &'static str = "google.protobuf.DescriptorProto";
+}
+
 /// Nested message, enum and oneof types of `DescriptorProto`.
 pub mod descriptor_proto {
     #[derive(::core::clone::Clone, ::core::cmp::PartialEq, ::quelt::Message)]
@@ -400,6 +442,12 @@ pub mod descriptor_proto {
         pub options: ::core::option::Option<super::ExtensionRangeOptions>,
     }
 
+    impl ::quelt::Name for ExtensionRange {
+        const NAME: &'static str = "DescriptorProto.ExtensionRange";
+        const PACKAGE: &'static str = "google.protobuf";
+        const FULL_NAME: &'static str = "google.protobuf.DescriptorProto.ExtensionRange";
+    }
+
     /// Range of reserved tag numbers. Reserved tag numbers may not be used by
     /// fields or extension ranges in the same message. Reserved ranges may
     /// not overlap.
@@ -412,6 +460,12 @@ pub mod descriptor_proto {
         #[quelt(int32, optional, tag = "2")]
         pub end: ::core::option::Option<i32>,
     }
+
+    impl ::quelt::Name for ReservedRange {
+        const NAME: &'static str = "DescriptorProto.ReservedRange";
+        const PACKAGE: &'static str = "google.protobuf";
+        const FULL_NAME: &'static str = "google.protobuf.DescriptorProto.ReservedRange";
+    }
 }
 
 #[derive(::core::clone::Clone, ::core::cmp::PartialEq, ::quelt::Message)]
@@ -419,6 +473,12 @@ pub struct ExtensionRangeOptions {
     /// The parser stores options it doesn't recognize here. See above.
     #[quelt(message, repeated, tag = "999")]
     pub uninterpreted_option: ::quelt::alloc::vec::Vec<UninterpretedOption>,
+}
+
+impl ::quelt::Name for ExtensionRangeOptions {
+    const NAME: &'static str = "ExtensionRangeOptions";
+    const PACKAGE: &'static str = "google.protobuf";
+    const FULL_NAME: &'static str = "google.protobuf.ExtensionRangeOptions";
 }
 
 /// Describes a field within a message.
@@ -488,6 +548,12 @@ pub struct FieldDescriptorProto {
     pub proto3_optional: ::core::option::Option<bool>,
 }
 
+impl ::quelt::Name for FieldDescriptorProto {
+    const NAME: &'static str = "FieldDescriptorProto";
+    const PACKAGE: &'static str = "google.protobuf";
+    const FULL_NAME: &'static str = "google.protobuf.FieldDescriptorProto";
+}
+
 /// Nested message, enum and oneof types of `FieldDescriptorProto`.
 pub mod field_descriptor_proto {
     #[derive(
@@ -537,6 +603,62 @@ pub mod field_descriptor_proto {
         Sint64 = 18,
     }
 
+    impl Type {
+        /// The value's name in the .proto file.
+        pub fn as_str_name(&self) -> &'static str {
+            match self {
+                Type::Double => "TYPE_DOUBLE",
+                Type::Float => "TYPE_FLOAT",
+                Type::Int64 => "TYPE_INT64",
+                Type::Uint64 => "TYPE_UINT64",
+                Type::Int32 => "TYPE_INT32",
+                Type::Fixed64 => "TYPE_FIXED64",
+                Type::Fixed32 => "TYPE_FIXED32",
+                Type::Bool => "TYPE_BOOL",
+                Type::String => "TYPE_STRING",
+                Type::Group => "TYPE_GROUP",
+                Type::Message => "TYPE_MESSAGE",
+                Type::Bytes => "TYPE_BYTES",
+                Type::Uint32 => "TYPE_UINT32",
+                Type::Enum => "TYPE_ENUM",
+                Type::Sfixed32 => "TYPE_SFIXED32",
+                Type::Sfixed64 => "TYPE_SFIXED64",
+                Type::Sint32 => "TYPE_SINT32",
+                Type::Sint64 => "TYPE_SINT64",
+            }
+        }
+        /// The value of this .proto name; an alias gives the first value of its number.
+        pub fn from_str_name(name: &str) -> ::core::option::Option<Type> {
+            match name {
+                "TYPE_DOUBLE" => ::core::option::Option::Some(Type::Double),
+                "TYPE_FLOAT" => ::core::option::Option::Some(Type::Float),
+                "TYPE_INT64" => ::core::option::Option::Some(Type::Int64),
+                "TYPE_UINT64" => ::core::option::Option::Some(Type::Uint64),
+                "TYPE_INT32" => ::core::option::Option::Some(Type::Int32),
+                "TYPE_FIXED64" => ::core::option::Option::Some(Type::Fixed64),
+                "TYPE_FIXED32" => ::core::option::Option::Some(Type::Fixed32),
+                "TYPE_BOOL" => ::core::option::Option::Some(Type::Bool),
+                "TYPE_STRING" => ::core::option::Option::Some(Type::String),
+                "TYPE_GROUP" => ::core::option::Option::Some(Type::Group),
+                "TYPE_MESSAGE" => ::core::option::Option::Some(Type::Message),
+                "TYPE_BYTES" => ::core::option::Option::Some(Type::Bytes),
+                "TYPE_UINT32" => ::core::option::Option::Some(Type::Uint32),
+                "TYPE_ENUM" => ::core::option::Option::Some(Type::Enum),
+                "TYPE_SFIXED32" => ::core::option::Option::Some(Type::Sfixed32),
+                "TYPE_SFIXED64" => ::core::option::Option::Some(Type::Sfixed64),
+                "TYPE_SINT32" => ::core::option::Option::Some(Type::Sint32),
+                "TYPE_SINT64" => ::core::option::Option::Some(Type::Sint64),
+                _ => ::core::option::Option::None,
+            }
+        }
+    }
+
+    impl ::quelt::Name for Type {
+        const NAME: &'static str = "FieldDescriptorProto.Type";
+        const PACKAGE: &'static str = "google.protobuf";
+        const FULL_NAME: &'static str = "google.protobuf.FieldDescriptorProto.Type";
+    }
+
     #[derive(
         ::core::clone::Clone,
         ::core::marker::Copy,
@@ -555,6 +677,32 @@ pub mod field_descriptor_proto {
         Required = 2,
         Repeated = 3,
     }
+
+    impl Label {
+        /// The value's name in the .proto file.
+        pub fn as_str_name(&self) -> &'static str {
+            match self {
+                Label::Optional => "LABEL_OPTIONAL",
+                Label::Required => "LABEL_REQUIRED",
+                Label::Repeated => "LABEL_REPEATED",
+            }
+        }
+        /// The value of this .proto name; an alias gives the first value of its number.
+        pub fn from_str_name(name: &str) -> ::core::option::Option<Label> {
+            match name {
+                "LABEL_OPTIONAL" => ::core::option::Option::Some(Label::Optional),
+                "LABEL_REQUIRED" => ::core::option::Option::Some(Label::Required),
+                "LABEL_REPEATED" => ::core::option::Option::Some(Label::Repeated),
+                _ => ::core::option::Option::None,
+            }
+        }
+    }
+
+    impl ::quelt::Name for Label {
+        const NAME: &'static str = "FieldDescriptorProto.Label";
+        const PACKAGE: &'static str = "google.protobuf";
+        const FULL_NAME: &'static str = "google.protobuf.FieldDescriptorProto.Label";
+    }
 }
 
 /// Describes a oneof.
@@ -564,6 +712,12 @@ pub struct OneofDescriptorProto {
     pub name: ::core::option::Option<::quelt::alloc::string::String>,
     #[quelt(message, tag = "2")]
     pub options: ::core::option::Option<OneofOptions>,
+}
+
+impl ::quelt::Name for OneofDescriptorProto {
+    const NAME: &'static str = "OneofDescriptorProto";
+    const PACKAGE: &'static str = "google.protobuf";
+    const FULL_NAME: &'static str = "google.protobuf.OneofDescriptorProto";
 }
 
 /// Describes an enum type.
@@ -586,6 +740,12 @@ pub struct EnumDescriptorProto {
     pub reserved_name: ::quelt::alloc::vec::Vec<::quelt::alloc::string::String>,
 }
 
+impl ::quelt::Name for EnumDescriptorProto {
+    const NAME: &'static str = "EnumDescriptorProto";
+    const PACKAGE: &'static str = "google.protobuf";
+    const FULL_NAME: &'static str = "google.protobuf.EnumDescriptorProto";
+}
+
 /// Nested message, enum and oneof types of `EnumDescriptorProto`.
 pub mod enum_descriptor_proto {
     /// Range of reserved numeric values. Reserved values may not be used by
@@ -603,6 +763,12 @@ pub mod enum_descriptor_proto {
         #[quelt(int32, optional, tag = "2")]
         pub end: ::core::option::Option<i32>,
     }
+
+    impl ::quelt::Name for EnumReservedRange {
+        const NAME: &'static str = "EnumDescriptorProto.EnumReservedRange";
+        const PACKAGE: &'static str = "google.protobuf";
+        const FULL_NAME: &'static str = "google.protobuf.EnumDescriptorProto.EnumReservedRange";
+    }
 }
 
 /// Describes a value within an enum.
@@ -616,6 +782,12 @@ pub struct EnumValueDescriptorProto {
     pub options: ::core::option::Option<EnumValueOptions>,
 }
 
+impl ::quelt::Name for EnumValueDescriptorProto {
+    const NAME: &'static str = "EnumValueDescriptorProto";
+    const PACKAGE: &'static str = "google.protobuf";
+    const FULL_NAME: &'static str = "google.protobuf.EnumValueDescriptorProto";
+}
+
 /// Describes a service.
 #[derive(::core::clone::Clone, ::core::cmp::PartialEq, ::quelt::Message)]
 pub struct ServiceDescriptorProto {
@@ -625,6 +797,12 @@ pub struct ServiceDescriptorProto {
     pub method: ::quelt::alloc::vec::Vec<MethodDescriptorProto>,
     #[quelt(message, tag = "3")]
     pub options: ::core::option::Option<ServiceOptions>,
+}
+
+impl ::quelt::Name for ServiceDescriptorProto {
+    const NAME: &'static str = "ServiceDescriptorProto";
+    const PACKAGE: &'static str = "google.protobuf";
+    const FULL_NAME: &'static str = "google.protobuf.ServiceDescriptorProto";
 }
 
 /// Describes a method of a service.
@@ -646,6 +824,12 @@ pub struct MethodDescriptorProto {
     /// Identifies if server streams multiple server messages
     #[quelt(bool, optional, tag = "6", default = "false")]
     pub server_streaming: ::core::option::Option<bool>,
+}
+
+impl ::quelt::Name for MethodDescriptorProto {
+    const NAME: &'static str = "MethodDescriptorProto";
+    const PACKAGE: &'static str = "google.protobuf";
+    const FULL_NAME: &'static str = "google.protobuf.MethodDescriptorProto";
 }
 
 #[derive(::core::clone::Clone, ::core::cmp::PartialEq, ::quelt::Message)]
@@ -758,6 +942,12 @@ pub struct FileOptions {
     pub uninterpreted_option: ::quelt::alloc::vec::Vec<UninterpretedOption>,
 }
 
+impl ::quelt::Name for FileOptions {
+    const NAME: &'static str = "FileOptions";
+    const PACKAGE: &'static str = "google.protobuf";
+    const FULL_NAME: &'static str = "google.protobuf.FileOptions";
+}
+
 /// Nested message, enum and oneof types of `FileOptions`.
 pub mod file_options {
     /// Generated classes can be optimized for speed or code size.
@@ -782,6 +972,32 @@ pub mod file_options {
         CodeSize = 2,
         /// Generate code using MessageLite and the lite runtime.
         LiteRuntime = 3,
+    }
+
+    impl OptimizeMode {
+        /// The value's name in the .proto file.
+        pub fn as_str_name(&self) -> &'static str {
+            match self {
+                OptimizeMode::Speed => "SPEED",
+                OptimizeMode::CodeSize => "CODE_SIZE",
+                OptimizeMode::LiteRuntime => "LITE_RUNTIME",
+            }
+        }
+        /// The value of this .proto name; an alias gives the first value of its number.
+        pub fn from_str_name(name: &str) -> ::core::option::Option<OptimizeMode> {
+            match name {
+                "SPEED" => ::core::option::Option::Some(OptimizeMode::Speed),
+                "CODE_SIZE" => ::core::option::Option::Some(OptimizeMode::CodeSize),
+                "LITE_RUNTIME" => ::core::option::Option::Some(OptimizeMode::LiteRuntime),
+                _ => ::core::option::Option::None,
+            }
+        }
+    }
+
+    impl ::quelt::Name for OptimizeMode {
+        const NAME: &'static str = "FileOptions.OptimizeMode";
+        const PACKAGE: &'static str = "google.protobuf";
+        const FULL_NAME: &'static str = "google.protobuf.FileOptions.OptimizeMode";
     }
 }
 
@@ -844,6 +1060,12 @@ pub struct MessageOptions {
     /// The parser stores options it doesn't recognize here. See above.
     #[quelt(message, repeated, tag = "999")]
     pub uninterpreted_option: ::quelt::alloc::vec::Vec<UninterpretedOption>,
+}
+
+impl ::quelt::Name for MessageOptions {
+    const NAME: &'static str = "MessageOptions";
+    const PACKAGE: &'static str = "google.protobuf";
+    const FULL_NAME: &'static str = "google.protobuf.MessageOptions";
 }
 
 #[derive(::core::clone::Clone, ::core::cmp::PartialEq, ::quelt::Message)]
@@ -929,6 +1151,12 @@ pub struct FieldOptions {
     pub uninterpreted_option: ::quelt::alloc::vec::Vec<UninterpretedOption>,
 }
 
+impl ::quelt::Name for FieldOptions {
+    const NAME: &'static str = "FieldOptions";
+    const PACKAGE: &'static str = "google.protobuf";
+    const FULL_NAME: &'static str = "google.protobuf.FieldOptions";
+}
+
 /// Nested message, enum and oneof types of `FieldOptions`.
 pub mod field_options {
     #[derive(
@@ -948,6 +1176,32 @@ pub mod field_options {
         String = 0,
         Cord = 1,
         StringPiece = 2,
+    }
+
+    impl CType {
+        /// The value's name in the .proto file.
+        pub fn as_str_name(&self) -> &'static str {
+            match self {
+                CType::String => "STRING",
+                CType::Cord => "CORD",
+                CType::StringPiece => "STRING_PIECE",
+            }
+        }
+        /// The value of this .proto name; an alias gives the first value of its number.
+        pub fn from_str_name(name: &str) -> ::core::option::Option<CType> {
+            match name {
+                "STRING" => ::core::option::Option::Some(CType::String),
+                "CORD" => ::core::option::Option::Some(CType::Cord),
+                "STRING_PIECE" => ::core::option::Option::Some(CType::StringPiece),
+                _ => ::core::option::Option::None,
+            }
+        }
+    }
+
+    impl ::quelt::Name for CType {
+        const NAME: &'static str = "FieldOptions.CType";
+        const PACKAGE: &'static str = "google.protobuf";
+        const FULL_NAME: &'static str = "google.protobuf.FieldOptions.CType";
     }
 
     #[derive(
@@ -970,6 +1224,32 @@ pub mod field_options {
         /// Use JavaScript numbers.
         JsNumber = 2,
     }
+
+    impl JsType {
+        /// The value's name in the .proto file.
+        pub fn as_str_name(&self) -> &'static str {
+            match self {
+                JsType::JsNormal => "JS_NORMAL",
+                JsType::JsString => "JS_STRING",
+                JsType::JsNumber => "JS_NUMBER",
+            }
+        }
+        /// The value of this .proto name; an alias gives the first value of its number.
+        pub fn from_str_name(name: &str) -> ::core::option::Option<JsType> {
+            match name {
+                "JS_NORMAL" => ::core::option::Option::Some(JsType::JsNormal),
+                "JS_STRING" => ::core::option::Option::Some(JsType::JsString),
+                "JS_NUMBER" => ::core::option::Option::Some(JsType::JsNumber),
+                _ => ::core::option::Option::None,
+            }
+        }
+    }
+
+    impl ::quelt::Name for JsType {
+        const NAME: &'static str = "FieldOptions.JSType";
+        const PACKAGE: &'static str = "google.protobuf";
+        const FULL_NAME: &'static str = "google.protobuf.FieldOptions.JSType";
+    }
 }
 
 #[derive(::core::clone::Clone, ::core::cmp::PartialEq, ::quelt::Message)]
@@ -977,6 +1257,12 @@ pub struct OneofOptions {
     /// The parser stores options it doesn't recognize here. See above.
     #[quelt(message, repeated, tag = "999")]
     pub uninterpreted_option: ::quelt::alloc::vec::Vec<UninterpretedOption>,
+}
+
+impl ::quelt::Name for OneofOptions {
+    const NAME: &'static str = "OneofOptions";
+    const PACKAGE: &'static str = "google.protobuf";
+    const FULL_NAME: &'static str = "google.protobuf.OneofOptions";
 }
 
 #[derive(::core::clone::Clone, ::core::cmp::PartialEq, ::quelt::Message)]
@@ -996,6 +1282,12 @@ pub struct EnumOptions {
     pub uninterpreted_option: ::quelt::alloc::vec::Vec<UninterpretedOption>,
 }
 
+impl ::quelt::Name for EnumOptions {
+    const NAME: &'static str = "EnumOptions";
+    const PACKAGE: &'static str = "google.protobuf";
+    const FULL_NAME: &'static str = "google.protobuf.EnumOptions";
+}
+
 #[derive(::core::clone::Clone, ::core::cmp::PartialEq, ::quelt::Message)]
 pub struct EnumValueOptions {
     /// Is this enum value deprecated?
@@ -1007,6 +1299,12 @@ pub struct EnumValueOptions {
     /// The parser stores options it doesn't recognize here. See above.
     #[quelt(message, repeated, tag = "999")]
     pub uninterpreted_option: ::quelt::alloc::vec::Vec<UninterpretedOption>,
+}
+
+impl ::quelt::Name for EnumValueOptions {
+    const NAME: &'static str = "EnumValueOptions";
+    const PACKAGE: &'static str = "google.protobuf";
+    const FULL_NAME: &'static str = "google.protobuf.EnumValueOptions";
 }
 
 #[derive(::core::clone::Clone, ::core::cmp::PartialEq, ::quelt::Message)]
@@ -1022,6 +1320,12 @@ pub struct ServiceOptions {
     pub uninterpreted_option: ::quelt::alloc::vec::Vec<UninterpretedOption>,
 }
 
+impl ::quelt::Name for ServiceOptions {
+    const NAME: &'static str = "ServiceOptions";
+    const PACKAGE: &'static str = "google.protobuf";
+    const FULL_NAME: &'static str = "google.protobuf.ServiceOptions";
+}
+
 #[derive(::core::clone::Clone, ::core::cmp::PartialEq, ::quelt::Message)]
 pub struct MethodOptions {
     /// Is this method deprecated?
@@ -1035,6 +1339,12 @@ pub struct MethodOptions {
     /// The parser stores options it doesn't recognize here. See above.
     #[quelt(message, repeated, tag = "999")]
     pub uninterpreted_option: ::quelt::alloc::vec::Vec<UninterpretedOption>,
+}
+
+impl ::quelt::Name for MethodOptions {
+    const NAME: &'static str = "MethodOptions";
+    const PACKAGE: &'static str = "google.protobuf";
+    const FULL_NAME: &'static str = "google.protobuf.MethodOptions";
 }
 
 /// Nested message, enum and oneof types of `MethodOptions`.
@@ -1060,6 +1370,32 @@ pub mod method_options {
         NoSideEffects = 1,
         /// idempotent, but may have side effects
         Idempotent = 2,
+    }
+
+    impl IdempotencyLevel {
+        /// The value's name in the .proto file.
+        pub fn as_str_name(&self) -> &'static str {
+            match self {
+                IdempotencyLevel::IdempotencyUnknown => "IDEMPOTENCY_UNKNOWN",
+                IdempotencyLevel::NoSideEffects => "NO_SIDE_EFFECTS",
+                IdempotencyLevel::Idempotent => "IDEMPOTENT",
+            }
+        }
+        /// The value of this .proto name; an alias gives the first value of its number.
+        pub fn from_str_name(name: &str) -> ::core::option::Option<IdempotencyLevel> {
+            match name {
+                "IDEMPOTENCY_UNKNOWN" => ::core::option::Option::Some(IdempotencyLevel::IdempotencyUnknown),
+                "NO_SIDE_EFFECTS" => ::core::option::Option::Some(IdempotencyLevel::NoSideEffects),
+                "IDEMPOTENT" => ::core::option::Option::Some(IdempotencyLevel::Idempotent),
+                _ => ::core::option::Option::None,
+            }
+        }
+    }
+
+    impl ::quelt::Name for IdempotencyLevel {
+        const NAME: &'static str = "MethodOptions.IdempotencyLevel";
+        const PACKAGE: &'static str = "google.protobuf";
+        const FULL_NAME: &'static str = "google.protobuf.MethodOptions.IdempotencyLevel";
     }
 }
 
@@ -1089,6 +1425,12 @@ pub struct UninterpretedOption {
     pub aggregate_value: ::core::option::Option<::quelt::alloc::string::String>,
 }
 
+impl ::quelt::Name for UninterpretedOption {
+    const NAME: &'static str = "UninterpretedOption";
+    const PACKAGE: &'static str = "google.protobuf";
+    const FULL_NAME: &'static str = "google.protobuf.UninterpretedOption";
+}
+
 /// Nested message, enum and oneof types of `UninterpretedOption`.
 pub mod uninterpreted_option {
     /// The name of the uninterpreted option.  Each string represents a segment in
@@ -1102,6 +1444,12 @@ pub mod uninterpreted_option {
         pub name_part: ::quelt::alloc::string::String,
         #[quelt(bool, required, tag = "2")]
         pub is_extension: bool,
+    }
+
+    impl ::quelt::Name for NamePart {
+        const NAME: &'static str = "UninterpretedOption.NamePart";
+        const PACKAGE: &'static str = "google.protobuf";
+        const FULL_NAME: &'static str = "google.protobuf.UninterpretedOption.NamePart";
     }
 }
 
@@ -1154,6 +1502,12 @@ pub struct SourceCodeInfo {
     ///   be recorded in the future.
     #[quelt(message, repeated, tag = "1")]
     pub location: ::quelt::alloc::vec::Vec<source_code_info::Location>,
+}
+
+impl ::quelt::Name for SourceCodeInfo {
+    const NAME: &'static str = "SourceCodeInfo";
+    const PACKAGE: &'static str = "google.protobuf";
+    const FULL_NAME: &'static str = "google.protobuf.SourceCodeInfo";
 }
 
 /// Nested message, enum and oneof types of `SourceCodeInfo`.
@@ -1246,6 +1600,12 @@ pub mod source_code_info {
         #[quelt(string, repeated, tag = "6")]
         pub leading_detached_comments: ::quelt::alloc::vec::Vec<::quelt::alloc::string::String>,
     }
+
+    impl ::quelt::Name for Location {
+        const NAME: &'static str = "SourceCodeInfo.Location";
+        const PACKAGE: &'static str = "google.protobuf";
+        const FULL_NAME: &'static str = "google.protobuf.SourceCodeInfo.Location";
+    }
 }
 
 /// Describes the relationship between generated code and its original source
@@ -1257,6 +1617,12 @@ pub struct GeneratedCodeInfo {
     /// of its generating .proto file.
     #[quelt(message, repeated, tag = "1")]
     pub annotation: ::quelt::alloc::vec::Vec<generated_code_info::Annotation>,
+}
+
+impl ::quelt::Name for GeneratedCodeInfo {
+    const NAME: &'static str = "GeneratedCodeInfo";
+    const PACKAGE: &'static str = "google.protobuf";
+    const FULL_NAME: &'static str = "google.protobuf.GeneratedCodeInfo";
 }
 
 /// Nested message, enum and oneof types of `GeneratedCodeInfo`.
@@ -1279,6 +1645,12 @@ pub mod generated_code_info {
         /// the last relevant byte (so the length of the text = end - begin).
         #[quelt(int32, optional, tag = "4")]
         pub end: ::core::option::Option<i32>,
+    }
+
+    impl ::quelt::Name for Annotation {
+        const NAME: &'static str = "GeneratedCodeInfo.Annotation";
+        const PACKAGE: &'static str = "google.protobuf";
+        const FULL_NAME: &'static str = "google.protobuf.GeneratedCodeInfo.Annotation";
     }
 }
 
@@ -1363,6 +1735,12 @@ pub struct Duration {
     pub nanos: i32,
 }
 
+impl ::quelt::Name for Duration {
+    const NAME: &'static str = "Duration";
+    const PACKAGE: &'static str = "google.protobuf";
+    const FULL_NAME: &'static str = "google.protobuf.Duration";
+}
+
 /// A generic empty message that you can re-use to avoid defining duplicated
 /// empty messages in your APIs. A typical example is to use it as the request
 /// or the response type of an API method. For instance:
@@ -1374,6 +1752,12 @@ pub struct Duration {
 /// ```
 #[derive(::core::clone::Clone, ::core::cmp::PartialEq, ::quelt::Message)]
 pub struct Empty {}
+
+impl ::quelt::Name for Empty {
+    const NAME: &'static str = "Empty";
+    const PACKAGE: &'static str = "google.protobuf";
+    const FULL_NAME: &'static str = "google.protobuf.Empty";
+}
 
 /// `FieldMask` represents a set of symbolic field paths, for example:
 ///
@@ -1605,6 +1989,12 @@ pub struct FieldMask {
     pub paths: ::quelt::alloc::vec::Vec<::quelt::alloc::string::String>,
 }
 
+impl ::quelt::Name for FieldMask {
+    const NAME: &'static str = "FieldMask";
+    const PACKAGE: &'static str = "google.protobuf";
+    const FULL_NAME: &'static str = "google.protobuf.FieldMask";
+}
+
 /// `SourceContext` represents information about the source of a
 /// protobuf element, like the file in which it is defined.
 #[derive(::core::clone::Clone, ::core::cmp::PartialEq, ::quelt::Message)]
@@ -1613,6 +2003,12 @@ pub struct SourceContext {
     /// protobuf element.  For example: `"google/protobuf/source_context.proto"`.
     #[quelt(string, tag = "1")]
     pub file_name: ::quelt::alloc::string::String,
+}
+
+impl ::quelt::Name for SourceContext {
+    const NAME: &'static str = "SourceContext";
+    const PACKAGE: &'static str = "google.protobuf";
+    const FULL_NAME: &'static str = "google.protobuf.SourceContext";
 }
 
 /// `Struct` represents a structured data value, consisting of fields
@@ -1630,6 +2026,12 @@ pub struct Struct {
     pub fields: ::quelt::alloc::collections::BTreeMap<::quelt::alloc::string::String, Value>,
 }
 
+impl ::quelt::Name for Struct {
+    const NAME: &'static str = "Struct";
+    const PACKAGE: &'static str = "google.protobuf";
+    const FULL_NAME: &'static str = "google.protobuf.Struct";
+}
+
 /// `Value` represents a dynamically typed value which can be either
 /// null, a number, a string, a boolean, a recursive struct value, or a
 /// list of values. A producer of value is expected to set one of these
@@ -1641,6 +2043,12 @@ pub struct Value {
     /// The kind of value.
     #[quelt(oneof = "value::Kind", tags = "1, 2, 3, 4, 5, 6")]
     pub kind: ::core::option::Option<value::Kind>,
+}
+
+impl ::quelt::Name for Value {
+    const NAME: &'static str = "Value";
+    const PACKAGE: &'static str = "google.protobuf";
+    const FULL_NAME: &'static str = "google.protobuf.Value";
 }
 
 /// Nested message, enum and oneof types of `Value`.
@@ -1677,6 +2085,12 @@ pub struct ListValue {
     /// Repeated field of dynamically typed values.
     #[quelt(message, repeated, tag = "1")]
     pub values: ::quelt::alloc::vec::Vec<Value>,
+}
+
+impl ::quelt::Name for ListValue {
+    const NAME: &'static str = "ListValue";
+    const PACKAGE: &'static str = "google.protobuf";
+    const FULL_NAME: &'static str = "google.protobuf.ListValue";
 }
 
 /// A Timestamp represents a point in time independent of any time zone or local
@@ -1797,6 +2211,12 @@ pub struct Timestamp {
     pub nanos: i32,
 }
 
+impl ::quelt::Name for Timestamp {
+    const NAME: &'static str = "Timestamp";
+    const PACKAGE: &'static str = "google.protobuf";
+    const FULL_NAME: &'static str = "google.protobuf.Timestamp";
+}
+
 /// A protocol buffer message type.
 #[derive(::core::clone::Clone, ::core::cmp::PartialEq, ::quelt::Message)]
 pub struct Type {
@@ -1818,6 +2238,12 @@ pub struct Type {
     /// The source syntax.
     #[quelt(enumeration = "Syntax", tag = "6")]
     pub syntax: i32,
+}
+
+impl ::quelt::Name for Type {
+    const NAME: &'static str = "Type";
+    const PACKAGE: &'static str = "google.protobuf";
+    const FULL_NAME: &'static str = "google.protobuf.Type";
 }
 
 /// A single field of a message type.
@@ -1855,6 +2281,12 @@ pub struct Field {
     /// The string value of the default value of this field. Proto2 syntax only.
     #[quelt(string, tag = "11")]
     pub default_value: ::quelt::alloc::string::String,
+}
+
+impl ::quelt::Name for Field {
+    const NAME: &'static str = "Field";
+    const PACKAGE: &'static str = "google.protobuf";
+    const FULL_NAME: &'static str = "google.protobuf.Field";
 }
 
 /// Nested message, enum and oneof types of `Field`.
@@ -1913,6 +2345,64 @@ pub mod field {
         TypeSint64 = 18,
     }
 
+    impl Kind {
+        /// The value's name in the .proto file.
+        pub fn as_str_name(&self) -> &'static str {
+            match self {
+                Kind::TypeUnknown => "TYPE_UNKNOWN",
+                Kind::TypeDouble => "TYPE_DOUBLE",
+                Kind::TypeFloat => "TYPE_FLOAT",
+                Kind::TypeInt64 => "TYPE_INT64",
+                Kind::TypeUint64 => "TYPE_UINT64",
+                Kind::TypeInt32 => "TYPE_INT32",
+                Kind::TypeFixed64 => "TYPE_FIXED64",
+                Kind::TypeFixed32 => "TYPE_FIXED32",
+                Kind::TypeBool => "TYPE_BOOL",
+                Kind::TypeString => "TYPE_STRING",
+                Kind::TypeGroup => "TYPE_GROUP",
+                Kind::TypeMessage => "TYPE_MESSAGE",
+                Kind::TypeBytes => "TYPE_BYTES",
+                Kind::TypeUint32 => "TYPE_UINT32",
+                Kind::TypeEnum => "TYPE_ENUM",
+                Kind::TypeSfixed32 => "TYPE_SFIXED32",
+                Kind::TypeSfixed64 => "TYPE_SFIXED64",
+                Kind::TypeSint32 => "TYPE_SINT32",
+                Kind::TypeSint64 => "TYPE_SINT64",
+            }
+        }
+        /// The value of this .proto name; an alias gives the first value of its number.
+        pub fn from_str_name(name: &str) -> ::core::option::Option<Kind> {
+            match name {
+                "TYPE_UNKNOWN" => ::core::option::Option::Some(Kind::TypeUnknown),
+                "TYPE_DOUBLE" => ::core::option::Option::Some(Kind::TypeDouble),
+                "TYPE_FLOAT" => ::core::option::Option::Some(Kind::TypeFloat),
+                "TYPE_INT64" => ::core::option::Option::Some(Kind::TypeInt64),
+                "TYPE_UINT64" => ::core::option::Option::Some(Kind::TypeUint64),
+                "TYPE_INT32" => ::core::option::Option::Some(Kind::TypeInt32),
+                "TYPE_FIXED64" => ::core::option::Option::Some(Kind::TypeFixed64),
+                "TYPE_FIXED32" => ::core::option::Option::Some(Kind::TypeFixed32),
+                "TYPE_BOOL" => ::core::option::Option::Some(Kind::TypeBool),
+                "TYPE_STRING" => ::core::option::Option::Some(Kind::TypeString),
+                "TYPE_GROUP" => ::core::option::Option::Some(Kind::TypeGroup),
+                "TYPE_MESSAGE" => ::core::option::Option::Some(Kind::TypeMessage),
+                "TYPE_BYTES" => ::core::option::Option::Some(Kind::TypeBytes),
+                "TYPE_UINT32" => ::core::option::Option::Some(Kind::TypeUint32),
+                "TYPE_ENUM" => ::core::option::Option::Some(Kind::TypeEnum),
+                "TYPE_SFIXED32" => ::core::option::Option::Some(Kind::TypeSfixed32),
+                "TYPE_SFIXED64" => ::core::option::Option::Some(Kind::TypeSfixed64),
+                "TYPE_SINT32" => ::core::option::Option::Some(Kind::TypeSint32),
+                "TYPE_SINT64" => ::core::option::Option::Some(Kind::TypeSint64),
+                _ => ::core::option::Option::None,
+            }
+        }
+    }
+
+    impl ::quelt::Name for Kind {
+        const NAME: &'static str = "Field.Kind";
+        const PACKAGE: &'static str = "google.protobuf";
+        const FULL_NAME: &'static str = "google.protobuf.Field.Kind";
+    }
+
     /// Whether a field is optional, required, or repeated.
     #[derive(
         ::core::clone::Clone,
@@ -1936,6 +2426,34 @@ pub mod field {
         /// For repeated fields.
         Repeated = 3,
     }
+
+    impl Cardinality {
+        /// The value's name in the .proto file.
+        pub fn as_str_name(&self) -> &'static str {
+            match self {
+                Cardinality::Unknown => "CARDINALITY_UNKNOWN",
+                Cardinality::Optional => "CARDINALITY_OPTIONAL",
+                Cardinality::Required => "CARDINALITY_REQUIRED",
+                Cardinality::Repeated => "CARDINALITY_REPEATED",
+            }
+        }
+        /// The value of this .proto name; an alias gives the first value of its number.
+        pub fn from_str_name(name: &str) -> ::core::option::Option<Cardinality> {
+            match name {
+                "CARDINALITY_UNKNOWN" => ::core::option::Option::Some(Cardinality::Unknown),
+                "CARDINALITY_OPTIONAL" => ::core::option::Option::Some(Cardinality::Optional),
+                "CARDINALITY_REQUIRED" => ::core::option::Option::Some(Cardinality::Required),
+                "CARDINALITY_REPEATED" => ::core::option::Option::Some(Cardinality::Repeated),
+                _ => ::core::option::Option::None,
+            }
+        }
+    }
+
+    impl ::quelt::Name for Cardinality {
+        const NAME: &'static str = "Field.Cardinality";
+        const PACKAGE: &'static str = "google.protobuf";
+        const FULL_NAME: &'static str = "google.protobuf.Field.Cardinality";
+    }
 }
 
 /// Enum type definition.
@@ -1958,6 +2476,12 @@ pub struct Enum {
     pub syntax: i32,
 }
 
+impl ::quelt::Name for Enum {
+    const NAME: &'static str = "Enum";
+    const PACKAGE: &'static str = "google.protobuf";
+    const FULL_NAME: &'static str = "google.protobuf.Enum";
+}
+
 /// Enum value definition.
 #[derive(::core::clone::Clone, ::core::cmp::PartialEq, ::quelt::Message)]
 pub struct EnumValue {
@@ -1970,6 +2494,12 @@ pub struct EnumValue {
     /// Protocol buffer options.
     #[quelt(message, repeated, tag = "3")]
     pub options: ::quelt::alloc::vec::Vec<Option>,
+}
+
+impl ::quelt::Name for EnumValue {
+    const NAME: &'static str = "EnumValue";
+    const PACKAGE: &'static str = "google.protobuf";
+    const FULL_NAME: &'static str = "google.protobuf.EnumValue";
 }
 
 /// A protocol buffer option, which can be attached to a message, field,
@@ -1990,6 +2520,12 @@ pub struct Option {
     pub value: ::core::option::Option<Any>,
 }
 
+impl ::quelt::Name for Option {
+    const NAME: &'static str = "Option";
+    const PACKAGE: &'static str = "google.protobuf";
+    const FULL_NAME: &'static str = "google.protobuf.Option";
+}
+
 /// Wrapper message for `double`.
 ///
 /// The JSON representation for `DoubleValue` is JSON number.
@@ -1998,6 +2534,12 @@ pub struct DoubleValue {
     /// The double value.
     #[quelt(double, tag = "1")]
     pub value: f64,
+}
+
+impl ::quelt::Name for DoubleValue {
+    const NAME: &'static str = "DoubleValue";
+    const PACKAGE: &'static str = "google.protobuf";
+    const FULL_NAME: &'static str = "google.protobuf.DoubleValue";
 }
 
 /// Wrapper message for `float`.
@@ -2010,6 +2552,12 @@ pub struct FloatValue {
     pub value: f32,
 }
 
+impl ::quelt::Name for FloatValue {
+    const NAME: &'static str = "FloatValue";
+    const PACKAGE: &'static str = "google.protobuf";
+    const FULL_NAME: &'static str = "google.protobuf.FloatValue";
+}
+
 /// Wrapper message for `int64`.
 ///
 /// The JSON representation for `Int64Value` is JSON string.
@@ -2018,6 +2566,12 @@ pub struct Int64Value {
     /// The int64 value.
     #[quelt(int64, tag = "1")]
     pub value: i64,
+}
+
+impl ::quelt::Name for Int64Value {
+    const NAME: &'static str = "Int64Value";
+    const PACKAGE: &'static str = "google.protobuf";
+    const FULL_NAME: &'static str = "google.protobuf.Int64Value";
 }
 
 /// Wrapper message for `uint64`.
@@ -2030,6 +2584,12 @@ pub struct UInt64Value {
     pub value: u64,
 }
 
+impl ::quelt::Name for UInt64Value {
+    const NAME: &'static str = "UInt64Value";
+    const PACKAGE: &'static str = "google.protobuf";
+    const FULL_NAME: &'static str = "google.protobuf.UInt64Value";
+}
+
 /// Wrapper message for `int32`.
 ///
 /// The JSON representation for `Int32Value` is JSON number.
@@ -2038,6 +2598,12 @@ pub struct Int32Value {
     /// The int32 value.
     #[quelt(int32, tag = "1")]
     pub value: i32,
+}
+
+impl ::quelt::Name for Int32Value {
+    const NAME: &'static str = "Int32Value";
+    const PACKAGE: &'static str = "google.protobuf";
+    const FULL_NAME: &'static str = "google.protobuf.Int32Value";
 }
 
 /// Wrapper message for `uint32`.
@@ -2050,6 +2616,12 @@ pub struct UInt32Value {
     pub value: u32,
 }
 
+impl ::quelt::Name for UInt32Value {
+    const NAME: &'static str = "UInt32Value";
+    const PACKAGE: &'static str = "google.protobuf";
+    const FULL_NAME: &'static str = "google.protobuf.UInt32Value";
+}
+
 /// Wrapper message for `bool`.
 ///
 /// The JSON representation for `BoolValue` is JSON `true` and `false`.
@@ -2058,6 +2630,12 @@ pub struct BoolValue {
     /// The bool value.
     #[quelt(bool, tag = "1")]
     pub value: bool,
+}
+
+impl ::quelt::Name for BoolValue {
+    const NAME: &'static str = "BoolValue";
+    const PACKAGE: &'static str = "google.protobuf";
+    const FULL_NAME: &'static str = "google.protobuf.BoolValue";
 }
 
 /// Wrapper message for `string`.
@@ -2070,6 +2648,12 @@ pub struct StringValue {
     pub value: ::quelt::alloc::string::String,
 }
 
+impl ::quelt::Name for StringValue {
+    const NAME: &'static str = "StringValue";
+    const PACKAGE: &'static str = "google.protobuf";
+    const FULL_NAME: &'static str = "google.protobuf.StringValue";
+}
+
 /// Wrapper message for `bytes`.
 ///
 /// The JSON representation for `BytesValue` is JSON string.
@@ -2078,6 +2662,12 @@ pub struct BytesValue {
     /// The bytes value.
     #[quelt(bytes, tag = "1")]
     pub value: ::quelt::alloc::vec::Vec<u8>,
+}
+
+impl ::quelt::Name for BytesValue {
+    const NAME: &'static str = "BytesValue";
+    const PACKAGE: &'static str = "google.protobuf";
+    const FULL_NAME: &'static str = "google.protobuf.BytesValue";
 }
 
 /// `NullValue` is a singleton enumeration to represent the null value for the
@@ -2101,6 +2691,28 @@ pub enum NullValue {
     NullValue = 0,
 }
 
+impl NullValue {
+    /// The value's name in the .proto file.
+    pub fn as_str_name(&self) -> &'static str {
+        match self {
+            NullValue::NullValue => "NULL_VALUE",
+        }
+    }
+    /// The value of this .proto name; an alias gives the first value of its number.
+    pub fn from_str_name(name: &str) -> ::core::option::Option<NullValue> {
+        match name {
+            "NULL_VALUE" => ::core::option::Option::Some(NullValue::NullValue),
+            _ => ::core::option::Option::None,
+        }
+    }
+}
+
+impl ::quelt::Name for NullValue {
+    const NAME: &'static str = "NullValue";
+    const PACKAGE: &'static str = "google.protobuf";
+    const FULL_NAME: &'static str = "google.protobuf.NullValue";
+}
+
 /// The syntax in which a protocol buffer element is defined.
 #[derive(
     ::core::clone::Clone,
@@ -2119,4 +2731,28 @@ pub enum Syntax {
     Proto2 = 0,
     /// Syntax `proto3`.
     Proto3 = 1,
+}
+
+impl Syntax {
+    /// The value's name in the .proto file.
+    pub fn as_str_name(&self) -> &'static str {
+        match self {
+            Syntax::Proto2 => "SYNTAX_PROTO2",
+            Syntax::Proto3 => "SYNTAX_PROTO3",
+        }
+    }
+    /// The value of this .proto name; an alias gives the first value of its number.
+    pub fn from_str_name(name: &str) -> ::core::option::Option<Syntax> {
+        match name {
+            "SYNTAX_PROTO2" => ::core::option::Option::Some(Syntax::Proto2),
+            "SYNTAX_PROTO3" => ::core::option::Option::Some(Syntax::Proto3),
+            _ => ::core::option::Option::None,
+        }
+    }
+}
+
+impl ::quelt::Name for Syntax {
+    const NAME: &'static str = "Syntax";
+    const PACKAGE: &'static str = "google.protobuf";
+    const FULL_NAME: &'static str = "google.protobuf.Syntax";
 }

@@ -52,6 +52,18 @@ void oneof(Writer &w, const OneofItem &o) {
   w.close();
 }
 
+std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+
+// Protobuf names are identifiers and dots: nothing in them needs escaping.
+void name_impl(Writer &w, const std::string &ident, const ProtoName &proto) {
+  w.blank();
+  w.open("impl ::quelt::Name for " + ident + " {");
+  w.line("const NAME: &'static str = " + quoted(proto.name) + ";");
+  w.line("const PACKAGE: &'static str = " + quoted(proto.package) + ";");
+  w.line("const FULL_NAME: &'static str = " + quoted(proto.full_name()) + ";");
+  w.close();
+}
+
 void enumeration(Writer &w, const EnumItem &e) {
   w.blank();
   head(w, e.head);
@@ -63,7 +75,6 @@ void enumeration(Writer &w, const EnumItem &e) {
     w.line(v.ident + " = " + std::to_string(v.number) + ",");
   }
   w.close();
-  if (e.aliases.empty()) return;
   w.blank();
   w.open("impl " + e.ident + " {");
   for (const AliasItem &a : e.aliases) {
@@ -71,7 +82,30 @@ void enumeration(Writer &w, const EnumItem &e) {
     w.line("#[allow(non_upper_case_globals)]");
     w.line("pub const " + a.ident + ": " + e.ident + " = " + e.ident + "::" + a.target + ";");
   }
+  w.line("/// The value's name in the .proto file.");
+  w.open("pub fn as_str_name(&self) -> &'static str {");
+  w.open("match self {");
+  for (const EnumValueItem &v : e.values) {
+    w.line(e.ident + "::" + v.ident + " => " + quoted(v.proto_name) + ",");
+  }
   w.close();
+  w.close();
+  w.line("/// The value of this .proto name; an alias gives the first value of its number.");
+  w.open("pub fn from_str_name(name: &str) -> ::core::option::Option<" + e.ident + "> {");
+  w.open("match name {");
+  for (const EnumValueItem &v : e.values) {
+    w.line(quoted(v.proto_name) + " => ::core::option::Option::Some(" + e.ident + "::" + v.ident +
+           "),");
+  }
+  for (const AliasItem &a : e.aliases) {
+    w.line(quoted(a.proto_name) + " => ::core::option::Option::Some(" + e.ident + "::" + a.target +
+           "),");
+  }
+  w.line("_ => ::core::option::Option::None,");
+  w.close();
+  w.close();
+  w.close();
+  name_impl(w, e.ident, e.proto);
 }
 
 void message(Writer &w, const MessageItem &m) {
@@ -85,6 +119,7 @@ void message(Writer &w, const MessageItem &m) {
     for (const FieldItem &f : m.fields) field(w, f);
     w.close();
   }
+  name_impl(w, m.ident, m.proto);
   if (m.messages.empty() && m.enums.empty() && m.oneofs.empty()) return;
   w.blank();
   w.line("/// Nested message, enum and oneof types of `" + m.ident + "`.");

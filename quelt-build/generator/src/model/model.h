@@ -31,6 +31,7 @@ struct OneofItem {
 struct EnumValueItem {
   ItemHead head;
   std::string ident;
+  std::string proto_name;  // as written in the .proto file: `KIND_LEAF`
   int32_t number = 0;
 };
 
@@ -38,12 +39,21 @@ struct EnumValueItem {
 struct AliasItem {
   ItemHead head;
   std::string ident;
+  std::string proto_name;
   std::string target;  // the variant's identifier
+};
+
+// A type's protobuf name: `Outer.Inner` in package `a.b`.
+struct ProtoName {
+  std::string name;  // from the package on, nested types dotted
+  std::string package;
+  std::string full_name() const { return package.empty() ? name : package + "." + name; }
 };
 
 struct EnumItem {
   ItemHead head;
   std::string ident;
+  ProtoName proto;
   std::vector<EnumValueItem> values;
   std::vector<AliasItem> aliases;
 };
@@ -51,6 +61,7 @@ struct EnumItem {
 struct MessageItem {
   ItemHead head;
   std::string ident;
+  ProtoName proto;
   std::vector<FieldItem> fields;
   // The module of nested types, written when one of the lists below is not empty.
   std::string module;

@@ -31,6 +31,13 @@ std::string comment(const D *d) {
   return text;
 }
 
+// `d`'s name from its package on.
+template <typename D>
+ProtoName proto_name(const D *d) {
+  const std::string &package = d->file()->package();
+  return {package.empty() ? d->full_name() : d->full_name().substr(package.size() + 1), package};
+}
+
 class Walker {
  public:
   Walker(const Names &names, const Options &options, std::vector<std::string> &warnings)
@@ -39,6 +46,7 @@ class Walker {
   Result<MessageItem> message(const pb::Descriptor *m) {
     MessageItem item;
     item.ident = names_.ident(m);
+    item.proto = proto_name(m);
     item.module = names_.module(m);
     item.head = head(m, note(m->options().deprecated()), options_.type_attributes);
     const Scope outer = names_.scope_of(m);
@@ -94,15 +102,17 @@ class Walker {
   EnumItem enumeration(const pb::EnumDescriptor *e) {
     EnumItem item;
     item.ident = names_.ident(e);
+    item.proto = proto_name(e);
     item.head = head(e, note(e->options().deprecated()), options_.type_attributes);
     for (int i = 0; i < e->value_count(); ++i) {
       const pb::EnumValueDescriptor *v = e->value(i);
       ItemHead value_head = head(v, note(v->options().deprecated()), {});
       const pb::EnumValueDescriptor *target = Names::canonical(v);
       if (target == v) {
-        item.values.push_back({std::move(value_head), names_.ident(v), v->number()});
+        item.values.push_back({std::move(value_head), names_.ident(v), v->name(), v->number()});
       } else {
-        item.aliases.push_back({std::move(value_head), names_.ident(v), names_.ident(target)});
+        item.aliases.push_back(
+            {std::move(value_head), names_.ident(v), v->name(), names_.ident(target)});
       }
     }
     return item;

@@ -9,3 +9,9 @@ pub struct Rootless {
     #[quelt(enumeration = "golden::node::Kind", tag = "3")]
     pub kind: i32,
 }
+
+impl ::quelt::Name for Rootless {
+    const NAME: &'static str = "Rootless";
+    const PACKAGE: &'static str = "";
+    const FULL_NAME: &'static str = "Rootless";
+}

@@ -50,6 +50,12 @@ pub struct Record {
     pub min32: ::core::option::Option<i32>,
 }
 
+impl ::quelt::Name for Record {
+    const NAME: &'static str = "Record";
+    const PACKAGE: &'static str = "golden.legacy";
+    const FULL_NAME: &'static str = "golden.legacy.Record";
+}
+
 /// Nested message, enum and oneof types of `Record`.
 pub mod record {
     #[derive(::core::clone::Clone, ::core::cmp::PartialEq, ::quelt::Message)]
@@ -58,16 +64,34 @@ pub mod record {
         pub a: ::core::option::Option<i32>,
     }
 
+    impl ::quelt::Name for Extra {
+        const NAME: &'static str = "Record.Extra";
+        const PACKAGE: &'static str = "golden.legacy";
+        const FULL_NAME: &'static str = "golden.legacy.Record.Extra";
+    }
+
     #[derive(::core::clone::Clone, ::core::cmp::PartialEq, ::quelt::Message)]
     pub struct Item {
         #[quelt(string, required, tag = "22")]
         pub key: ::quelt::alloc::string::String,
     }
 
+    impl ::quelt::Name for Item {
+        const NAME: &'static str = "Record.Item";
+        const PACKAGE: &'static str = "golden.legacy";
+        const FULL_NAME: &'static str = "golden.legacy.Record.Item";
+    }
+
     #[derive(::core::clone::Clone, ::core::cmp::PartialEq, ::quelt::Message)]
     pub struct Picked {
         #[quelt(int32, optional, tag = "24")]
         pub b: ::core::option::Option<i32>,
+    }
+
+    impl ::quelt::Name for Picked {
+        const NAME: &'static str = "Record.Picked";
+        const PACKAGE: &'static str = "golden.legacy";
+        const FULL_NAME: &'static str = "golden.legacy.Record.Picked";
     }
 
     #[derive(::core::clone::Clone, ::core::cmp::PartialEq, ::quelt::Oneof)]
@@ -93,9 +117,21 @@ pub struct Clashes {
     pub self__: ::core::option::Option<i32>,
 }
 
+impl ::quelt::Name for Clashes {
+    const NAME: &'static str = "Clashes";
+    const PACKAGE: &'static str = "golden.legacy";
+    const FULL_NAME: &'static str = "golden.legacy.Clashes";
+}
+
 /// Only extensions, in the message set wire format: a warning.
 #[derive(::core::clone::Clone, ::core::cmp::PartialEq, ::quelt::Message)]
 pub struct Set {}
+
+impl ::quelt::Name for Set {
+    const NAME: &'static str = "Set";
+    const PACKAGE: &'static str = "golden.legacy";
+    const FULL_NAME: &'static str = "golden.legacy.Set";
+}
 
 #[derive(
     ::core::clone::Clone,
@@ -112,4 +148,28 @@ pub struct Set {}
 pub enum Level {
     Low = 1,
     High = 2,
+}
+
+impl Level {
+    /// The value's name in the .proto file.
+    pub fn as_str_name(&self) -> &'static str {
+        match self {
+            Level::Low => "LOW",
+            Level::High => "HIGH",
+        }
+    }
+    /// The value of this .proto name; an alias gives the first value of its number.
+    pub fn from_str_name(name: &str) -> ::core::option::Option<Level> {
+        match name {
+            "LOW" => ::core::option::Option::Some(Level::Low),
+            "HIGH" => ::core::option::Option::Some(Level::High),
+            _ => ::core::option::Option::None,
+        }
+    }
+}
+
+impl ::quelt::Name for Level {
+    const NAME: &'static str = "Level";
+    const PACKAGE: &'static str = "golden.legacy";
+    const FULL_NAME: &'static str = "golden.legacy.Level";
 }

@@ -22,6 +22,12 @@ pub struct Point {
     pub y: i32,
 }
 
+impl ::quelt::Name for Point {
+    const NAME: &'static str = "Point";
+    const PACKAGE: &'static str = "golden";
+    const FULL_NAME: &'static str = "golden.Point";
+}
+
 /// Every scalar type, once plain and once optional.
 #[derive(::core::clone::Clone, ::core::cmp::PartialEq, ::quelt::Message)]
 pub struct Scalars {
@@ -76,6 +82,12 @@ pub struct Scalars {
     pub unknown_fields: ::quelt::UnknownFields,
 }
 
+impl ::quelt::Name for Scalars {
+    const NAME: &'static str = "Scalars";
+    const PACKAGE: &'static str = "golden";
+    const FULL_NAME: &'static str = "golden.Scalars";
+}
+
 #[derive(::core::clone::Clone, ::core::cmp::PartialEq, ::quelt::Message)]
 pub struct Lists {
     #[quelt(int32, repeated, tag = "1")]
@@ -92,6 +104,12 @@ pub struct Lists {
     pub colors: ::quelt::alloc::vec::Vec<i32>,
     #[quelt(message, repeated, tag = "7")]
     pub points: ::quelt::alloc::vec::Vec<Point>,
+}
+
+impl ::quelt::Name for Lists {
+    const NAME: &'static str = "Lists";
+    const PACKAGE: &'static str = "golden";
+    const FULL_NAME: &'static str = "golden.Lists";
 }
 
 #[derive(::core::clone::Clone, ::core::cmp::PartialEq, ::quelt::Message)]
@@ -111,6 +129,12 @@ pub struct Maps {
     pub weights: ::std::collections::HashMap<i64, f64>,
 }
 
+impl ::quelt::Name for Maps {
+    const NAME: &'static str = "Maps";
+    const PACKAGE: &'static str = "golden";
+    const FULL_NAME: &'static str = "golden.Maps";
+}
+
 /// A tree: nested types, a oneof, recursion.
 #[derive(::core::clone::Clone, ::core::cmp::PartialEq, ::quelt::Message)]
 pub struct Node {
@@ -127,6 +151,12 @@ pub struct Node {
     pub choice: ::core::option::Option<node::Choice_>,
 }
 
+impl ::quelt::Name for Node {
+    const NAME: &'static str = "Node";
+    const PACKAGE: &'static str = "golden";
+    const FULL_NAME: &'static str = "golden.Node";
+}
+
 /// Nested message, enum and oneof types of `Node`.
 pub mod node {
     #[derive(::core::clone::Clone, ::core::cmp::PartialEq, ::quelt::Message)]
@@ -138,9 +168,21 @@ pub mod node {
         pub owner: ::core::option::Option<::quelt::alloc::boxed::Box<super::Node>>,
     }
 
+    impl ::quelt::Name for Label {
+        const NAME: &'static str = "Node.Label";
+        const PACKAGE: &'static str = "golden";
+        const FULL_NAME: &'static str = "golden.Node.Label";
+    }
+
     /// The oneof `Choice` and the message `Choice` meet in module `node`.
     #[derive(::core::clone::Clone, ::core::cmp::PartialEq, ::quelt::Message)]
     pub struct Choice {}
+
+    impl ::quelt::Name for Choice {
+        const NAME: &'static str = "Node.Choice";
+        const PACKAGE: &'static str = "golden";
+        const FULL_NAME: &'static str = "golden.Node.Choice";
+    }
 
     /// What a node carries.
     #[derive(
@@ -159,6 +201,32 @@ pub mod node {
         Unspecified = 0,
         Leaf = 1,
         Branch = 2,
+    }
+
+    impl Kind {
+        /// The value's name in the .proto file.
+        pub fn as_str_name(&self) -> &'static str {
+            match self {
+                Kind::Unspecified => "KIND_UNSPECIFIED",
+                Kind::Leaf => "KIND_LEAF",
+                Kind::Branch => "KIND_BRANCH",
+            }
+        }
+        /// The value of this .proto name; an alias gives the first value of its number.
+        pub fn from_str_name(name: &str) -> ::core::option::Option<Kind> {
+            match name {
+                "KIND_UNSPECIFIED" => ::core::option::Option::Some(Kind::Unspecified),
+                "KIND_LEAF" => ::core::option::Option::Some(Kind::Leaf),
+                "KIND_BRANCH" => ::core::option::Option::Some(Kind::Branch),
+                _ => ::core::option::Option::None,
+            }
+        }
+    }
+
+    impl ::quelt::Name for Kind {
+        const NAME: &'static str = "Node.Kind";
+        const PACKAGE: &'static str = "golden";
+        const FULL_NAME: &'static str = "golden.Node.Kind";
     }
 
     /// The payload.
@@ -213,6 +281,12 @@ pub struct Names {
     pub super_: ::core::option::Option<names::Super>,
 }
 
+impl ::quelt::Name for Names {
+    const NAME: &'static str = "Names";
+    const PACKAGE: &'static str = "golden";
+    const FULL_NAME: &'static str = "golden.Names";
+}
+
 /// Nested message, enum and oneof types of `Names`.
 pub mod names {
     #[derive(::core::clone::Clone, ::core::cmp::PartialEq, ::quelt::Oneof)]
@@ -232,12 +306,24 @@ pub struct Old {
     pub id: i32,
 }
 
+impl ::quelt::Name for Old {
+    const NAME: &'static str = "Old";
+    const PACKAGE: &'static str = "golden";
+    const FULL_NAME: &'static str = "golden.Old";
+}
+
 #[derive(::core::clone::Clone, ::core::cmp::PartialEq, ::quelt::Message)]
 pub struct UsesOld {
     #[quelt(message, tag = "1")]
     pub old: ::core::option::Option<Old>,
     #[quelt(enumeration = "uses_old::Status", tag = "2")]
     pub status: i32,
+}
+
+impl ::quelt::Name for UsesOld {
+    const NAME: &'static str = "UsesOld";
+    const PACKAGE: &'static str = "golden";
+    const FULL_NAME: &'static str = "golden.UsesOld";
 }
 
 /// Nested message, enum and oneof types of `UsesOld`.
@@ -259,10 +345,40 @@ pub mod uses_old {
         /// Deprecated in the .proto file.
         Retired = 1,
     }
+
+    impl Status {
+        /// The value's name in the .proto file.
+        pub fn as_str_name(&self) -> &'static str {
+            match self {
+                Status::Active => "STATUS_ACTIVE",
+                Status::Retired => "STATUS_RETIRED",
+            }
+        }
+        /// The value of this .proto name; an alias gives the first value of its number.
+        pub fn from_str_name(name: &str) -> ::core::option::Option<Status> {
+            match name {
+                "STATUS_ACTIVE" => ::core::option::Option::Some(Status::Active),
+                "STATUS_RETIRED" => ::core::option::Option::Some(Status::Retired),
+                _ => ::core::option::Option::None,
+            }
+        }
+    }
+
+    impl ::quelt::Name for Status {
+        const NAME: &'static str = "UsesOld.Status";
+        const PACKAGE: &'static str = "golden";
+        const FULL_NAME: &'static str = "golden.UsesOld.Status";
+    }
 }
 
 #[derive(::core::clone::Clone, ::core::cmp::PartialEq, ::quelt::Message)]
 pub struct Empty {}
+
+impl ::quelt::Name for Empty {
+    const NAME: &'static str = "Empty";
+    const PACKAGE: &'static str = "golden";
+    const FULL_NAME: &'static str = "golden.Empty";
+}
 
 #[derive(
     ::core::clone::Clone,
@@ -282,6 +398,36 @@ pub enum Color {
     Green = 2,
     Level1 = 3,
     Negative = -1,
+}
+
+impl Color {
+    /// The value's name in the .proto file.
+    pub fn as_str_name(&self) -> &'static str {
+        match self {
+            Color::Unspecified => "COLOR_UNSPECIFIED",
+            Color::Red => "COLOR_RED",
+            Color::Green => "COLOR_GREEN",
+            Color::Level1 => "COLOR_LEVEL_1",
+            Color::Negative => "NEGATIVE",
+        }
+    }
+    /// The value of this .proto name; an alias gives the first value of its number.
+    pub fn from_str_name(name: &str) -> ::core::option::Option<Color> {
+        match name {
+            "COLOR_UNSPECIFIED" => ::core::option::Option::Some(Color::Unspecified),
+            "COLOR_RED" => ::core::option::Option::Some(Color::Red),
+            "COLOR_GREEN" => ::core::option::Option::Some(Color::Green),
+            "COLOR_LEVEL_1" => ::core::option::Option::Some(Color::Level1),
+            "NEGATIVE" => ::core::option::Option::Some(Color::Negative),
+            _ => ::core::option::Option::None,
+        }
+    }
+}
+
+impl ::quelt::Name for Color {
+    const NAME: &'static str = "Color";
+    const PACKAGE: &'static str = "golden";
+    const FULL_NAME: &'static str = "golden.Color";
 }
 
 #[derive(
@@ -305,4 +451,26 @@ impl Alias {
     /// A second name for 1.
     #[allow(non_upper_case_globals)]
     pub const AlsoSecond: Alias = Alias::Second;
+    /// The value's name in the .proto file.
+    pub fn as_str_name(&self) -> &'static str {
+        match self {
+            Alias::First => "ALIAS_FIRST",
+            Alias::Second => "ALIAS_SECOND",
+        }
+    }
+    /// The value of this .proto name; an alias gives the first value of its number.
+    pub fn from_str_name(name: &str) -> ::core::option::Option<Alias> {
+        match name {
+            "ALIAS_FIRST" => ::core::option::Option::Some(Alias::First),
+            "ALIAS_SECOND" => ::core::option::Option::Some(Alias::Second),
+            "ALIAS_ALSO_SECOND" => ::core::option::Option::Some(Alias::Second),
+            _ => ::core::option::Option::None,
+        }
+    }
+}
+
+impl ::quelt::Name for Alias {
+    const NAME: &'static str = "Alias";
+    const PACKAGE: &'static str = "golden";
+    const FULL_NAME: &'static str = "golden.Alias";
 }

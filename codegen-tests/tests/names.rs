@@ -1,0 +1,142 @@
+//! The names and descriptors that generated code carries, against protoc and libprotobuf.
+
+use std::collections::BTreeMap;
+use std::path::{Path, PathBuf};
+use std::process::Command;
+
+use quelt::Name;
+use quelt_codegen_tests::conformance_defaults::{conformance, protobuf_test_messages as tm};
+
+/// The conformance schemas and their include directories, as build.rs compiles them.
+fn conformance_protos() -> (Vec<PathBuf>, Vec<PathBuf>) {
+    let sources = Path::new(env!("CARGO_MANIFEST_DIR")).join("../conformance/sources");
+    let protos = vec![
+        sources.join("src/google/protobuf/test_messages_proto2.proto"),
+        sources.join("src/google/protobuf/test_messages_proto3.proto"),
+        sources.join("conformance/conformance.proto"),
+    ];
+    (
+        protos,
+        vec![sources.join("src"), sources.join("conformance")],
+    )
+}
+
+/// protoc's own `--descriptor_set_out` of `protos`, with `extra` flags.
+fn protoc_descriptor_set(protos: &[PathBuf], includes: &[PathBuf], extra: &[&str]) -> Vec<u8> {
+    let out = std::env::temp_dir().join(format!("quelt-names-{}.pb", std::process::id()));
+    let mut command = Command::new(std::env::var_os("PROTOC").unwrap_or_else(|| "protoc".into()));
+    command.arg(format!("--descriptor_set_out={}", out.display()));
+    command.args(extra);
+    for include in includes {
+        command.arg(format!("-I{}", include.display()));
+    }
+    let status = command.args(protos).status().expect("run protoc");
+    assert!(status.success(), "protoc failed");
+    let set = std::fs::read(&out).expect("descriptor set");
+    std::fs::remove_file(&out).unwrap();
+    set
+}
+
+/// An enumeration's names as the generated code gives them: by number (`as_str_name`) and by
+/// name (`from_str_name`).
+struct GeneratedEnum {
+    full_name: &'static str,
+    by_number: fn(i32) -> Option<&'static str>,
+    by_name: fn(&str) -> Option<i32>,
+}
+
+macro_rules! generated_enums {
+    ($($e:ty),* $(,)?) => {
+        [$(GeneratedEnum {
+            full_name: <$e as Name>::FULL_NAME,
+            by_number: |n| <$e>::from_i32(n).map(|v| v.as_str_name()),
+            by_name: |name| <$e>::from_str_name(name).map(|v| v as i32),
+        }),*]
+    };
+}
+
+/// Every enumeration value of the descriptor set as libprotobuf (python3-protobuf) reads it:
+/// full enum name to its (name, number) pairs in declaration order.
+fn libprotobuf_enums(set: &[u8]) -> BTreeMap<String, Vec<(String, i32)>> {
+    const SCRIPT: &str = r#"
+import sys
+from google.protobuf import descriptor_pb2, descriptor_pool
+files = descriptor_pb2.FileDescriptorSet.FromString(sys.stdin.buffer.read())
+pool = descriptor_pool.DescriptorPool()
+for f in files.file:
+    pool.Add(f)
+def walk(enums, messages):
+    for e in enums:
+        for v in e.values:
+            print(e.full_name, v.name, v.number)
+    for m in messages:
+        walk(m.enum_types, m.nested_types)
+for f in files.file:
+    d = pool.FindFileByName(f.name)
+    walk(d.enum_types_by_name.values(), d.message_types_by_name.values())
+"#;
+    use std::io::Write;
+    let mut child = Command::new("/usr/bin/python3")
+        .args(["-c", SCRIPT])
+        .stdin(std::process::Stdio::piped())
+        .stdout(std::process::Stdio::piped())
+        .spawn()
+        .expect("run python3 (Debian: apt install python3-protobuf)");
+    child.stdin.take().unwrap().write_all(set).unwrap();
+    let output = child.wait_with_output().unwrap();
+    assert!(output.status.success(), "python3-protobuf failed");
+    let mut enums: BTreeMap<String, Vec<(String, i32)>> = BTreeMap::new();
+    for line in String::from_utf8(output.stdout).unwrap().lines() {
+        let [e, name, number] = line.split(' ').collect::<Vec<_>>()[..] else {
+            panic!("unexpected line {line:?}");
+        };
+        let values = enums.entry(e.to_owned()).or_default();
+        values.push((name.to_owned(), number.parse().unwrap()));
+    }
+    enums
+}
+
+#[test]
+fn enum_names_are_libprotobufs_for_every_enum_of_the_conformance_schemas() {
+    let generated = generated_enums![
+        conformance::WireFormat,
+        conformance::TestCategory,
+        tm::proto2::ForeignEnumProto2,
+        tm::proto2::test_all_types_proto2::NestedEnum,
+        tm::proto2::enum_only_proto2::Bool,
+        tm::proto3::ForeignEnum,
+        tm::proto3::test_all_types_proto3::NestedEnum,
+        tm::proto3::test_all_types_proto3::AliasedEnum,
+        tm::proto3::enum_only_proto3::Bool,
+        quelt_types::NullValue,
+    ];
+    let (protos, includes) = conformance_protos();
+    let set = protoc_descriptor_set(&protos, &includes, &["--include_imports"]);
+    let reference = libprotobuf_enums(&set);
+    let mut covered: Vec<&str> = generated.iter().map(|e| e.full_name).collect();
+    covered.sort_unstable();
+    assert_eq!(
+        covered,
+        reference.keys().map(String::as_str).collect::<Vec<_>>()
+    );
+    for e in &generated {
+        let values = &reference[e.full_name];
+        for (name, number) in values {
+            assert_eq!((e.by_name)(name), Some(*number), "{}.{name}", e.full_name);
+            // A number's name is that of the first value declared with it.
+            let first = &values.iter().find(|(_, n)| n == number).unwrap().0;
+            assert_eq!(
+                (e.by_number)(*number),
+                Some(first.as_str()),
+                "{}",
+                e.full_name
+            );
+            assert_eq!(
+                (e.by_name)(&format!("{name}_")),
+                None,
+                "{}.{name}_",
+                e.full_name
+            );
+        }
+    }
+}
