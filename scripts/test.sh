@@ -15,6 +15,7 @@ cargo test --workspace --doc
 # Reports must not change when the user asks for backtraces.
 RUST_BACKTRACE=1 RUST_LIB_BACKTRACE=1 cargo test --workspace --test compile_fail
 cargo build -p quelt --no-default-features   # no_std + alloc
+cargo build -p quelt-types --no-default-features
 # Benchmarks are built, never measured, here: scripts/bench-*.sh run them.
 cargo bench --workspace --no-run
 cmake -S bench/cpp -B build/bench-cpp -DCMAKE_BUILD_TYPE=Release >/dev/null

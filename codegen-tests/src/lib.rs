@@ -1,6 +1,8 @@
 //! The generator's output, compiled: every module below is generated code, and the whole crate
 //! must build without a single warning.
 #![deny(warnings)]
+// Every public item that the generator writes is documented, commented in its .proto file or not.
+#![warn(missing_docs)]
 
 /// The golden files, exactly as checked in beside the generator's tests.
 pub mod golden_files {

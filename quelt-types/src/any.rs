@@ -1,5 +1,7 @@
 //! Messages packed into `Any`: by their [`Name`], or by a type URL given as text.
 
+use alloc::borrow::ToOwned;
+use alloc::string::String;
 use core::fmt;
 
 use quelt::{Message, Name};
@@ -31,6 +33,7 @@ impl fmt::Display for UnpackError {
     }
 }
 
+#[cfg(feature = "std")]
 impl std::error::Error for UnpackError {}
 
 /// The type name of a type URL: what follows its last `/` (`type.googleapis.com/a.B` names

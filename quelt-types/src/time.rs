@@ -1,9 +1,13 @@
-//! Timestamps and durations between protobuf and the standard library.
+//! Timestamps and durations between protobuf and the standard library: durations with
+//! `core::time::Duration` always, timestamps with `std::time::SystemTime` under `std`.
 
 use core::fmt;
+#[cfg(feature = "std")]
 use std::time::{SystemTime, UNIX_EPOCH};
 
-use crate::{Duration, Timestamp};
+use crate::Duration;
+#[cfg(feature = "std")]
+use crate::Timestamp;
 
 const NANOS_PER_SECOND: i32 = 1_000_000_000;
 
@@ -29,8 +33,10 @@ impl fmt::Display for TimeError {
     }
 }
 
+#[cfg(feature = "std")]
 impl std::error::Error for TimeError {}
 
+#[cfg(feature = "std")]
 impl TryFrom<SystemTime> for Timestamp {
     type Error = TimeError;
 
@@ -56,6 +62,7 @@ impl TryFrom<SystemTime> for Timestamp {
     }
 }
 
+#[cfg(feature = "std")]
 impl TryFrom<Timestamp> for SystemTime {
     type Error = TimeError;
 
@@ -104,7 +111,7 @@ impl TryFrom<Duration> for core::time::Duration {
     }
 }
 
-#[cfg(test)]
+#[cfg(all(test, feature = "std"))]
 mod tests {
     use super::*;
     use core::time::Duration as Std;

@@ -3,10 +3,13 @@
 /// The version number of protocol compiler.
 #[derive(::core::clone::Clone, ::core::cmp::PartialEq, ::quelt::Message)]
 pub struct Version {
+    /// Field `major = 1` of `google.protobuf.compiler.Version`.
     #[quelt(int32, optional, tag = "1")]
     pub major: ::core::option::Option<i32>,
+    /// Field `minor = 2` of `google.protobuf.compiler.Version`.
     #[quelt(int32, optional, tag = "2")]
     pub minor: ::core::option::Option<i32>,
+    /// Field `patch = 3` of `google.protobuf.compiler.Version`.
     #[quelt(int32, optional, tag = "3")]
     pub patch: ::core::option::Option<i32>,
     /// A suffix for alpha, beta or rc release, e.g., "alpha-1", "rc2". It should
@@ -76,6 +79,7 @@ pub struct CodeGeneratorResponse {
     /// This is a bitwise "or" of values from the Feature enum.
     #[quelt(uint64, optional, tag = "2")]
     pub supported_features: ::core::option::Option<u64>,
+    /// Field `file = 15` of `google.protobuf.compiler.CodeGeneratorResponse`.
     #[quelt(message, repeated, tag = "15")]
     pub file: ::quelt::alloc::vec::Vec<code_generator_response::File>,
 }
@@ -173,7 +177,9 @@ pub mod code_generator_response {
     )]
     #[repr(i32)]
     pub enum Feature {
+        /// `FEATURE_NONE = 0` of enum `google.protobuf.compiler.CodeGeneratorResponse.Feature`.
         None = 0,
+        /// `FEATURE_PROTO3_OPTIONAL = 1` of enum `google.protobuf.compiler.CodeGeneratorResponse.Feature`.
         Proto3Optional = 1,
     }
 

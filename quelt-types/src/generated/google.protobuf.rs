@@ -337,6 +337,7 @@ impl ::quelt::Name for Mixin {
 /// files it parses.
 #[derive(::core::clone::Clone, ::core::cmp::PartialEq, ::quelt::Message)]
 pub struct FileDescriptorSet {
+    /// Field `file = 1` of `google.protobuf.FileDescriptorSet`.
     #[quelt(message, repeated, tag = "1")]
     pub file: ::quelt::alloc::vec::Vec<FileDescriptorProto>,
 }
@@ -369,12 +370,16 @@ pub struct FileDescriptorProto {
     /// All top-level definitions in this file.
     #[quelt(message, repeated, tag = "4")]
     pub message_type: ::quelt::alloc::vec::Vec<DescriptorProto>,
+    /// Field `enum_type = 5` of `google.protobuf.FileDescriptorProto`.
     #[quelt(message, repeated, tag = "5")]
     pub enum_type: ::quelt::alloc::vec::Vec<EnumDescriptorProto>,
+    /// Field `service = 6` of `google.protobuf.FileDescriptorProto`.
     #[quelt(message, repeated, tag = "6")]
     pub service: ::quelt::alloc::vec::Vec<ServiceDescriptorProto>,
+    /// Field `extension = 7` of `google.protobuf.FileDescriptorProto`.
     #[quelt(message, repeated, tag = "7")]
     pub extension: ::quelt::alloc::vec::Vec<FieldDescriptorProto>,
+    /// Field `options = 8` of `google.protobuf.FileDescriptorProto`.
     #[quelt(message, tag = "8")]
     pub options: ::core::option::Option<FileOptions>,
     /// This field contains optional information about the original source code.
@@ -398,22 +403,31 @@ impl ::quelt::Name for FileDescriptorProto {
 /// Describes a message type.
 #[derive(::core::clone::Clone, ::core::cmp::PartialEq, ::quelt::Message)]
 pub struct DescriptorProto {
+    /// Field `name = 1` of `google.protobuf.DescriptorProto`.
     #[quelt(string, optional, tag = "1")]
     pub name: ::core::option::Option<::quelt::alloc::string::String>,
+    /// Field `field = 2` of `google.protobuf.DescriptorProto`.
     #[quelt(message, repeated, tag = "2")]
     pub field: ::quelt::alloc::vec::Vec<FieldDescriptorProto>,
+    /// Field `extension = 6` of `google.protobuf.DescriptorProto`.
     #[quelt(message, repeated, tag = "6")]
     pub extension: ::quelt::alloc::vec::Vec<FieldDescriptorProto>,
+    /// Field `nested_type = 3` of `google.protobuf.DescriptorProto`.
     #[quelt(message, repeated, tag = "3")]
     pub nested_type: ::quelt::alloc::vec::Vec<DescriptorProto>,
+    /// Field `enum_type = 4` of `google.protobuf.DescriptorProto`.
     #[quelt(message, repeated, tag = "4")]
     pub enum_type: ::quelt::alloc::vec::Vec<EnumDescriptorProto>,
+    /// Field `extension_range = 5` of `google.protobuf.DescriptorProto`.
     #[quelt(message, repeated, tag = "5")]
     pub extension_range: ::quelt::alloc::vec::Vec<descriptor_proto::ExtensionRange>,
+    /// Field `oneof_decl = 8` of `google.protobuf.DescriptorProto`.
     #[quelt(message, repeated, tag = "8")]
     pub oneof_decl: ::quelt::alloc::vec::Vec<OneofDescriptorProto>,
+    /// Field `options = 7` of `google.protobuf.DescriptorProto`.
     #[quelt(message, tag = "7")]
     pub options: ::core::option::Option<MessageOptions>,
+    /// Field `reserved_range = 9` of `google.protobuf.DescriptorProto`.
     #[quelt(message, repeated, tag = "9")]
     pub reserved_range: ::quelt::alloc::vec::Vec<descriptor_proto::ReservedRange>,
     /// Reserved field names, which may not be used by fields in the same message.
@@ -430,6 +444,7 @@ impl ::quelt::Name for DescriptorProto {
 
 /// Nested message, enum and oneof types of `DescriptorProto`.
 pub mod descriptor_proto {
+    /// Message `google.protobuf.DescriptorProto.ExtensionRange`.
     #[derive(::core::clone::Clone, ::core::cmp::PartialEq, ::quelt::Message)]
     pub struct ExtensionRange {
         /// Inclusive.
@@ -438,6 +453,7 @@ pub mod descriptor_proto {
         /// Exclusive.
         #[quelt(int32, optional, tag = "2")]
         pub end: ::core::option::Option<i32>,
+        /// Field `options = 3` of `google.protobuf.DescriptorProto.ExtensionRange`.
         #[quelt(message, tag = "3")]
         pub options: ::core::option::Option<super::ExtensionRangeOptions>,
     }
@@ -468,6 +484,7 @@ pub mod descriptor_proto {
     }
 }
 
+/// Message `google.protobuf.ExtensionRangeOptions`.
 #[derive(::core::clone::Clone, ::core::cmp::PartialEq, ::quelt::Message)]
 pub struct ExtensionRangeOptions {
     /// The parser stores options it doesn't recognize here. See above.
@@ -484,10 +501,13 @@ impl ::quelt::Name for ExtensionRangeOptions {
 /// Describes a field within a message.
 #[derive(::core::clone::Clone, ::core::cmp::PartialEq, ::quelt::Message)]
 pub struct FieldDescriptorProto {
+    /// Field `name = 1` of `google.protobuf.FieldDescriptorProto`.
     #[quelt(string, optional, tag = "1")]
     pub name: ::core::option::Option<::quelt::alloc::string::String>,
+    /// Field `number = 3` of `google.protobuf.FieldDescriptorProto`.
     #[quelt(int32, optional, tag = "3")]
     pub number: ::core::option::Option<i32>,
+    /// Field `label = 4` of `google.protobuf.FieldDescriptorProto`.
     #[quelt(enumeration = "field_descriptor_proto::Label", optional, tag = "4")]
     pub label: ::core::option::Option<i32>,
     /// If type_name is set, this need not be set.  If both this and type_name
@@ -521,6 +541,7 @@ pub struct FieldDescriptorProto {
     /// it to camelCase.
     #[quelt(string, optional, tag = "10")]
     pub json_name: ::core::option::Option<::quelt::alloc::string::String>,
+    /// Field `options = 8` of `google.protobuf.FieldDescriptorProto`.
     #[quelt(message, tag = "8")]
     pub options: ::core::option::Option<FieldOptions>,
     /// If true, this is a proto3 "optional". When a proto3 field is optional, it
@@ -556,6 +577,7 @@ impl ::quelt::Name for FieldDescriptorProto {
 
 /// Nested message, enum and oneof types of `FieldDescriptorProto`.
 pub mod field_descriptor_proto {
+    /// Enum `google.protobuf.FieldDescriptorProto.Type`.
     #[derive(
         ::core::clone::Clone,
         ::core::marker::Copy,
@@ -572,17 +594,23 @@ pub mod field_descriptor_proto {
         /// 0 is reserved for errors.
         /// Order is weird for historical reasons.
         Double = 1,
+        /// `TYPE_FLOAT = 2` of enum `google.protobuf.FieldDescriptorProto.Type`.
         Float = 2,
         /// Not ZigZag encoded.  Negative numbers take 10 bytes.  Use TYPE_SINT64 if
         /// negative values are likely.
         Int64 = 3,
+        /// `TYPE_UINT64 = 4` of enum `google.protobuf.FieldDescriptorProto.Type`.
         Uint64 = 4,
         /// Not ZigZag encoded.  Negative numbers take 10 bytes.  Use TYPE_SINT32 if
         /// negative values are likely.
         Int32 = 5,
+        /// `TYPE_FIXED64 = 6` of enum `google.protobuf.FieldDescriptorProto.Type`.
         Fixed64 = 6,
+        /// `TYPE_FIXED32 = 7` of enum `google.protobuf.FieldDescriptorProto.Type`.
         Fixed32 = 7,
+        /// `TYPE_BOOL = 8` of enum `google.protobuf.FieldDescriptorProto.Type`.
         Bool = 8,
+        /// `TYPE_STRING = 9` of enum `google.protobuf.FieldDescriptorProto.Type`.
         String = 9,
         /// Tag-delimited aggregate.
         /// Group type is deprecated and not supported in proto3. However, Proto3
@@ -593,9 +621,13 @@ pub mod field_descriptor_proto {
         Message = 11,
         /// New in version 2.
         Bytes = 12,
+        /// `TYPE_UINT32 = 13` of enum `google.protobuf.FieldDescriptorProto.Type`.
         Uint32 = 13,
+        /// `TYPE_ENUM = 14` of enum `google.protobuf.FieldDescriptorProto.Type`.
         Enum = 14,
+        /// `TYPE_SFIXED32 = 15` of enum `google.protobuf.FieldDescriptorProto.Type`.
         Sfixed32 = 15,
+        /// `TYPE_SFIXED64 = 16` of enum `google.protobuf.FieldDescriptorProto.Type`.
         Sfixed64 = 16,
         /// Uses ZigZag encoding.
         Sint32 = 17,
@@ -659,6 +691,7 @@ pub mod field_descriptor_proto {
         const FULL_NAME: &'static str = "google.protobuf.FieldDescriptorProto.Type";
     }
 
+    /// Enum `google.protobuf.FieldDescriptorProto.Label`.
     #[derive(
         ::core::clone::Clone,
         ::core::marker::Copy,
@@ -674,7 +707,9 @@ pub mod field_descriptor_proto {
     pub enum Label {
         /// 0 is reserved for errors
         Optional = 1,
+        /// `LABEL_REQUIRED = 2` of enum `google.protobuf.FieldDescriptorProto.Label`.
         Required = 2,
+        /// `LABEL_REPEATED = 3` of enum `google.protobuf.FieldDescriptorProto.Label`.
         Repeated = 3,
     }
 
@@ -708,8 +743,10 @@ pub mod field_descriptor_proto {
 /// Describes a oneof.
 #[derive(::core::clone::Clone, ::core::cmp::PartialEq, ::quelt::Message)]
 pub struct OneofDescriptorProto {
+    /// Field `name = 1` of `google.protobuf.OneofDescriptorProto`.
     #[quelt(string, optional, tag = "1")]
     pub name: ::core::option::Option<::quelt::alloc::string::String>,
+    /// Field `options = 2` of `google.protobuf.OneofDescriptorProto`.
     #[quelt(message, tag = "2")]
     pub options: ::core::option::Option<OneofOptions>,
 }
@@ -723,10 +760,13 @@ impl ::quelt::Name for OneofDescriptorProto {
 /// Describes an enum type.
 #[derive(::core::clone::Clone, ::core::cmp::PartialEq, ::quelt::Message)]
 pub struct EnumDescriptorProto {
+    /// Field `name = 1` of `google.protobuf.EnumDescriptorProto`.
     #[quelt(string, optional, tag = "1")]
     pub name: ::core::option::Option<::quelt::alloc::string::String>,
+    /// Field `value = 2` of `google.protobuf.EnumDescriptorProto`.
     #[quelt(message, repeated, tag = "2")]
     pub value: ::quelt::alloc::vec::Vec<EnumValueDescriptorProto>,
+    /// Field `options = 3` of `google.protobuf.EnumDescriptorProto`.
     #[quelt(message, tag = "3")]
     pub options: ::core::option::Option<EnumOptions>,
     /// Range of reserved numeric values. Reserved numeric values may not be used
@@ -774,10 +814,13 @@ pub mod enum_descriptor_proto {
 /// Describes a value within an enum.
 #[derive(::core::clone::Clone, ::core::cmp::PartialEq, ::quelt::Message)]
 pub struct EnumValueDescriptorProto {
+    /// Field `name = 1` of `google.protobuf.EnumValueDescriptorProto`.
     #[quelt(string, optional, tag = "1")]
     pub name: ::core::option::Option<::quelt::alloc::string::String>,
+    /// Field `number = 2` of `google.protobuf.EnumValueDescriptorProto`.
     #[quelt(int32, optional, tag = "2")]
     pub number: ::core::option::Option<i32>,
+    /// Field `options = 3` of `google.protobuf.EnumValueDescriptorProto`.
     #[quelt(message, tag = "3")]
     pub options: ::core::option::Option<EnumValueOptions>,
 }
@@ -791,10 +834,13 @@ impl ::quelt::Name for EnumValueDescriptorProto {
 /// Describes a service.
 #[derive(::core::clone::Clone, ::core::cmp::PartialEq, ::quelt::Message)]
 pub struct ServiceDescriptorProto {
+    /// Field `name = 1` of `google.protobuf.ServiceDescriptorProto`.
     #[quelt(string, optional, tag = "1")]
     pub name: ::core::option::Option<::quelt::alloc::string::String>,
+    /// Field `method = 2` of `google.protobuf.ServiceDescriptorProto`.
     #[quelt(message, repeated, tag = "2")]
     pub method: ::quelt::alloc::vec::Vec<MethodDescriptorProto>,
+    /// Field `options = 3` of `google.protobuf.ServiceDescriptorProto`.
     #[quelt(message, tag = "3")]
     pub options: ::core::option::Option<ServiceOptions>,
 }
@@ -808,14 +854,17 @@ impl ::quelt::Name for ServiceDescriptorProto {
 /// Describes a method of a service.
 #[derive(::core::clone::Clone, ::core::cmp::PartialEq, ::quelt::Message)]
 pub struct MethodDescriptorProto {
+    /// Field `name = 1` of `google.protobuf.MethodDescriptorProto`.
     #[quelt(string, optional, tag = "1")]
     pub name: ::core::option::Option<::quelt::alloc::string::String>,
     /// Input and output type names.  These are resolved in the same way as
     /// FieldDescriptorProto.type_name, but must refer to a message type.
     #[quelt(string, optional, tag = "2")]
     pub input_type: ::core::option::Option<::quelt::alloc::string::String>,
+    /// Field `output_type = 3` of `google.protobuf.MethodDescriptorProto`.
     #[quelt(string, optional, tag = "3")]
     pub output_type: ::core::option::Option<::quelt::alloc::string::String>,
+    /// Field `options = 4` of `google.protobuf.MethodDescriptorProto`.
     #[quelt(message, tag = "4")]
     pub options: ::core::option::Option<MethodOptions>,
     /// Identifies if client streams multiple client messages
@@ -832,6 +881,7 @@ impl ::quelt::Name for MethodDescriptorProto {
     const FULL_NAME: &'static str = "google.protobuf.MethodDescriptorProto";
 }
 
+/// Message `google.protobuf.FileOptions`.
 #[derive(::core::clone::Clone, ::core::cmp::PartialEq, ::quelt::Message)]
 pub struct FileOptions {
     /// Sets the Java package where classes generated from this .proto will be
@@ -867,6 +917,7 @@ pub struct FileOptions {
     /// This option has no effect on when used with the lite runtime.
     #[quelt(bool, optional, tag = "27", default = "false")]
     pub java_string_check_utf8: ::core::option::Option<bool>,
+    /// Field `optimize_for = 9` of `google.protobuf.FileOptions`.
     #[quelt(enumeration = "file_options::OptimizeMode", optional, tag = "9", default = "Speed")]
     pub optimize_for: ::core::option::Option<i32>,
     /// Sets the Go package where structs generated from this .proto will be
@@ -888,10 +939,13 @@ pub struct FileOptions {
     /// explicitly set them to true.
     #[quelt(bool, optional, tag = "16", default = "false")]
     pub cc_generic_services: ::core::option::Option<bool>,
+    /// Field `java_generic_services = 17` of `google.protobuf.FileOptions`.
     #[quelt(bool, optional, tag = "17", default = "false")]
     pub java_generic_services: ::core::option::Option<bool>,
+    /// Field `py_generic_services = 18` of `google.protobuf.FileOptions`.
     #[quelt(bool, optional, tag = "18", default = "false")]
     pub py_generic_services: ::core::option::Option<bool>,
+    /// Field `php_generic_services = 42` of `google.protobuf.FileOptions`.
     #[quelt(bool, optional, tag = "42", default = "false")]
     pub php_generic_services: ::core::option::Option<bool>,
     /// Is this file deprecated?
@@ -1001,6 +1055,7 @@ pub mod file_options {
     }
 }
 
+/// Message `google.protobuf.MessageOptions`.
 #[derive(::core::clone::Clone, ::core::cmp::PartialEq, ::quelt::Message)]
 pub struct MessageOptions {
     /// Set true to use the old proto1 MessageSet wire format for extensions.
@@ -1068,6 +1123,7 @@ impl ::quelt::Name for MessageOptions {
     const FULL_NAME: &'static str = "google.protobuf.MessageOptions";
 }
 
+/// Message `google.protobuf.FieldOptions`.
 #[derive(::core::clone::Clone, ::core::cmp::PartialEq, ::quelt::Message)]
 pub struct FieldOptions {
     /// The ctype option instructs the C++ code generator to use a different
@@ -1159,6 +1215,7 @@ impl ::quelt::Name for FieldOptions {
 
 /// Nested message, enum and oneof types of `FieldOptions`.
 pub mod field_options {
+    /// Enum `google.protobuf.FieldOptions.CType`.
     #[derive(
         ::core::clone::Clone,
         ::core::marker::Copy,
@@ -1174,7 +1231,9 @@ pub mod field_options {
     pub enum CType {
         /// Default mode.
         String = 0,
+        /// `CORD = 1` of enum `google.protobuf.FieldOptions.CType`.
         Cord = 1,
+        /// `STRING_PIECE = 2` of enum `google.protobuf.FieldOptions.CType`.
         StringPiece = 2,
     }
 
@@ -1204,6 +1263,7 @@ pub mod field_options {
         const FULL_NAME: &'static str = "google.protobuf.FieldOptions.CType";
     }
 
+    /// Enum `google.protobuf.FieldOptions.JSType`.
     #[derive(
         ::core::clone::Clone,
         ::core::marker::Copy,
@@ -1252,6 +1312,7 @@ pub mod field_options {
     }
 }
 
+/// Message `google.protobuf.OneofOptions`.
 #[derive(::core::clone::Clone, ::core::cmp::PartialEq, ::quelt::Message)]
 pub struct OneofOptions {
     /// The parser stores options it doesn't recognize here. See above.
@@ -1265,6 +1326,7 @@ impl ::quelt::Name for OneofOptions {
     const FULL_NAME: &'static str = "google.protobuf.OneofOptions";
 }
 
+/// Message `google.protobuf.EnumOptions`.
 #[derive(::core::clone::Clone, ::core::cmp::PartialEq, ::quelt::Message)]
 pub struct EnumOptions {
     /// Set this option to true to allow mapping different tag names to the same
@@ -1288,6 +1350,7 @@ impl ::quelt::Name for EnumOptions {
     const FULL_NAME: &'static str = "google.protobuf.EnumOptions";
 }
 
+/// Message `google.protobuf.EnumValueOptions`.
 #[derive(::core::clone::Clone, ::core::cmp::PartialEq, ::quelt::Message)]
 pub struct EnumValueOptions {
     /// Is this enum value deprecated?
@@ -1307,6 +1370,7 @@ impl ::quelt::Name for EnumValueOptions {
     const FULL_NAME: &'static str = "google.protobuf.EnumValueOptions";
 }
 
+/// Message `google.protobuf.ServiceOptions`.
 #[derive(::core::clone::Clone, ::core::cmp::PartialEq, ::quelt::Message)]
 pub struct ServiceOptions {
     /// Is this service deprecated?
@@ -1326,6 +1390,7 @@ impl ::quelt::Name for ServiceOptions {
     const FULL_NAME: &'static str = "google.protobuf.ServiceOptions";
 }
 
+/// Message `google.protobuf.MethodOptions`.
 #[derive(::core::clone::Clone, ::core::cmp::PartialEq, ::quelt::Message)]
 pub struct MethodOptions {
     /// Is this method deprecated?
@@ -1334,6 +1399,7 @@ pub struct MethodOptions {
     /// this is a formalization for deprecating methods.
     #[quelt(bool, optional, tag = "33", default = "false")]
     pub deprecated: ::core::option::Option<bool>,
+    /// Field `idempotency_level = 34` of `google.protobuf.MethodOptions`.
     #[quelt(enumeration = "method_options::IdempotencyLevel", optional, tag = "34", default = "IdempotencyUnknown")]
     pub idempotency_level: ::core::option::Option<i32>,
     /// The parser stores options it doesn't recognize here. See above.
@@ -1365,6 +1431,7 @@ pub mod method_options {
     )]
     #[repr(i32)]
     pub enum IdempotencyLevel {
+        /// `IDEMPOTENCY_UNKNOWN = 0` of enum `google.protobuf.MethodOptions.IdempotencyLevel`.
         IdempotencyUnknown = 0,
         /// implies idempotent
         NoSideEffects = 1,
@@ -1407,20 +1474,26 @@ pub mod method_options {
 /// in them.
 #[derive(::core::clone::Clone, ::core::cmp::PartialEq, ::quelt::Message)]
 pub struct UninterpretedOption {
+    /// Field `name = 2` of `google.protobuf.UninterpretedOption`.
     #[quelt(message, repeated, tag = "2")]
     pub name: ::quelt::alloc::vec::Vec<uninterpreted_option::NamePart>,
     /// The value of the uninterpreted option, in whatever type the tokenizer
     /// identified it as during parsing. Exactly one of these should be set.
     #[quelt(string, optional, tag = "3")]
     pub identifier_value: ::core::option::Option<::quelt::alloc::string::String>,
+    /// Field `positive_int_value = 4` of `google.protobuf.UninterpretedOption`.
     #[quelt(uint64, optional, tag = "4")]
     pub positive_int_value: ::core::option::Option<u64>,
+    /// Field `negative_int_value = 5` of `google.protobuf.UninterpretedOption`.
     #[quelt(int64, optional, tag = "5")]
     pub negative_int_value: ::core::option::Option<i64>,
+    /// Field `double_value = 6` of `google.protobuf.UninterpretedOption`.
     #[quelt(double, optional, tag = "6")]
     pub double_value: ::core::option::Option<f64>,
+    /// Field `string_value = 7` of `google.protobuf.UninterpretedOption`.
     #[quelt(bytes, optional, tag = "7")]
     pub string_value: ::core::option::Option<::quelt::alloc::vec::Vec<u8>>,
+    /// Field `aggregate_value = 8` of `google.protobuf.UninterpretedOption`.
     #[quelt(string, optional, tag = "8")]
     pub aggregate_value: ::core::option::Option<::quelt::alloc::string::String>,
 }
@@ -1440,8 +1513,10 @@ pub mod uninterpreted_option {
     /// "foo.(bar.baz).moo".
     #[derive(::core::clone::Clone, ::core::cmp::PartialEq, ::quelt::Message)]
     pub struct NamePart {
+        /// Field `name_part = 1` of `google.protobuf.UninterpretedOption.NamePart`.
         #[quelt(string, required, tag = "1")]
         pub name_part: ::quelt::alloc::string::String,
+        /// Field `is_extension = 2` of `google.protobuf.UninterpretedOption.NamePart`.
         #[quelt(bool, required, tag = "2")]
         pub is_extension: bool,
     }
@@ -1512,6 +1587,7 @@ impl ::quelt::Name for SourceCodeInfo {
 
 /// Nested message, enum and oneof types of `SourceCodeInfo`.
 pub mod source_code_info {
+    /// Message `google.protobuf.SourceCodeInfo.Location`.
     #[derive(::core::clone::Clone, ::core::cmp::PartialEq, ::quelt::Message)]
     pub struct Location {
         /// Identifies which part of the FileDescriptorProto was defined at this
@@ -1595,8 +1671,10 @@ pub mod source_code_info {
         ///   // ignored detached comments.
         #[quelt(string, optional, tag = "3")]
         pub leading_comments: ::core::option::Option<::quelt::alloc::string::String>,
+        /// Field `trailing_comments = 4` of `google.protobuf.SourceCodeInfo.Location`.
         #[quelt(string, optional, tag = "4")]
         pub trailing_comments: ::core::option::Option<::quelt::alloc::string::String>,
+        /// Field `leading_detached_comments = 6` of `google.protobuf.SourceCodeInfo.Location`.
         #[quelt(string, repeated, tag = "6")]
         pub leading_detached_comments: ::quelt::alloc::vec::Vec<::quelt::alloc::string::String>,
     }
@@ -1627,6 +1705,7 @@ impl ::quelt::Name for GeneratedCodeInfo {
 
 /// Nested message, enum and oneof types of `GeneratedCodeInfo`.
 pub mod generated_code_info {
+    /// Message `google.protobuf.GeneratedCodeInfo.Annotation`.
     #[derive(::core::clone::Clone, ::core::cmp::PartialEq, ::quelt::Message)]
     pub struct Annotation {
         /// Identifies the element in the original source .proto file. This field

@@ -136,9 +136,23 @@ struct ModuleNode {
   std::map<std::string, ModuleNode> children;
 };
 
+// The protobuf packages whose files a module includes, as a doc line.
+std::string module_doc(const ModuleNode &node) {
+  if (node.files.empty()) return "/// Modules of nested protobuf packages.";
+  std::string packages;
+  for (const std::string &file : node.files) {
+    if (!packages.empty()) packages += "`, `";
+    packages += file.substr(0, file.size() - std::string_view(".rs").size());
+  }
+  return std::string(node.files.size() == 1 ? "/// Protobuf package `"
+                                            : "/// Protobuf packages `") +
+         packages + "`.";
+}
+
 void module_tree(Writer &w, const ModuleNode &node) {
   for (const std::string &file : node.files) w.line("include!(\"" + file + "\");");
   for (const auto &[name, child] : node.children) {
+    w.line(module_doc(child));
     w.open("pub mod " + name + " {");
     module_tree(w, child);
     w.close();

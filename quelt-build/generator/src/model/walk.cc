@@ -38,6 +38,26 @@ ProtoName proto_name(const D *d) {
   return {package.empty() ? d->full_name() : d->full_name().substr(package.size() + 1), package};
 }
 
+// What an item without a comment in its .proto file says, so that every generated public item
+// is documented: its protobuf name.
+std::string fallback(const pb::Descriptor *m) { return " Message `" + m->full_name() + "`."; }
+
+std::string fallback(const pb::EnumDescriptor *e) { return " Enum `" + e->full_name() + "`."; }
+
+std::string fallback(const pb::EnumValueDescriptor *v) {
+  return " `" + v->name() + " = " + std::to_string(v->number()) + "` of enum `" +
+         v->type()->full_name() + "`.";
+}
+
+std::string fallback(const pb::FieldDescriptor *f) {
+  return " Field `" + f->name() + " = " + std::to_string(f->number()) + "` of `" +
+         f->containing_type()->full_name() + "`.";
+}
+
+std::string fallback(const pb::OneofDescriptor *o) {
+  return " Oneof `" + o->name() + "` of `" + o->containing_type()->full_name() + "`.";
+}
+
 class Walker {
  public:
   Walker(const Names &names, const Options &options, std::vector<std::string> &warnings)
@@ -138,6 +158,7 @@ class Walker {
   template <typename D>
   ItemHead head(const D *d, Deprecated deprecated, const std::vector<AttributeRule> &rules) const {
     ItemHead h{comment(d), {}};
+    if (h.comment.empty()) h.comment = fallback(d);
     if (deprecated == Deprecated::Attribute) h.attributes.emplace_back("#[deprecated]");
     if (deprecated == Deprecated::Note) {
       if (!h.comment.empty()) h.comment += "\n\n";

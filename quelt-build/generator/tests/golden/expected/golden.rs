@@ -31,47 +31,68 @@ impl ::quelt::Name for Point {
 /// Every scalar type, once plain and once optional.
 #[derive(::core::clone::Clone, ::core::cmp::PartialEq, ::quelt::Message)]
 pub struct Scalars {
+    /// Field `f_double = 1` of `golden.Scalars`.
     #[quelt(double, tag = "1")]
     pub f_double: f64,
+    /// Field `f_float = 2` of `golden.Scalars`.
     #[quelt(float, tag = "2")]
     pub f_float: f32,
+    /// Field `f_int32 = 3` of `golden.Scalars`.
     #[quelt(int32, tag = "3")]
     pub f_int32: i32,
+    /// Field `f_int64 = 4` of `golden.Scalars`.
     #[quelt(int64, tag = "4")]
     pub f_int64: i64,
+    /// Field `f_uint32 = 5` of `golden.Scalars`.
     #[quelt(uint32, tag = "5")]
     pub f_uint32: u32,
+    /// Field `f_uint64 = 6` of `golden.Scalars`.
     #[quelt(uint64, tag = "6")]
     pub f_uint64: u64,
+    /// Field `f_sint32 = 7` of `golden.Scalars`.
     #[quelt(sint32, tag = "7")]
     pub f_sint32: i32,
+    /// Field `f_sint64 = 8` of `golden.Scalars`.
     #[quelt(sint64, tag = "8")]
     pub f_sint64: i64,
+    /// Field `f_fixed32 = 9` of `golden.Scalars`.
     #[quelt(fixed32, tag = "9")]
     pub f_fixed32: u32,
+    /// Field `f_fixed64 = 10` of `golden.Scalars`.
     #[quelt(fixed64, tag = "10")]
     pub f_fixed64: u64,
+    /// Field `f_sfixed32 = 11` of `golden.Scalars`.
     #[quelt(sfixed32, tag = "11")]
     pub f_sfixed32: i32,
+    /// Field `f_sfixed64 = 12` of `golden.Scalars`.
     #[quelt(sfixed64, tag = "12")]
     pub f_sfixed64: i64,
+    /// Field `f_bool = 13` of `golden.Scalars`.
     #[quelt(bool, tag = "13")]
     pub f_bool: bool,
+    /// Field `f_string = 14` of `golden.Scalars`.
     #[doc(alias = "text")]
     #[quelt(string, tag = "14")]
     pub f_string: ::quelt::alloc::string::String,
+    /// Field `f_bytes = 15` of `golden.Scalars`.
     #[quelt(bytes, tag = "15")]
     pub f_bytes: ::quelt::alloc::vec::Vec<u8>,
+    /// Field `f_color = 16` of `golden.Scalars`.
     #[quelt(enumeration = "Color", tag = "16")]
     pub f_color: i32,
+    /// Field `o_double = 21` of `golden.Scalars`.
     #[quelt(double, optional, tag = "21")]
     pub o_double: ::core::option::Option<f64>,
+    /// Field `o_int64 = 22` of `golden.Scalars`.
     #[quelt(int64, optional, tag = "22")]
     pub o_int64: ::core::option::Option<i64>,
+    /// Field `o_string = 23` of `golden.Scalars`.
     #[quelt(string, optional, tag = "23")]
     pub o_string: ::core::option::Option<::quelt::alloc::string::String>,
+    /// Field `o_bytes = 24` of `golden.Scalars`.
     #[quelt(bytes, optional, tag = "24")]
     pub o_bytes: ::core::option::Option<::quelt::alloc::vec::Vec<u8>>,
+    /// Field `o_color = 25` of `golden.Scalars`.
     #[quelt(enumeration = "Color", optional, tag = "25")]
     pub o_color: ::core::option::Option<i32>,
     /// Held as `Bytes` (the `bytes` option).
@@ -88,20 +109,28 @@ impl ::quelt::Name for Scalars {
     const FULL_NAME: &'static str = "golden.Scalars";
 }
 
+/// Message `golden.Lists`.
 #[derive(::core::clone::Clone, ::core::cmp::PartialEq, ::quelt::Message)]
 pub struct Lists {
+    /// Field `packed_ints = 1` of `golden.Lists`.
     #[quelt(int32, repeated, tag = "1")]
     pub packed_ints: ::quelt::alloc::vec::Vec<i32>,
+    /// Field `unpacked_ints = 2` of `golden.Lists`.
     #[quelt(int32, repeated, packed = "false", tag = "2")]
     pub unpacked_ints: ::quelt::alloc::vec::Vec<i32>,
+    /// Field `doubles = 3` of `golden.Lists`.
     #[quelt(double, repeated, tag = "3")]
     pub doubles: ::quelt::alloc::vec::Vec<f64>,
+    /// Field `strings = 4` of `golden.Lists`.
     #[quelt(string, repeated, tag = "4")]
     pub strings: ::quelt::alloc::vec::Vec<::quelt::alloc::string::String>,
+    /// Field `blobs = 5` of `golden.Lists`.
     #[quelt(bytes, repeated, tag = "5")]
     pub blobs: ::quelt::alloc::vec::Vec<::quelt::alloc::vec::Vec<u8>>,
+    /// Field `colors = 6` of `golden.Lists`.
     #[quelt(enumeration = "Color", repeated, tag = "6")]
     pub colors: ::quelt::alloc::vec::Vec<i32>,
+    /// Field `points = 7` of `golden.Lists`.
     #[quelt(message, repeated, tag = "7")]
     pub points: ::quelt::alloc::vec::Vec<Point>,
 }
@@ -112,19 +141,25 @@ impl ::quelt::Name for Lists {
     const FULL_NAME: &'static str = "golden.Lists";
 }
 
+/// Message `golden.Maps`.
 #[derive(::core::clone::Clone, ::core::cmp::PartialEq, ::quelt::Message)]
 pub struct Maps {
+    /// Field `counts = 1` of `golden.Maps`.
     #[quelt(map = "string, int32", tag = "1")]
     pub counts: ::std::collections::HashMap<::quelt::alloc::string::String, i32>,
+    /// Field `points = 2` of `golden.Maps`.
     #[quelt(map = "int32, message", tag = "2")]
     pub points: ::std::collections::HashMap<i32, Point>,
+    /// Field `colors = 3` of `golden.Maps`.
     #[quelt(map = "string, enumeration(Color)", tag = "3")]
     pub colors: ::std::collections::HashMap<::quelt::alloc::string::String, i32>,
+    /// Field `flags = 4` of `golden.Maps`.
     #[quelt(map = "bool, bytes", tag = "4")]
     pub flags: ::std::collections::HashMap<bool, ::quelt::alloc::vec::Vec<u8>>,
     /// A `BTreeMap` (the `btree_map` option).
     #[quelt(btree_map = "uint64, string", tag = "5")]
     pub ordered: ::quelt::alloc::collections::BTreeMap<u64, ::quelt::alloc::string::String>,
+    /// Field `weights = 6` of `golden.Maps`.
     #[quelt(map = "sfixed64, double", tag = "6")]
     pub weights: ::std::collections::HashMap<i64, f64>,
 }
@@ -147,6 +182,7 @@ pub struct Node {
     /// A list needs no box.
     #[quelt(message, repeated, tag = "2")]
     pub children: ::quelt::alloc::vec::Vec<Node>,
+    /// Oneof `choice` of `golden.Node`.
     #[quelt(oneof = "node::Choice_", tags = "9, 10")]
     pub choice: ::core::option::Option<node::Choice_>,
 }
@@ -159,8 +195,10 @@ impl ::quelt::Name for Node {
 
 /// Nested message, enum and oneof types of `Node`.
 pub mod node {
+    /// Message `golden.Node.Label`.
     #[derive(::core::clone::Clone, ::core::cmp::PartialEq, ::quelt::Message)]
     pub struct Label {
+        /// Field `text = 1` of `golden.Node.Label`.
         #[quelt(string, tag = "1")]
         pub text: ::quelt::alloc::string::String,
         /// Back to the node: boxed.
@@ -198,8 +236,11 @@ pub mod node {
     )]
     #[repr(i32)]
     pub enum Kind {
+        /// `KIND_UNSPECIFIED = 0` of enum `golden.Node.Kind`.
         Unspecified = 0,
+        /// `KIND_LEAF = 1` of enum `golden.Node.Kind`.
         Leaf = 1,
+        /// `KIND_BRANCH = 2` of enum `golden.Node.Kind`.
         Branch = 2,
     }
 
@@ -232,25 +273,33 @@ pub mod node {
     /// The payload.
     #[derive(::core::clone::Clone, ::core::cmp::PartialEq, ::quelt::Oneof)]
     pub enum Value {
+        /// Field `number = 3` of `golden.Node`.
         #[quelt(int64, tag = "3")]
         Number(i64),
+        /// Field `text = 4` of `golden.Node`.
         #[quelt(string, tag = "4")]
         Text(::quelt::alloc::string::String),
+        /// Field `label = 5` of `golden.Node`.
         #[quelt(message, boxed, tag = "5")]
         Label(::quelt::alloc::boxed::Box<Label>),
         /// Recursive through the oneof: boxed.
         #[quelt(message, boxed, tag = "6")]
         Child(::quelt::alloc::boxed::Box<super::Node>),
+        /// Field `kind = 7` of `golden.Node`.
         #[quelt(enumeration = "Kind", tag = "7")]
         Kind(i32),
+        /// Field `raw = 8` of `golden.Node`.
         #[quelt(bytes, tag = "8")]
         Raw(::quelt::alloc::vec::Vec<u8>),
     }
 
+    /// Oneof `choice` of `golden.Node`.
     #[derive(::core::clone::Clone, ::core::cmp::PartialEq, ::quelt::Oneof)]
     pub enum Choice_ {
+        /// Field `picked = 9` of `golden.Node`.
         #[quelt(message, tag = "9")]
         Picked(Choice),
+        /// Field `none = 10` of `golden.Node`.
         #[quelt(bool, tag = "10")]
         None(bool),
     }
@@ -259,10 +308,13 @@ pub mod node {
 /// Names that Rust does not take as they are.
 #[derive(::core::clone::Clone, ::core::cmp::PartialEq, ::quelt::Message)]
 pub struct Names {
+    /// Field `type = 1` of `golden.Names`.
     #[quelt(int32, tag = "1")]
     pub r#type: i32,
+    /// Field `crate = 2` of `golden.Names`.
     #[quelt(int32, tag = "2")]
     pub crate_: i32,
+    /// Field `fn = 3` of `golden.Names`.
     #[quelt(int32, tag = "3")]
     pub r#fn: i32,
     /// The getter `set_mode` ...
@@ -271,12 +323,16 @@ pub struct Names {
     /// ... would clash with this field's setter.
     #[quelt(enumeration = "Color", tag = "7")]
     pub mode_: i32,
+    /// Field `FIELD_NAME = 8` of `golden.Names`.
     #[quelt(int32, tag = "8")]
     pub field_name: i32,
+    /// Field `async = 9` of `golden.Names`.
     #[quelt(int32, tag = "9")]
     pub r#async: i32,
+    /// Field `gen = 10` of `golden.Names`.
     #[quelt(int32, tag = "10")]
     pub r#gen: i32,
+    /// Oneof `super` of `golden.Names`.
     #[quelt(oneof = "names::Super", tags = "11, 12")]
     pub super_: ::core::option::Option<names::Super>,
 }
@@ -289,18 +345,24 @@ impl ::quelt::Name for Names {
 
 /// Nested message, enum and oneof types of `Names`.
 pub mod names {
+    /// Oneof `super` of `golden.Names`.
     #[derive(::core::clone::Clone, ::core::cmp::PartialEq, ::quelt::Oneof)]
     pub enum Super {
+        /// Field `self = 11` of `golden.Names`.
         #[quelt(int32, tag = "11")]
         Self_(i32),
+        /// Field `where = 12` of `golden.Names`.
         #[quelt(int32, tag = "12")]
         Where(i32),
     }
 }
 
+/// Message `golden.Old`.
+///
 /// Deprecated in the .proto file.
 #[derive(::core::clone::Clone, ::core::cmp::PartialEq, ::quelt::Message)]
 pub struct Old {
+    /// Field `id = 1` of `golden.Old`.
     #[deprecated]
     #[quelt(int32, tag = "1")]
     pub id: i32,
@@ -312,10 +374,13 @@ impl ::quelt::Name for Old {
     const FULL_NAME: &'static str = "golden.Old";
 }
 
+/// Message `golden.UsesOld`.
 #[derive(::core::clone::Clone, ::core::cmp::PartialEq, ::quelt::Message)]
 pub struct UsesOld {
+    /// Field `old = 1` of `golden.UsesOld`.
     #[quelt(message, tag = "1")]
     pub old: ::core::option::Option<Old>,
+    /// Field `status = 2` of `golden.UsesOld`.
     #[quelt(enumeration = "uses_old::Status", tag = "2")]
     pub status: i32,
 }
@@ -328,6 +393,7 @@ impl ::quelt::Name for UsesOld {
 
 /// Nested message, enum and oneof types of `UsesOld`.
 pub mod uses_old {
+    /// Enum `golden.UsesOld.Status`.
     #[derive(
         ::core::clone::Clone,
         ::core::marker::Copy,
@@ -341,7 +407,10 @@ pub mod uses_old {
     )]
     #[repr(i32)]
     pub enum Status {
+        /// `STATUS_ACTIVE = 0` of enum `golden.UsesOld.Status`.
         Active = 0,
+        /// `STATUS_RETIRED = 1` of enum `golden.UsesOld.Status`.
+        ///
         /// Deprecated in the .proto file.
         Retired = 1,
     }
@@ -371,6 +440,7 @@ pub mod uses_old {
     }
 }
 
+/// Message `golden.Empty`.
 #[derive(::core::clone::Clone, ::core::cmp::PartialEq, ::quelt::Message)]
 pub struct Empty {}
 
@@ -380,6 +450,7 @@ impl ::quelt::Name for Empty {
     const FULL_NAME: &'static str = "golden.Empty";
 }
 
+/// Enum `golden.Color`.
 #[derive(
     ::core::clone::Clone,
     ::core::marker::Copy,
@@ -393,10 +464,15 @@ impl ::quelt::Name for Empty {
 )]
 #[repr(i32)]
 pub enum Color {
+    /// `COLOR_UNSPECIFIED = 0` of enum `golden.Color`.
     Unspecified = 0,
+    /// `COLOR_RED = 1` of enum `golden.Color`.
     Red = 1,
+    /// `COLOR_GREEN = 2` of enum `golden.Color`.
     Green = 2,
+    /// `COLOR_LEVEL_1 = 3` of enum `golden.Color`.
     Level1 = 3,
+    /// `NEGATIVE = -1` of enum `golden.Color`.
     Negative = -1,
 }
 
@@ -430,6 +506,7 @@ impl ::quelt::Name for Color {
     const FULL_NAME: &'static str = "golden.Color";
 }
 
+/// Enum `golden.Alias`.
 #[derive(
     ::core::clone::Clone,
     ::core::marker::Copy,
@@ -443,7 +520,9 @@ impl ::quelt::Name for Color {
 )]
 #[repr(i32)]
 pub enum Alias {
+    /// `ALIAS_FIRST = 0` of enum `golden.Alias`.
     First = 0,
+    /// `ALIAS_SECOND = 1` of enum `golden.Alias`.
     Second = 1,
 }
 
