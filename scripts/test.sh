@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs every test: the Rust workspace (runtime, derives through the real compiler, compile-fail
 # reports, generated code), the engine's C++ suite, plain and under AddressSanitizer + UBSan, the
-# generator's, and Google's protobuf conformance suite.
+# generator's, Google's protobuf conformance suite, and the published crates as packaged.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/setup.sh
@@ -20,6 +20,9 @@ cargo build -p quelt-types --no-default-features
 cargo bench --workspace --no-run
 cmake -S bench/cpp -B build/bench-cpp -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build/bench-cpp -j"$jobs"
+
+echo "== packages: each published crate built from its .crate file, in dependency order"
+./scripts/package-check.sh
 
 echo "== engine (ctest)"
 cmake -S quelt-derive/engine -B build/engine -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUELT_BENCHMARKS=ON \
