@@ -11,6 +11,8 @@
 //! - [`DecodeError`] and [`EncodeError`].
 //! - [`UnknownFields`], where a message that opts in keeps the fields it does not know.
 //! - [`Name`], a type's protobuf name, package and type URL (for `Any`).
+//! - [`reflect`], the description of messages that the formats beyond binary read, and access
+//!   to their fields through `dyn Reflect`.
 //!
 //! # Example
 //!
@@ -87,12 +89,54 @@ pub mod encoding;
 mod error;
 mod message;
 mod name;
+pub mod reflect;
 pub mod unknown;
 
 pub use crate::error::{DecodeError, DecodeErrorKind, EncodeError};
 pub use crate::message::Message;
 pub use crate::name::{Name, TYPE_URL_PREFIX};
+pub use crate::reflect::Reflect;
 pub use crate::unknown::UnknownFields;
+
+/// The serde impls that `#[derive(quelt::Reflect)]` gives a message, delegating to
+/// `quelt::json`: nothing without the `json` feature, so the derive's output is the same either
+/// way. Called as `reflect_serde!([impl generics] [self type] [where predicates])`.
+#[cfg(not(feature = "json"))]
+#[doc(hidden)]
+#[macro_export]
+macro_rules! reflect_serde {
+    ($($tokens:tt)*) => {};
+}
+
+/// The serde impls that `#[derive(quelt::Reflect)]` gives a message, delegating to
+/// `quelt::json`: nothing without the `json` feature, so the derive's output is the same either
+/// way. Called as `reflect_serde!([impl generics] [self type] [where predicates])`.
+#[cfg(feature = "json")]
+#[doc(hidden)]
+#[macro_export]
+macro_rules! reflect_serde {
+    ([$($generics:tt)*] [$($ty:tt)*] [$($predicates:tt)*]) => {
+        impl<$($generics)*> ::quelt::json::serde::Serialize for $($ty)* where $($predicates)* {
+            fn serialize<S>(&self, serializer: S) -> ::core::result::Result<S::Ok, S::Error>
+            where
+                S: ::quelt::json::serde::Serializer,
+            {
+                ::quelt::json::serialize(self, serializer)
+            }
+        }
+        impl<'de, $($generics)*> ::quelt::json::serde::Deserialize<'de> for $($ty)*
+        where
+            $($predicates)*
+        {
+            fn deserialize<D>(deserializer: D) -> ::core::result::Result<Self, D::Error>
+            where
+                D: ::quelt::json::serde::Deserializer<'de>,
+            {
+                ::quelt::json::deserialize(deserializer)
+            }
+        }
+    };
+}
 
 /// Includes the code that quelt-build generated into `OUT_DIR` for one protobuf package:
 /// `quelt::include_proto!("a.b")` in the module of package `a.b` (`_` for files without a
