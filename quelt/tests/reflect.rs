@@ -251,7 +251,10 @@ fn fill(tree: &mut dyn Reflect) {
 }
 
 fn expected() -> Tree {
-    let child = Tree { id: 9, ..Tree::default() };
+    let child = Tree {
+        id: 9,
+        ..Tree::default()
+    };
     Tree {
         id: -4,
         blob: Some(vec![0, 1]),
