@@ -15,19 +15,25 @@ extern crate proc_macro;
 
 use proc_macro::{Delimiter, Group, Ident, Literal, Punct, Spacing, Span, TokenStream, TokenTree};
 
-/// Derives `quelt::Message` for a struct.
+/// The `Message` derive of quelt, written by quelt-derive's C++ engine. Use it through the
+/// runtime crate, as `#[derive(quelt::Message)]`; its documentation there is the attribute
+/// reference.
 #[proc_macro_derive(Message, attributes(quelt))]
 pub fn message(input: TokenStream) -> TokenStream {
     derive(Kind::Message, input)
 }
 
-/// Derives `is_valid`, `from_i32`, `Default` and `From<Enum> for i32` for a C-like enum.
+/// The `Enumeration` derive of quelt, written by quelt-derive's C++ engine. Use it through the
+/// runtime crate, as `#[derive(quelt::Enumeration)]`; its documentation there is the attribute
+/// reference.
 #[proc_macro_derive(Enumeration, attributes(quelt))]
 pub fn enumeration(input: TokenStream) -> TokenStream {
     derive(Kind::Enumeration, input)
 }
 
-/// Derives the encoding of a protobuf oneof for an enum.
+/// The `Oneof` derive of quelt, written by quelt-derive's C++ engine. Use it through the
+/// runtime crate, as `#[derive(quelt::Oneof)]`; its documentation there is the attribute
+/// reference.
 #[proc_macro_derive(Oneof, attributes(quelt))]
 pub fn oneof(input: TokenStream) -> TokenStream {
     derive(Kind::Oneof, input)

@@ -5,6 +5,8 @@
 //! - [`Message`], the trait every protobuf message implements: encoding to a
 //!   [`BufMut`](bytes::BufMut), decoding from a [`Buf`](bytes::Buf), measuring and clearing.
 //!   Normally it is derived with `#[derive(quelt::Message)]`; it can also be written by hand.
+//!   The derives [`Message`](derive@Message), [`Enumeration`] and [`Oneof`] document every
+//!   `#[quelt(...)]` attribute.
 //! - [`encoding`], the wire format: varints, keys, and one module per protobuf value type
 //!   (`encoding::int32`, `encoding::string`, `encoding::message`, `encoding::btree_map`, ...),
 //!   which is what derived code calls field by field.
@@ -82,8 +84,19 @@ pub extern crate alloc;
 
 pub use bytes;
 
+// The derives' documentation is the attribute reference; it lives here, where its examples run
+// as doctests against the derives through this crate.
 #[cfg(feature = "derive")]
-pub use quelt_derive::{Enumeration, Message, Oneof};
+#[doc = include_str!("docs/message.md")]
+pub use quelt_derive::Message;
+
+#[cfg(feature = "derive")]
+#[doc = include_str!("docs/enumeration.md")]
+pub use quelt_derive::Enumeration;
+
+#[cfg(feature = "derive")]
+#[doc = include_str!("docs/oneof.md")]
+pub use quelt_derive::Oneof;
 
 pub mod encoding;
 mod error;

@@ -78,7 +78,7 @@ impl UnknownFields {
     /// `buf`, and keeps the field: the catch-all of a message's
     /// [`merge_field`](crate::Message::merge_field) that keeps unknown fields.
     ///
-    /// Input is checked exactly as [`skip_field`](crate::encoding::skip_field) checks it,
+    /// Input is checked exactly as [`skip_field`] checks it,
     /// groups at every depth included, each level counted against the context's recursion
     /// budget. On an error nothing of the field is kept.
     pub fn merge_field<B: Buf>(
