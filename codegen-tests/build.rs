@@ -63,6 +63,7 @@ fn main() -> Result<(), Error> {
     }
     Config::new()
         .emit_cargo_directives(false)
+        .include_file_descriptor_set(true)
         .include_file("mod.rs")
         .out_dir(out.join("conformance"))
         .compile_protos(&conformance, &includes)?;

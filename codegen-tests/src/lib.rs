@@ -19,7 +19,7 @@ pub mod bench {
     include!(concat!(env!("OUT_DIR"), "/bench/mod.rs"));
 }
 
-/// The conformance schemas with the default options.
+/// The conformance schemas with the default options, and each package's descriptor set.
 pub mod conformance_defaults {
     include!(concat!(env!("OUT_DIR"), "/conformance/mod.rs"));
 }

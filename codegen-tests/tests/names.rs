@@ -140,3 +140,83 @@ fn enum_names_are_libprotobufs_for_every_enum_of_the_conformance_schemas() {
         }
     }
 }
+
+/// The full names of the messages in `set`'s files of `package`, nested ones too (map entries
+/// are no types of the generated code).
+fn message_names(set: &quelt_types::FileDescriptorSet, package: &str) -> Vec<String> {
+    fn walk(prefix: &str, messages: &[quelt_types::DescriptorProto], out: &mut Vec<String>) {
+        for m in messages {
+            if m.options.as_ref().is_some_and(|o| o.map_entry()) {
+                continue;
+            }
+            let name = format!("{prefix}.{}", m.name());
+            walk(&name, &m.nested_type, out);
+            out.push(name);
+        }
+    }
+    let mut out = Vec::new();
+    for file in set.file.iter().filter(|f| f.package() == package) {
+        walk(package, &file.message_type, &mut out);
+    }
+    out.sort();
+    out
+}
+
+macro_rules! full_names {
+    ($($t:ty),* $(,)?) => {{
+        let mut names = vec![$(<$t as Name>::FULL_NAME.to_owned()),*];
+        names.sort();
+        names
+    }};
+}
+
+#[test]
+fn each_package_embeds_protocs_descriptor_set_of_its_files() {
+    use quelt::Message;
+    let (protos, includes) = conformance_protos();
+    // (the embedded set, the package's file, the generated messages of the package)
+    let cases = [
+        (
+            tm::proto3::FILE_DESCRIPTOR_SET,
+            &protos[1],
+            "protobuf_test_messages.proto3",
+            full_names![
+                tm::proto3::TestAllTypesProto3,
+                tm::proto3::test_all_types_proto3::NestedMessage,
+                tm::proto3::ForeignMessage,
+                tm::proto3::NullHypothesisProto3,
+                tm::proto3::EnumOnlyProto3,
+            ],
+        ),
+        (
+            conformance::FILE_DESCRIPTOR_SET,
+            &protos[2],
+            "conformance",
+            full_names![
+                conformance::FailureSet,
+                conformance::ConformanceRequest,
+                conformance::ConformanceResponse,
+                conformance::JspbEncodingConfig,
+            ],
+        ),
+    ];
+    for (embedded, proto, package, messages) in cases {
+        let protocs = protoc_descriptor_set(
+            std::slice::from_ref(proto),
+            &includes,
+            &["--include_imports", "--include_source_info"],
+        );
+        assert!(
+            embedded == protocs.as_slice(),
+            "{package}: not protoc's descriptor set"
+        );
+        let set = quelt_types::FileDescriptorSet::decode(embedded).unwrap();
+        assert_eq!(message_names(&set, package), messages, "{package}");
+        // Comments survive.
+        let file = set.file.iter().find(|f| f.package() == package).unwrap();
+        assert!(file
+            .source_code_info
+            .as_ref()
+            .is_some_and(|i| !i.location.is_empty()));
+    }
+}

@@ -7,6 +7,7 @@ struct RawFile {
     name: *mut c_char,
     content: *mut c_char,
     content_len: usize,
+    services: *mut c_char,
 }
 
 #[repr(C)]
@@ -31,9 +32,17 @@ extern "C" {
     fn quelt_gen_plugin_main(argc: c_int, argv: *mut *mut c_char) -> c_int;
 }
 
+/// A generated file.
+pub(crate) struct File {
+    pub name: String,
+    pub content: Vec<u8>,
+    /// Its package's services, as `service::parse` reads them.
+    pub services: String,
+}
+
 /// What one run produced.
 pub(crate) struct Output {
-    pub files: Vec<(String, Vec<u8>)>,
+    pub files: Vec<File>,
     pub warnings: Vec<String>,
     /// The import name of every file in the descriptor set.
     pub sources: Vec<String>,
@@ -87,7 +96,11 @@ pub(crate) fn generate(
             for i in 0..r.file_count {
                 let f = &*r.files.add(i);
                 let content = std::slice::from_raw_parts(f.content as *const u8, f.content_len);
-                files.push((text(f.name), content.to_vec()));
+                files.push(File {
+                    name: text(f.name),
+                    content: content.to_vec(),
+                    services: text(f.services),
+                });
             }
             let lines = |p| text(p).lines().map(str::to_owned).collect();
             Ok(Output {

@@ -33,9 +33,14 @@
 
 mod generator;
 mod protoc;
+mod service;
 
+use std::cell::RefCell;
 use std::fmt;
 use std::path::{Path, PathBuf};
+use std::rc::Rc;
+
+pub use service::{Comments, Method, Service, ServiceGenerator};
 
 /// Generates code for `protos`, whose imports are looked up in `includes`, into `OUT_DIR`, with
 /// the default [`Config`].
@@ -87,12 +92,28 @@ impl From<Error> for std::io::Error {
 /// Paths that select elements are fully qualified protobuf names with a leading dot, matched
 /// as prefixes on whole segments: `.pkg.Message.field`, `.pkg.Message`, `.pkg`, or `.` for
 /// everything.
-#[derive(Clone, Debug, Default)]
+#[derive(Clone, Default)]
 pub struct Config {
     out_dir: Option<PathBuf>,
     protoc: Option<PathBuf>,
     options: Vec<(&'static str, String)>,
     cargo: Option<bool>,
+    file_descriptor_set_path: Option<PathBuf>,
+    // Shared by clones: a generator may keep state across runs.
+    service_generator: Option<Rc<RefCell<Box<dyn ServiceGenerator>>>>,
+}
+
+impl fmt::Debug for Config {
+    fn fmt(&self, f: &mut fmt::Formatter<'_>) -> fmt::Result {
+        f.debug_struct("Config")
+            .field("out_dir", &self.out_dir)
+            .field("protoc", &self.protoc)
+            .field("options", &self.options)
+            .field("cargo", &self.cargo)
+            .field("file_descriptor_set_path", &self.file_descriptor_set_path)
+            .field("service_generator", &self.service_generator.is_some())
+            .finish()
+    }
 }
 
 impl Config {
@@ -188,6 +209,34 @@ impl Config {
         self
     }
 
+    /// Also writes the encoded `google.protobuf.FileDescriptorSet` of the compiled files to
+    /// `path`: every file and its imports, comments included, as `protoc --include_imports
+    /// --include_source_info --descriptor_set_out` writes it.
+    pub fn file_descriptor_set_path(&mut self, path: impl Into<PathBuf>) -> &mut Config {
+        self.file_descriptor_set_path = Some(path.into());
+        self
+    }
+
+    /// Whether each package's module gets `pub const FILE_DESCRIPTOR_SET: &[u8]`, the encoded
+    /// `google.protobuf.FileDescriptorSet` of the package's files and their imports (comments
+    /// included), for gRPC reflection and other readers of descriptors; off by default. It
+    /// decodes with `quelt_types::FileDescriptorSet`. Plugin option: `file_descriptor_set`.
+    pub fn include_file_descriptor_set(&mut self, include: bool) -> &mut Config {
+        self.options
+            .retain(|(key, _)| *key != "file_descriptor_set");
+        if include {
+            self.options.push(("file_descriptor_set", String::new()));
+        }
+        self
+    }
+
+    /// Hands every `service` to `generator`, whose code is appended to its package's file.
+    /// Without one, services are skipped with a warning each.
+    pub fn service_generator(&mut self, generator: Box<dyn ServiceGenerator>) -> &mut Config {
+        self.service_generator = Some(Rc::new(RefCell::new(generator)));
+        self
+    }
+
     /// Whether to print `cargo:rerun-if-changed` and `cargo:warning` lines; by default when
     /// `OUT_DIR` is set, as it is for build scripts.
     pub fn emit_cargo_directives(&mut self, emit: bool) -> &mut Config {
@@ -214,9 +263,14 @@ impl Config {
     /// The options as the generator reads them: `key=value` items joined by commas, with `\,`
     /// and `\\` for commas and backslashes inside values.
     fn parameter(&self) -> String {
+        let services = self
+            .service_generator
+            .as_ref()
+            .map(|_| ("services", String::new()));
         let items: Vec<String> = self
             .options
             .iter()
+            .chain(services.iter())
             .map(|(key, value)| {
                 let value = value.replace('\\', "\\\\").replace(',', "\\,");
                 if value.is_empty() {
@@ -293,8 +347,25 @@ impl Config {
                 );
             }
         }
-        for (name, content) in &output.files {
-            write_if_changed(&out_dir.join(name), content)?;
+        for file in output.files {
+            let mut content = file.content;
+            if let Some(generator) = &self.service_generator {
+                let services = service::parse(&file.services).map_err(Error::new)?;
+                if !services.is_empty() {
+                    let mut generator = generator.borrow_mut();
+                    let mut buf = String::new();
+                    for service in services {
+                        generator.generate(service, &mut buf);
+                    }
+                    generator.finalize(&mut buf);
+                    content.push(b'\n');
+                    content.extend_from_slice(buf.as_bytes());
+                }
+            }
+            write_if_changed(&out_dir.join(&file.name), &content)?;
+        }
+        if let Some(path) = &self.file_descriptor_set_path {
+            write_if_changed(path, &descriptors.set)?;
         }
         Ok(())
     }

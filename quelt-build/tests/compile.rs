@@ -71,6 +71,45 @@ fn writes_one_file_per_package_and_the_module_tree() {
 }
 
 #[test]
+fn the_descriptor_set_is_protocs_own() {
+    let dir = scratch(&[
+        (
+            "proto/a/a.proto",
+            "syntax = \"proto3\"; package a;\n// Kept.\nmessage A { string a_b = 1; }",
+        ),
+        (
+            "proto/b.proto",
+            "syntax = \"proto2\"; import \"a/a.proto\"; import \"google/protobuf/empty.proto\";\n\
+             message B { optional a.A a = 1; optional google.protobuf.Empty e = 2; }",
+        ),
+    ]);
+    let protos = [dir.join("proto/b.proto"), dir.join("proto/a/a.proto")];
+    let includes = [dir.join("proto")];
+    let written = dir.join("set.bin");
+    config(&dir.join("out"))
+        .file_descriptor_set_path(&written)
+        .compile_protos(&protos, &includes)
+        .unwrap();
+    let protocs = dir.join("protoc.bin");
+    let status =
+        std::process::Command::new(std::env::var_os("PROTOC").unwrap_or_else(|| "protoc".into()))
+            .args(["--include_imports", "--include_source_info"])
+            .arg(format!("--descriptor_set_out={}", protocs.display()))
+            .arg(format!("-I{}", includes[0].display()))
+            .args(&protos)
+            .status()
+            .expect("protoc");
+    assert!(status.success());
+    let written = std::fs::read(written).unwrap();
+    assert!(written == std::fs::read(protocs).unwrap());
+    assert!(
+        written.windows(7).any(|w| w == b" Kept.\n"),
+        "comments are kept"
+    );
+    std::fs::remove_dir_all(dir).unwrap();
+}
+
+#[test]
 fn protoc_errors_name_the_file_on_disk_and_the_line() {
     let dir = scratch(&[(
         "proto/bad.proto",
@@ -179,7 +218,7 @@ fn the_plugin_binary_serves_protoc() {
                 env!("CARGO_BIN_EXE_protoc-gen-quelt")
             ))
             .arg(format!("--quelt_out={}", out.display()))
-            .arg("--quelt_opt=include_file=mod.rs")
+            .arg("--quelt_opt=include_file=mod.rs,file_descriptor_set")
             .arg(format!("-I{}", dir.display()))
             .arg(dir.join("p.proto"))
             .output()
@@ -198,6 +237,125 @@ fn the_plugin_binary_serves_protoc() {
         generated.contains("#[quelt(int32, tag = \"1\")]\n    pub x: i32,"),
         "{generated}"
     );
+    assert!(
+        generated.contains("pub const FILE_DESCRIPTOR_SET: &[u8] = b\"\\\n\\x0a"),
+        "{generated}"
+    );
     assert!(out.join("mod.rs").is_file());
+    std::fs::remove_dir_all(dir).unwrap();
+}
+
+/// Keeps what it is handed, and appends a marker per service and per package.
+struct Recorder(std::rc::Rc<std::cell::RefCell<Vec<quelt_build::Service>>>);
+
+impl quelt_build::ServiceGenerator for Recorder {
+    fn generate(&mut self, service: quelt_build::Service, buf: &mut String) {
+        buf.push_str(&format!("// service {}\n", service.name));
+        self.0.borrow_mut().push(service);
+    }
+
+    fn finalize(&mut self, buf: &mut String) {
+        buf.push_str("// end\n");
+    }
+}
+
+#[test]
+fn a_service_generator_gets_every_service_and_appends_to_its_package() {
+    let dir = scratch(&[
+        ("proto/other.proto", "syntax = \"proto3\"; package other; message Thing {}"),
+        (
+            "proto/svc.proto",
+            "syntax = \"proto3\";\npackage a.b;\nimport \"other.proto\";\n\
+             import \"google/protobuf/empty.proto\";\n\
+             message Req {}\n\n\
+             // Detached.\n\n\
+             // The service.\n\
+             service shop_front { option deprecated = true;\n\
+               rpc Type(stream Req) returns (other.Thing);  // Trailing.\n\
+               rpc Watch(google.protobuf.Empty) returns (stream Req) { option deprecated = true; }\n\
+             }\n\
+             service Second {}\n",
+        ),
+    ]);
+    let out = dir.join("out");
+    let seen = std::rc::Rc::default();
+    config(&out)
+        .service_generator(Box::new(Recorder(std::rc::Rc::clone(&seen))))
+        .compile_protos(
+            &[dir.join("proto/svc.proto"), dir.join("proto/other.proto")],
+            &[dir.join("proto")],
+        )
+        .unwrap();
+    let generated = std::fs::read_to_string(out.join("a.b.rs")).unwrap();
+    assert!(
+        generated.ends_with("}\n\n// service ShopFront\n// service Second\n// end\n"),
+        "{generated}"
+    );
+    // No services, nothing appended.
+    assert!(std::fs::read_to_string(out.join("other.rs"))
+        .unwrap()
+        .ends_with("}\n"));
+
+    let lines = |text: &[&str]| text.iter().map(|l| l.to_string()).collect::<Vec<_>>();
+    let method = |name: &str, proto_name: &str| quelt_build::Method {
+        name: name.into(),
+        proto_name: proto_name.into(),
+        comments: Default::default(),
+        input_type: "Req".into(),
+        output_type: "Req".into(),
+        input_proto_type: ".a.b.Req".into(),
+        output_proto_type: ".a.b.Req".into(),
+        client_streaming: false,
+        server_streaming: false,
+        deprecated: false,
+        options: Vec::new(),
+    };
+    let expected = vec![
+        quelt_build::Service {
+            name: "ShopFront".into(),
+            proto_name: "shop_front".into(),
+            package: "a.b".into(),
+            comments: quelt_build::Comments {
+                leading_detached: vec![lines(&[" Detached."])],
+                leading: lines(&[" The service."]),
+                trailing: Vec::new(),
+                doc: lines(&[" The service."]),
+            },
+            methods: vec![
+                quelt_build::Method {
+                    comments: quelt_build::Comments {
+                        trailing: lines(&[" Trailing."]),
+                        doc: lines(&[" Trailing."]),
+                        ..Default::default()
+                    },
+                    output_type: "super::super::other::Thing".into(),
+                    output_proto_type: ".other.Thing".into(),
+                    client_streaming: true,
+                    ..method("r#type", "Type")
+                },
+                quelt_build::Method {
+                    input_type: "::quelt_types::Empty".into(),
+                    input_proto_type: ".google.protobuf.Empty".into(),
+                    server_streaming: true,
+                    deprecated: true,
+                    // MethodOptions.deprecated (field 33) = true.
+                    options: vec![0x88, 0x02, 0x01],
+                    ..method("watch", "Watch")
+                },
+            ],
+            deprecated: true,
+            options: vec![0x88, 0x02, 0x01],
+        },
+        quelt_build::Service {
+            name: "Second".into(),
+            proto_name: "Second".into(),
+            package: "a.b".into(),
+            comments: Default::default(),
+            methods: Vec::new(),
+            deprecated: false,
+            options: Vec::new(),
+        },
+    ];
+    assert_eq!(*seen.borrow(), expected);
     std::fs::remove_dir_all(dir).unwrap();
 }

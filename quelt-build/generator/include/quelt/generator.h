@@ -14,6 +14,7 @@ typedef struct quelt_gen_file {
   char *name;
   char *content;
   size_t content_len;
+  char *services; /* with the option `services`: the file's services (plugin/service_records.h) */
 } quelt_gen_file;
 
 typedef struct quelt_gen_result {

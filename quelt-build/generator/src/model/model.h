@@ -71,12 +71,50 @@ struct MessageItem {
   std::vector<OneofItem> oneofs;
 };
 
+// A comment as protoc keeps it, for a service generator: the raw text of each part.
+struct CommentParts {
+  std::vector<std::string> leading_detached;
+  std::string leading;
+  std::string trailing;
+  // Leading and trailing, as a doc comment says them.
+  std::string joined() const {
+    if (leading.empty() || trailing.empty()) return leading + trailing;
+    return leading + "\n" + trailing;
+  }
+};
+
+// What a service generator learns of an RPC method.
+struct MethodItem {
+  CommentParts comments;
+  std::string ident;       // snake_case, keywords escaped: `say_hello`
+  std::string proto_name;  // `SayHello`
+  std::string input_type;  // Rust paths as seen from the package's module
+  std::string output_type;
+  std::string input_proto_type;  // `.acme.v1.HelloRequest`
+  std::string output_proto_type;
+  bool client_streaming = false;
+  bool server_streaming = false;
+  bool deprecated = false;
+  std::string options;  // the encoded `google.protobuf.MethodOptions`
+};
+
+struct ServiceItem {
+  CommentParts comments;
+  std::string ident;  // UpperCamelCase: `Greeter`
+  ProtoName proto;
+  bool deprecated = false;
+  std::string options;  // the encoded `google.protobuf.ServiceOptions`
+  std::vector<MethodItem> methods;
+};
+
 // One generated file: the types of one protobuf package.
 struct PackageFile {
   std::string name;                  // `a.b.rs`, `_.rs` for files without a package
   std::vector<std::string> sources;  // the .proto files it comes from
   std::vector<MessageItem> messages;
   std::vector<EnumItem> enums;
+  std::string descriptor_set;         // encoded, to embed; empty when not asked for
+  std::vector<ServiceItem> services;  // for quelt-build's service generator, when asked for
 };
 
 }  // namespace quelt::gen

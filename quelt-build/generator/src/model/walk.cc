@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "descriptors/descriptor_set.h"
+#include "naming/case.h"
 #include "types/mapping.h"
 #include "types/shape.h"
 
@@ -20,15 +22,19 @@ std::string place(const D *d) {
 }
 
 template <typename D>
-std::string comment(const D *d) {
+CommentParts comment_parts(const D *d) {
+  CommentParts parts;
   pb::SourceLocation location;
-  if (!d->GetSourceLocation(&location)) return "";
-  std::string text = location.leading_comments;
-  if (!location.trailing_comments.empty()) {
-    if (!text.empty()) text += "\n";
-    text += location.trailing_comments;
-  }
-  return text;
+  if (!d->GetSourceLocation(&location)) return parts;
+  parts.leading_detached = location.leading_detached_comments;
+  parts.leading = location.leading_comments;
+  parts.trailing = location.trailing_comments;
+  return parts;
+}
+
+template <typename D>
+std::string comment(const D *d) {
+  return comment_parts(d).joined();
 }
 
 // `d`'s name from its package on.
@@ -143,6 +149,33 @@ class Walker {
                         "` skipped: quelt does not support extensions");
   }
 
+  ServiceItem service(const pb::ServiceDescriptor *s) {
+    ServiceItem item;
+    item.comments = comment_parts(s);
+    item.ident = escape_keyword(to_upper_camel(s->name()));
+    item.proto = proto_name(s);
+    item.deprecated = s->options().deprecated();
+    item.options = s->options().SerializeAsString();
+    const Scope package = names_.package_scope(s->file()->package());
+    for (int i = 0; i < s->method_count(); ++i) {
+      const pb::MethodDescriptor *m = s->method(i);
+      MethodItem method;
+      method.comments = comment_parts(m);
+      method.ident = escape_keyword(to_snake_case(m->name()));
+      method.proto_name = m->name();
+      method.input_type = names_.path(package, m->input_type());
+      method.output_type = names_.path(package, m->output_type());
+      method.input_proto_type = "." + m->input_type()->full_name();
+      method.output_proto_type = "." + m->output_type()->full_name();
+      method.client_streaming = m->client_streaming();
+      method.server_streaming = m->server_streaming();
+      method.deprecated = m->options().deprecated();
+      method.options = m->options().SerializeAsString();
+      item.methods.push_back(std::move(method));
+    }
+    return item;
+  }
+
   void skip_service(const pb::ServiceDescriptor *s) {
     warnings_.push_back(place(s) + ": warning: service `." + s->full_name() +
                         "` skipped: quelt generates no service code");
@@ -254,8 +287,15 @@ Result<PackageFile> walk_package(const std::vector<const pb::FileDescriptor *> &
       out.enums.push_back(walker.enumeration(e));
     }
     for (int i = 0; i < file->extension_count(); ++i) walker.skip_extension(file->extension(i));
-    for (int i = 0; i < file->service_count(); ++i) walker.skip_service(file->service(i));
+    for (int i = 0; i < file->service_count(); ++i) {
+      if (options.services) {
+        out.services.push_back(walker.service(file->service(i)));
+      } else {
+        walker.skip_service(file->service(i));
+      }
+    }
   }
+  if (options.file_descriptor_set) out.descriptor_set = descriptor_set(sorted);
   return out;
 }
 

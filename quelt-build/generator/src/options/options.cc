@@ -94,15 +94,24 @@ Result<Options> parse_options(std::string_view parameter) {
     const std::string value = eq == std::string::npos ? "" : item.substr(eq + 1);
     const bool has_value = eq != std::string::npos;
 
-    static constexpr std::string_view kKnown[] = {
-        "bytes",           "btree_map",   "unknown_fields",           "type_attribute",
-        "field_attribute", "extern_path", "compile_well_known_types", "include_file"};
+    static constexpr std::string_view kKnown[] = {"bytes",
+                                                  "btree_map",
+                                                  "unknown_fields",
+                                                  "type_attribute",
+                                                  "field_attribute",
+                                                  "extern_path",
+                                                  "compile_well_known_types",
+                                                  "include_file",
+                                                  "file_descriptor_set",
+                                                  "services"};
     if (std::find(std::begin(kKnown), std::end(kKnown), key) == std::end(kKnown)) {
       return fail("unknown option `" + key + "`");
     }
-    if (key == "compile_well_known_types") {
-      if (has_value) return fail("option `compile_well_known_types` takes no value");
-      options.compile_well_known_types = true;
+    if (key == "compile_well_known_types" || key == "file_descriptor_set" || key == "services") {
+      if (has_value) return fail(concat("option `", key, "` takes no value"));
+      (key == "compile_well_known_types" ? options.compile_well_known_types
+       : key == "file_descriptor_set"    ? options.file_descriptor_set
+                                         : options.services) = true;
       continue;
     }
     if (!has_value) return fail(concat("option `", key, "` needs a value (`", key, "=...`)"));

@@ -31,6 +31,9 @@ struct Options {
   std::vector<ExternPath> extern_paths;  // the well-known types' entry comes last
   bool compile_well_known_types = false;
   std::string include_file;  // include_file=NAME: a file that nests every package in its module
+  bool file_descriptor_set = false;  // file_descriptor_set: each package embeds its descriptors
+  // services: hand every service to quelt-build's service generator instead of skipping it.
+  bool services = false;
 };
 
 // Reads the parameter. Fails on an unknown item, a missing value or a malformed path, naming

@@ -89,6 +89,7 @@ void run(quelt_gen_result &result, const unsigned char *set, size_t set_len,
     slot.name = copy(file.name);
     slot.content = copy(file.content);
     slot.content_len = file.content.size();
+    slot.services = copy(file.services);
   }
 }
 
@@ -120,6 +121,7 @@ extern "C" void quelt_gen_free(quelt_gen_result *result) {
   for (size_t i = 0; i < result->file_count; ++i) {
     std::free(result->files[i].name);
     std::free(result->files[i].content);
+    std::free(result->files[i].services);
   }
   std::free(result->files);
   std::free(result->warnings);

@@ -13,6 +13,7 @@
 #include "model/walk.h"
 #include "naming/names.h"
 #include "options/options.h"
+#include "plugin/service_records.h"
 
 namespace quelt::gen {
 namespace {
@@ -65,11 +66,11 @@ Result<std::vector<GeneratedFile>> generate(const std::vector<const pb::FileDesc
   for (const auto &[package, package_files] : packages) {
     Result<PackageFile> model = walk_package(package_files, names, options.value(), warnings);
     if (!model) return fail(model.error());
-    out.push_back({model->name, emit_file(model.value())});
+    out.push_back({model->name, emit_file(model.value()), service_records(model->services)});
     modules.push_back({names.package_scope(package), model->name});
   }
   if (!options->include_file.empty()) {
-    out.push_back({options->include_file, emit_include_file(modules)});
+    out.push_back({options->include_file, emit_include_file(modules), ""});
   }
   return out;
 }

@@ -16,6 +16,7 @@ namespace quelt::gen {
 struct GeneratedFile {
   std::string name;
   std::string content;
+  std::string services;  // the package's services as service_records writes them
 };
 
 // Generates the files for `files`, whose imports must be reachable through the descriptors.

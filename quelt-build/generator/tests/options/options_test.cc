@@ -21,9 +21,14 @@ TEST(Options, ReadsEveryItem) {
   EXPECT_EQ(options->extern_paths[1].proto_path, ".google.protobuf");
   EXPECT_FALSE(options->compile_well_known_types);
 
-  auto wkt = parse_options("compile_well_known_types");
-  ASSERT_TRUE(wkt.ok());
-  EXPECT_TRUE(wkt->extern_paths.empty());
+  EXPECT_FALSE(options->file_descriptor_set);
+  EXPECT_FALSE(options->services);
+
+  auto flags = parse_options("compile_well_known_types,file_descriptor_set,services");
+  ASSERT_TRUE(flags.ok());
+  EXPECT_TRUE(flags->extern_paths.empty());
+  EXPECT_TRUE(flags->file_descriptor_set);
+  EXPECT_TRUE(flags->services);
 }
 
 TEST(Options, RefusesWhatItCannotUse) {
@@ -37,6 +42,8 @@ TEST(Options, RefusesWhatItCannotUse) {
       {"field_attribute=.a=derive(Eq)", "invalid attribute `derive(Eq)`"},
       {"extern_path=.a=a::b", "invalid Rust path `a::b`"},
       {"compile_well_known_types=1", "option `compile_well_known_types` takes no value"},
+      {"file_descriptor_set=x", "option `file_descriptor_set` takes no value"},
+      {"services=1", "option `services` takes no value"},
   };
   for (const auto &[parameter, message] : cases) {
     auto options = parse_options(parameter);

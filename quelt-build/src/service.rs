@@ -1,0 +1,190 @@
+//! Services for a user's code generator: the model the C++ generator hands over, and the trait.
+
+/// Writes Rust code for protobuf services, given to [`Config::service_generator`]
+/// (crate::Config::service_generator). Its code is appended to the generated file of the
+/// service's package, so it names the package's types as [`Method::input_type`] does.
+pub trait ServiceGenerator {
+    /// Appends the code for `service` to `buf`.
+    fn generate(&mut self, service: Service, buf: &mut String);
+
+    /// Appends what the services of one package share, after the last of them.
+    fn finalize(&mut self, _buf: &mut String) {}
+}
+
+/// A `service` of a `.proto` file.
+#[derive(Clone, Debug, PartialEq, Eq)]
+pub struct Service {
+    /// The Rust identifier, UpperCamelCase: `Greeter`.
+    pub name: String,
+    /// The name in the `.proto` file.
+    pub proto_name: String,
+    /// The protobuf package, empty for a file without one.
+    pub package: String,
+    pub comments: Comments,
+    /// The RPCs, in declaration order.
+    pub methods: Vec<Method>,
+    /// The service's `deprecated` option.
+    pub deprecated: bool,
+    /// The encoded `google.protobuf.ServiceOptions` (`quelt_types::ServiceOptions` decodes it).
+    pub options: Vec<u8>,
+}
+
+/// An `rpc` of a service.
+#[derive(Clone, Debug, PartialEq, Eq)]
+pub struct Method {
+    /// The Rust identifier, snake_case, keywords raw: `say_hello`, `r#type`.
+    pub name: String,
+    /// The name in the `.proto` file: `SayHello`.
+    pub proto_name: String,
+    pub comments: Comments,
+    /// The request type as the code of the package's module names it: `HelloRequest`,
+    /// `super::common::Id`, `::quelt_types::Empty`.
+    pub input_type: String,
+    /// The response type, named so too.
+    pub output_type: String,
+    /// The request type's fully qualified protobuf name: `.acme.v1.HelloRequest`.
+    pub input_proto_type: String,
+    /// The response type's fully qualified protobuf name.
+    pub output_proto_type: String,
+    /// Whether the client sends a stream of requests.
+    pub client_streaming: bool,
+    /// Whether the server answers with a stream of responses.
+    pub server_streaming: bool,
+    /// The method's `deprecated` option.
+    pub deprecated: bool,
+    /// The encoded `google.protobuf.MethodOptions` (`quelt_types::MethodOptions` decodes it).
+    pub options: Vec<u8>,
+}
+
+/// The comments of a service or method as protoc keeps them: each a list of lines without the
+/// `//` markers (a line usually begins with a space).
+#[derive(Clone, Debug, Default, PartialEq, Eq)]
+pub struct Comments {
+    /// The comments before the element that a blank line separates from it.
+    pub leading_detached: Vec<Vec<String>>,
+    /// The comment just before the element.
+    pub leading: Vec<String>,
+    /// The comment after it, on its line or the next.
+    pub trailing: Vec<String>,
+    /// The leading and trailing comment as the generated types' documentation says them: the
+    /// lines to follow `///`, with code blocks marked `text` so that they are no doctests.
+    pub doc: Vec<String>,
+}
+
+impl Comments {
+    /// `doc` as doc comment lines, each indented by `indent` spaces and ending in a newline.
+    pub fn doc_comment(&self, indent: usize) -> String {
+        let mut out = String::new();
+        for line in &self.doc {
+            out.extend(std::iter::repeat(' ').take(indent));
+            out.push_str("///");
+            out.push_str(line);
+            out.push('\n');
+        }
+        out
+    }
+}
+
+/// Reads the records of the C++ generator (generator/src/plugin/service_records.h).
+pub(crate) fn parse(records: &str) -> Result<Vec<Service>, String> {
+    let mut services: Vec<Service> = Vec::new();
+    for line in records.lines() {
+        let mut fields = line.split('\t').map(unescape);
+        let kind = fields.next().unwrap_or_default();
+        let mut next = || {
+            fields
+                .next()
+                .ok_or_else(|| format!("short record {line:?}"))
+        };
+        if kind == "service" {
+            services.push(Service {
+                name: next()?,
+                proto_name: next()?,
+                package: next()?,
+                deprecated: next()? == "1",
+                options: hex(&next()?)?,
+                comments: Comments::default(),
+                methods: Vec::new(),
+            });
+            services.last_mut().unwrap().comments = comments(&mut fields);
+        } else if kind == "method" {
+            let service = services
+                .last_mut()
+                .ok_or_else(|| format!("a method before any service: {line:?}"))?;
+            let mut method = Method {
+                name: next()?,
+                proto_name: next()?,
+                input_type: next()?,
+                output_type: next()?,
+                input_proto_type: next()?,
+                output_proto_type: next()?,
+                client_streaming: next()? == "1",
+                server_streaming: next()? == "1",
+                deprecated: next()? == "1",
+                options: hex(&next()?)?,
+                comments: Comments::default(),
+            };
+            method.comments = comments(&mut fields);
+            service.methods.push(method);
+        } else {
+            return Err(format!("unknown record {line:?}"));
+        }
+    }
+    Ok(services)
+}
+
+fn comments(fields: &mut impl Iterator<Item = String>) -> Comments {
+    let lines = |text: String| -> Vec<String> {
+        if text.is_empty() {
+            Vec::new()
+        } else {
+            text.trim_end_matches('\n')
+                .split('\n')
+                .map(str::to_owned)
+                .collect()
+        }
+    };
+    let leading = lines(fields.next().unwrap_or_default());
+    let trailing = lines(fields.next().unwrap_or_default());
+    let doc = fields.next().unwrap_or_default();
+    let doc = if doc.is_empty() {
+        Vec::new()
+    } else {
+        doc.split('\n').map(str::to_owned).collect()
+    };
+    Comments {
+        leading_detached: fields.map(lines).collect(),
+        leading,
+        trailing,
+        doc,
+    }
+}
+
+fn unescape(field: &str) -> String {
+    let mut out = String::with_capacity(field.len());
+    let mut chars = field.chars();
+    while let Some(c) = chars.next() {
+        if c != '\\' {
+            out.push(c);
+            continue;
+        }
+        match chars.next() {
+            Some('t') => out.push('\t'),
+            Some('n') => out.push('\n'),
+            Some(other) => out.push(other),
+            None => out.push('\\'),
+        }
+    }
+    out
+}
+
+fn hex(text: &str) -> Result<Vec<u8>, String> {
+    (0..text.len())
+        .step_by(2)
+        .map(|i| {
+            text.get(i..i + 2)
+                .and_then(|pair| u8::from_str_radix(pair, 16).ok())
+                .ok_or_else(|| format!("invalid options {text:?}"))
+        })
+        .collect()
+}
