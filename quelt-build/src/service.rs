@@ -1,7 +1,7 @@
 //! Services for a user's code generator: the model the C++ generator hands over, and the trait.
 
-/// Writes Rust code for protobuf services, given to [`Config::service_generator`]
-/// (crate::Config::service_generator). Its code is appended to the generated file of the
+/// Writes Rust code for protobuf services, given to
+/// [`Config::service_generator`](crate::Config::service_generator). Its code is appended to the generated file of the
 /// service's package, so it names the package's types as [`Method::input_type`] does.
 pub trait ServiceGenerator {
     /// Appends the code for `service` to `buf`.
@@ -20,6 +20,7 @@ pub struct Service {
     pub proto_name: String,
     /// The protobuf package, empty for a file without one.
     pub package: String,
+    /// Its comments.
     pub comments: Comments,
     /// The RPCs, in declaration order.
     pub methods: Vec<Method>,
@@ -36,6 +37,7 @@ pub struct Method {
     pub name: String,
     /// The name in the `.proto` file: `SayHello`.
     pub proto_name: String,
+    /// Its comments.
     pub comments: Comments,
     /// The request type as the code of the package's module names it: `HelloRequest`,
     /// `super::common::Id`, `::quelt_types::Empty`.
