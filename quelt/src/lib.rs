@@ -100,6 +100,8 @@ pub use quelt_derive::Oneof;
 
 pub mod encoding;
 mod error;
+#[cfg(feature = "json")]
+pub mod json;
 mod message;
 mod name;
 pub mod reflect;
