@@ -1,9 +1,258 @@
-//! Protobuf's JSON mapping (feature `json`).
+//! Protobuf's JSON mapping (feature `json`), for every message that derives
+//! [`quelt::Reflect`](crate::Reflect).
+//!
+//! Fields are printed under their JSON names (lowerCamelCase) and parsed under either the JSON
+//! or the protobuf name; fields without presence are left out at their default; 64-bit
+//! integers are strings; `bytes` are base64; enumerations are printed by name; the well-known
+//! types have their own forms (`Timestamp` as RFC 3339, `Duration` as `"1.5s"`, wrappers as
+//! their value, `Struct`/`Value`/`ListValue` as any JSON, `Any` with `@type`).
+//!
+//! ```ignore
+//! let text = quelt::json::to_string(&task)?;
+//! let back: Task = quelt::json::from_str(&text)?;
+//! let options = quelt::json::Options::new().emit_defaults(true).proto_names(true);
+//! let text = options.to_string(&task)?;
+//! ```
+//!
+//! Messages are also serde [`Serialize`](serde::Serialize) and
+//! [`Deserialize`](serde::Deserialize) with this mapping (and the default options), so they
+//! work with `serde_json::Value` and any other serde format.
 
 mod base64;
 mod error;
 mod field_mask;
 mod number;
+mod parse;
+mod print;
 mod time;
+mod well_known;
+
+use std::io;
 
 pub use error::{Category, Error};
+#[doc(hidden)]
+pub use serde;
+
+use crate::reflect::{Reflect, TypeRegistry};
+use parse::{Context, MessageSeed};
+use print::MessageOut;
+use serde::de::DeserializeSeed;
+use serde::{Deserializer, Serialize, Serializer};
+
+/// How to print and parse: the options every protobuf JSON library offers. The default
+/// prints what libprotobuf prints by default and parses strictly.
+#[derive(Clone, Copy, Default)]
+pub struct Options<'r> {
+    emit_defaults: bool,
+    proto_names: bool,
+    enums_as_ints: bool,
+    ignore_unknown_fields: bool,
+    registry: Option<&'r TypeRegistry>,
+}
+
+impl<'r> Options<'r> {
+    /// The default options.
+    pub const fn new() -> Self {
+        Options {
+            emit_defaults: false,
+            proto_names: false,
+            enums_as_ints: false,
+            ignore_unknown_fields: false,
+            registry: None,
+        }
+    }
+
+    /// Prints fields without presence at their default value, and empty repeated and map
+    /// fields (libprotobuf's `always_print_primitive_fields`).
+    pub const fn emit_defaults(mut self, on: bool) -> Self {
+        self.emit_defaults = on;
+        self
+    }
+
+    /// Prints fields under their protobuf names instead of their JSON names.
+    pub const fn proto_names(mut self, on: bool) -> Self {
+        self.proto_names = on;
+        self
+    }
+
+    /// Prints enumerations as numbers instead of names.
+    pub const fn enums_as_ints(mut self, on: bool) -> Self {
+        self.enums_as_ints = on;
+        self
+    }
+
+    /// Parsing skips fields it does not know, and enumeration names it does not know.
+    pub const fn ignore_unknown_fields(mut self, on: bool) -> Self {
+        self.ignore_unknown_fields = on;
+        self
+    }
+
+    /// The types that an `Any` may hold, by full name.
+    pub const fn registry(mut self, registry: &'r TypeRegistry) -> Self {
+        self.registry = Some(registry);
+        self
+    }
+
+    /// `message` as serde data under these options.
+    pub fn serializable<'a>(&'a self, message: &'a dyn Reflect) -> impl Serialize + 'a {
+        MessageOut {
+            options: self,
+            message,
+        }
+    }
+
+    /// Prints `message` to a string.
+    pub fn to_string(&self, message: &dyn Reflect) -> Result<String, Error> {
+        let bytes = self.to_vec(message)?;
+        // serde_json writes UTF-8 only.
+        Ok(String::from_utf8(bytes).unwrap_or_default())
+    }
+
+    /// Prints `message` to a string, indented by two spaces.
+    pub fn to_string_pretty(&self, message: &dyn Reflect) -> Result<String, Error> {
+        let mut out = Vec::new();
+        let mut serializer = serde_json::Serializer::pretty(&mut out);
+        self.serializable(message)
+            .serialize(&mut serializer)
+            .map_err(print_error)?;
+        Ok(String::from_utf8(out).unwrap_or_default())
+    }
+
+    /// Prints `message` to bytes.
+    pub fn to_vec(&self, message: &dyn Reflect) -> Result<Vec<u8>, Error> {
+        let mut out = Vec::with_capacity(128);
+        self.to_writer(&mut out, message)?;
+        Ok(out)
+    }
+
+    /// Prints `message` to `writer`.
+    pub fn to_writer<W: io::Write>(&self, writer: W, message: &dyn Reflect) -> Result<(), Error> {
+        let mut serializer = serde_json::Serializer::new(writer);
+        self.serializable(message)
+            .serialize(&mut serializer)
+            .map_err(print_error)
+    }
+
+    /// Parses a message from JSON text.
+    pub fn from_str<M: Reflect + Default>(&self, text: &str) -> Result<M, Error> {
+        let mut message = M::default();
+        self.merge(&mut message, &mut serde_json::Deserializer::from_str(text))?;
+        Ok(message)
+    }
+
+    /// Parses a message from JSON bytes.
+    pub fn from_slice<M: Reflect + Default>(&self, bytes: &[u8]) -> Result<M, Error> {
+        let mut message = M::default();
+        self.merge(
+            &mut message,
+            &mut serde_json::Deserializer::from_slice(bytes),
+        )?;
+        Ok(message)
+    }
+
+    /// Parses JSON text into `message`, merging as binary decoding merges.
+    pub fn merge_str(&self, message: &mut dyn Reflect, text: &str) -> Result<(), Error> {
+        self.merge(message, &mut serde_json::Deserializer::from_str(text))
+    }
+
+    fn merge<'de, R: serde_json::de::Read<'de>>(
+        &self,
+        message: &mut dyn Reflect,
+        deserializer: &mut serde_json::Deserializer<R>,
+    ) -> Result<(), Error> {
+        let mut context = Context::new(self);
+        MessageSeed {
+            context: &mut context,
+            message,
+        }
+        .deserialize(&mut *deserializer)
+        .and_then(|()| deserializer.end())
+        .map_err(|error| Error::from_serde_json(error, context.path()))
+    }
+
+    /// Parses into `message` from any serde deserializer; an error names the path of the
+    /// field at fault in its text.
+    pub fn deserialize_into<'de, D: Deserializer<'de>>(
+        &self,
+        message: &mut dyn Reflect,
+        deserializer: D,
+    ) -> Result<(), D::Error> {
+        let mut context = Context::new(self);
+        let result = MessageSeed {
+            context: &mut context,
+            message,
+        }
+        .deserialize(deserializer);
+        result.map_err(|error| {
+            let path = context.path();
+            if path.is_empty() {
+                error
+            } else {
+                serde::de::Error::custom(format_args!("{path}: {error}"))
+            }
+        })
+    }
+}
+
+fn print_error(error: serde_json::Error) -> Error {
+    let category = if error.is_io() {
+        Category::Io
+    } else {
+        Category::Print
+    };
+    Error::new(category, error.to_string(), String::new())
+}
+
+static DEFAULT: Options<'static> = Options::new();
+
+/// Prints `message` with the default options.
+pub fn to_string(message: &dyn Reflect) -> Result<String, Error> {
+    DEFAULT.to_string(message)
+}
+
+/// Prints `message` with the default options, indented by two spaces.
+pub fn to_string_pretty(message: &dyn Reflect) -> Result<String, Error> {
+    DEFAULT.to_string_pretty(message)
+}
+
+/// Prints `message` to bytes with the default options.
+pub fn to_vec(message: &dyn Reflect) -> Result<Vec<u8>, Error> {
+    DEFAULT.to_vec(message)
+}
+
+/// Prints `message` to `writer` with the default options.
+pub fn to_writer<W: io::Write>(writer: W, message: &dyn Reflect) -> Result<(), Error> {
+    DEFAULT.to_writer(writer, message)
+}
+
+/// Parses a message from JSON text with the default options.
+pub fn from_str<M: Reflect + Default>(text: &str) -> Result<M, Error> {
+    DEFAULT.from_str(text)
+}
+
+/// Parses a message from JSON bytes with the default options.
+pub fn from_slice<M: Reflect + Default>(bytes: &[u8]) -> Result<M, Error> {
+    DEFAULT.from_slice(bytes)
+}
+
+/// serde `Serialize` for messages: what `#[derive(quelt::Reflect)]` delegates to.
+pub fn serialize<S: Serializer>(message: &dyn Reflect, serializer: S) -> Result<S::Ok, S::Error> {
+    DEFAULT.serializable(message).serialize(serializer)
+}
+
+/// serde `Deserialize` for messages: what `#[derive(quelt::Reflect)]` delegates to.
+pub fn deserialize<'de, M: Reflect + Default, D: Deserializer<'de>>(
+    deserializer: D,
+) -> Result<M, D::Error> {
+    let mut message = M::default();
+    DEFAULT.deserialize_into(&mut message, deserializer)?;
+    Ok(message)
+}
+
+/// Parses into `message` from any serde deserializer with the default options.
+pub fn deserialize_into<'de, D: Deserializer<'de>>(
+    message: &mut dyn Reflect,
+    deserializer: D,
+) -> Result<(), D::Error> {
+    DEFAULT.deserialize_into(message, deserializer)
+}

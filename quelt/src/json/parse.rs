@@ -1,0 +1,1123 @@
+//! Parsing: serde data in protobuf's JSON mapping into a message, from any `Deserializer`.
+//!
+//! Each JSON value is read by a seed that knows the field it goes to, so values land in the
+//! message as they are read, with no tree in between (but for an `Any` whose `@type` comes
+//! after its fields).
+
+use std::fmt;
+
+use serde::de::{
+    self, DeserializeSeed, Deserializer, Error as _, IgnoredAny, MapAccess, SeqAccess, Visitor,
+};
+
+use super::number::{self, NumberError};
+use super::well_known::{self, WellKnown};
+use super::{base64, field_mask, time, Options};
+use crate::reflect::{
+    Cardinality, EnumDescriptor, FieldDescriptor, FieldMut, Kind, ListMut, MapMut,
+    MessageDescriptor, Reflect, SlotMut, Value,
+};
+
+/// How deep messages (and `Struct`/`ListValue` levels) may nest, as in binary decoding.
+pub(crate) const RECURSION_LIMIT: usize = 100;
+
+/// One step of the path to a value, recorded as an error travels out of it.
+enum Step {
+    Field(&'static str),
+    Index(usize),
+    Key(String),
+}
+
+/// What every seed of one parse shares.
+pub(crate) struct Context<'a> {
+    options: &'a Options<'a>,
+    depth: usize,
+    /// The path to the value at fault, innermost step first; empty unless parsing failed.
+    trail: Vec<Step>,
+}
+
+impl<'a> Context<'a> {
+    pub(crate) fn new(options: &'a Options<'a>) -> Self {
+        Context {
+            options,
+            depth: 0,
+            trail: Vec::new(),
+        }
+    }
+
+    /// The path to the value at which parsing failed, as JSON names it: `a.b[2]["k"]`.
+    pub(crate) fn path(&self) -> String {
+        let mut path = String::new();
+        for step in self.trail.iter().rev() {
+            match step {
+                Step::Field(name) => {
+                    if !path.is_empty() {
+                        path.push('.');
+                    }
+                    path.push_str(name);
+                }
+                Step::Index(i) => path.push_str(&format!("[{i}]")),
+                Step::Key(key) => path.push_str(&format!("[{key:?}]")),
+            }
+        }
+        path
+    }
+
+    fn enter<E: de::Error>(&mut self) -> Result<(), E> {
+        self.depth += 1;
+        if self.depth > RECURSION_LIMIT {
+            return Err(E::custom(format!(
+                "nesting deeper than {RECURSION_LIMIT} levels"
+            )));
+        }
+        Ok(())
+    }
+
+    fn leave(&mut self) {
+        self.depth -= 1;
+    }
+}
+
+fn mismatch<E: de::Error>() -> E {
+    E::custom("value of another type than the field's")
+}
+
+fn slot_of<E: de::Error>(message: &mut dyn Reflect, index: usize) -> Result<SlotMut<'_>, E> {
+    match message.field_mut(index) {
+        FieldMut::Value(slot) => Ok(slot),
+        _ => Err(mismatch()),
+    }
+}
+
+fn message_of<E: de::Error>(slot: SlotMut<'_>) -> Result<&mut dyn Reflect, E> {
+    slot.message().ok_or_else(mismatch)
+}
+
+/// Sets a singular field of a well-known type by its number.
+fn set_number<E: de::Error>(
+    message: &mut dyn Reflect,
+    number: u32,
+    value: Value<'_>,
+) -> Result<(), E> {
+    let index = well_known::index(message, number).ok_or_else(mismatch::<E>)?;
+    slot_of::<E>(message, index)?
+        .set(value)
+        .map_err(|_| mismatch())
+}
+
+/// Reads a whole message (or a well-known type's own form) into `message`.
+pub(crate) struct MessageSeed<'c, 'a> {
+    pub(crate) context: &'c mut Context<'a>,
+    pub(crate) message: &'c mut dyn Reflect,
+}
+
+impl<'de> DeserializeSeed<'de> for MessageSeed<'_, '_> {
+    type Value = ();
+
+    fn deserialize<D: Deserializer<'de>>(self, deserializer: D) -> Result<(), D::Error> {
+        self.context.enter()?;
+        let descriptor = self.message.descriptor();
+        let result = match WellKnown::of(descriptor.full_name) {
+            None => deserializer.deserialize_map(FieldsVisitor {
+                context: &mut *self.context,
+                message: self.message,
+            }),
+            Some(kind) => well_known_form(self.context, self.message, kind, deserializer),
+        };
+        self.context.leave();
+        result
+    }
+}
+
+/// A JSON object of fields.
+struct FieldsVisitor<'c, 'a> {
+    context: &'c mut Context<'a>,
+    message: &'c mut dyn Reflect,
+}
+
+impl<'de> Visitor<'de> for FieldsVisitor<'_, '_> {
+    type Value = ();
+
+    fn expecting(&self, f: &mut fmt::Formatter<'_>) -> fmt::Result {
+        write!(f, "an object of {}", self.message.descriptor().full_name)
+    }
+
+    fn visit_map<A: MapAccess<'de>>(self, mut map: A) -> Result<(), A::Error> {
+        let mut fields = Fields::new(self.message.descriptor());
+        while let Some(key) = map.next_key_seed(KeySeed {
+            descriptor: fields.descriptor,
+        })? {
+            fields.entry(self.context, self.message, key, &mut map)?;
+        }
+        Ok(())
+    }
+}
+
+/// A key of an object of fields.
+enum Key {
+    Field(usize, &'static FieldDescriptor),
+    /// `@type`, in an `Any`.
+    Type,
+    Unknown(String),
+}
+
+struct KeySeed {
+    descriptor: &'static MessageDescriptor,
+}
+
+impl<'de> DeserializeSeed<'de> for KeySeed {
+    type Value = Key;
+
+    fn deserialize<D: Deserializer<'de>>(self, deserializer: D) -> Result<Key, D::Error> {
+        deserializer.deserialize_str(self)
+    }
+}
+
+impl<'de> Visitor<'de> for KeySeed {
+    type Value = Key;
+
+    fn expecting(&self, f: &mut fmt::Formatter<'_>) -> fmt::Result {
+        f.write_str("a field name")
+    }
+
+    fn visit_str<E: de::Error>(self, name: &str) -> Result<Key, E> {
+        // Both the JSON name and the protobuf name are accepted.
+        let found = self
+            .descriptor
+            .iter()
+            .find(|(_, field)| field.json_name == name || field.name == name);
+        Ok(match found {
+            Some((index, field)) => Key::Field(index, field),
+            None if name == "@type" => Key::Type,
+            None => Key::Unknown(name.to_owned()),
+        })
+    }
+}
+
+/// The fields of one JSON object: which were seen, to refuse a field twice or two members
+/// of one oneof.
+struct Fields {
+    descriptor: &'static MessageDescriptor,
+    seen: Vec<bool>,
+    oneofs: Vec<bool>,
+}
+
+impl Fields {
+    fn new(descriptor: &'static MessageDescriptor) -> Self {
+        Fields {
+            descriptor,
+            seen: vec![false; descriptor.len()],
+            oneofs: vec![false; descriptor.oneofs.len()],
+        }
+    }
+
+    /// Reads the value of one key into `message`.
+    fn entry<'de, A: MapAccess<'de>>(
+        &mut self,
+        context: &mut Context<'_>,
+        message: &mut dyn Reflect,
+        key: Key,
+        map: &mut A,
+    ) -> Result<(), A::Error> {
+        let (index, field) = match key {
+            Key::Field(index, field) => (index, field),
+            Key::Type | Key::Unknown(_) if context.options.ignore_unknown_fields => {
+                map.next_value::<IgnoredAny>()?;
+                return Ok(());
+            }
+            Key::Type => return Err(A::Error::custom("`@type` outside an Any")),
+            Key::Unknown(name) => {
+                return Err(A::Error::custom(format!(
+                    "unknown field `{name}` in {}",
+                    self.descriptor.full_name
+                )))
+            }
+        };
+        if std::mem::replace(&mut self.seen[index], true) {
+            return Err(A::Error::custom(format!(
+                "field `{}` given twice",
+                field.json_name
+            )));
+        }
+        let set = map
+            .next_value_seed(FieldSeed {
+                context: &mut *context,
+                message: &mut *message,
+                index,
+                field,
+            })
+            .map_err(|error| {
+                context.trail.push(Step::Field(field.json_name));
+                error
+            })?;
+        if set {
+            if let Some(oneof) = self.descriptor.oneof_of(index) {
+                if std::mem::replace(&mut self.oneofs[oneof], true) {
+                    return Err(A::Error::custom(format!(
+                        "more than one member of oneof `{}`",
+                        self.descriptor.oneofs[oneof].name
+                    )));
+                }
+            }
+        }
+        Ok(())
+    }
+}
+
+/// Whether `null` is a value of the kind rather than its absence.
+fn null_is_value(kind: Kind) -> bool {
+    match kind {
+        Kind::Message(describe) => describe().full_name == "google.protobuf.Value",
+        Kind::Enum(descriptor) => descriptor.full_name == well_known::NULL_VALUE,
+        _ => false,
+    }
+}
+
+/// The value of one field; `true` if it set the field (`null` leaves it alone).
+struct FieldSeed<'c, 'a> {
+    context: &'c mut Context<'a>,
+    message: &'c mut dyn Reflect,
+    index: usize,
+    field: &'static FieldDescriptor,
+}
+
+impl<'de> DeserializeSeed<'de> for FieldSeed<'_, '_> {
+    type Value = bool;
+
+    fn deserialize<D: Deserializer<'de>>(self, deserializer: D) -> Result<bool, D::Error> {
+        // A singular Value or NullValue reads `null` as itself; every other field as unset.
+        let singular = !matches!(
+            self.field.cardinality,
+            Cardinality::Repeated | Cardinality::Map(_)
+        );
+        if singular && null_is_value(self.field.kind) {
+            let slot = slot_of(self.message, self.index)?;
+            return ValueSeed {
+                context: self.context,
+                slot,
+                kind: self.field.kind,
+            }
+            .deserialize(deserializer)
+            .map(|_| true);
+        }
+        deserializer.deserialize_option(self)
+    }
+}
+
+impl<'de> Visitor<'de> for FieldSeed<'_, '_> {
+    type Value = bool;
+
+    fn expecting(&self, f: &mut fmt::Formatter<'_>) -> fmt::Result {
+        write!(f, "a value of field `{}`", self.field.json_name)
+    }
+
+    fn visit_none<E: de::Error>(self) -> Result<bool, E> {
+        Ok(false)
+    }
+
+    fn visit_unit<E: de::Error>(self) -> Result<bool, E> {
+        Ok(false)
+    }
+
+    fn visit_some<D: Deserializer<'de>>(self, deserializer: D) -> Result<bool, D::Error> {
+        let context = self.context;
+        let kind = self.field.kind;
+        match self.message.field_mut(self.index) {
+            FieldMut::Value(slot) => ValueSeed {
+                context,
+                slot,
+                kind,
+            }
+            .deserialize(deserializer)
+            .map(|_| true),
+            FieldMut::List(list) => {
+                deserializer.deserialize_seq(ListVisitor {
+                    context,
+                    list,
+                    kind,
+                })?;
+                Ok(true)
+            }
+            FieldMut::Map(map) => {
+                let key = self.field.map_key().ok_or_else(mismatch::<D::Error>)?;
+                deserializer.deserialize_map(MapVisitor {
+                    context,
+                    map,
+                    key,
+                    kind,
+                })?;
+                Ok(true)
+            }
+            FieldMut::None => Err(mismatch()),
+        }
+    }
+}
+
+/// One value of kind `kind` into `slot`; `false` if it was an enumeration name that is not
+/// known and unknown names are skipped.
+struct ValueSeed<'c, 'a> {
+    context: &'c mut Context<'a>,
+    slot: SlotMut<'c>,
+    kind: Kind,
+}
+
+impl<'de> DeserializeSeed<'de> for ValueSeed<'_, '_> {
+    type Value = bool;
+
+    fn deserialize<D: Deserializer<'de>>(self, deserializer: D) -> Result<bool, D::Error> {
+        let set = |mut slot: SlotMut<'_>, value: Value<'_>| {
+            slot.set(value).map_err(|_| mismatch::<D::Error>())
+        };
+        match self.kind {
+            Kind::Message(_) | Kind::Group(_) => {
+                let message = message_of(self.slot)?;
+                MessageSeed {
+                    context: self.context,
+                    message,
+                }
+                .deserialize(deserializer)?;
+            }
+            Kind::Enum(descriptor) => {
+                let seed = EnumSeed {
+                    descriptor,
+                    options: self.context.options,
+                };
+                match seed.deserialize(deserializer)? {
+                    Some(number) => set(self.slot, Value::I32(number))?,
+                    None => return Ok(false),
+                }
+            }
+            kind => scalar(self.slot, kind, deserializer)?,
+        }
+        Ok(true)
+    }
+}
+
+/// Stores an integer known to be in range as the value of its kind.
+type Store = fn(i128) -> Value<'static>;
+
+/// The range of an integer kind and how to store it.
+fn integer(kind: Kind) -> Option<(i128, i128, Store)> {
+    Some(match kind {
+        Kind::Int32 | Kind::Sint32 | Kind::Sfixed32 => {
+            (i32::MIN.into(), i32::MAX.into(), |v| Value::I32(v as i32))
+        }
+        Kind::Int64 | Kind::Sint64 | Kind::Sfixed64 => {
+            (i64::MIN.into(), i64::MAX.into(), |v| Value::I64(v as i64))
+        }
+        Kind::Uint32 | Kind::Fixed32 => (0, u32::MAX.into(), |v| Value::U32(v as u32)),
+        Kind::Uint64 | Kind::Fixed64 => (0, u64::MAX.into(), |v| Value::U64(v as u64)),
+        _ => return None,
+    })
+}
+
+/// serde_json hands the text of the next value, untouched, to a newtype struct of this name
+/// (its `RawValue`); other deserializers see a plain newtype struct. Integers are read from
+/// that text, exactly.
+const RAW_VALUE: &str = "$serde_json::private::RawValue";
+
+/// A scalar (not an enumeration, not a message) into `slot`.
+struct ScalarVisitor<'c> {
+    slot: SlotMut<'c>,
+    kind: Kind,
+}
+
+impl ScalarVisitor<'_> {
+    fn set<E: de::Error>(mut self, value: Value<'_>) -> Result<(), E> {
+        self.slot.set(value).map_err(|_| mismatch())
+    }
+
+    /// A number that the deserializer read as an integer.
+    fn integral<E: de::Error>(self, v: i128) -> Result<(), E> {
+        match (self.kind, integer(self.kind)) {
+            (_, Some((min, max, store))) if (min..=max).contains(&v) => self.set(store(v)),
+            (kind, Some(_)) => Err(E::custom(format!("{kind:?} value {v}: out of range"))),
+            (Kind::Double, None) => self.set(Value::F64(v as f64)),
+            (Kind::Float, None) => self.set(Value::F32(v as f32)),
+            (_, None) => Err(E::invalid_type(de::Unexpected::Other("number"), &self)),
+        }
+    }
+
+    fn number<E: de::Error>(self, text: &str, quoted: bool) -> Result<(), E> {
+        let describe = |error: NumberError| {
+            E::custom(format!(
+                "{:?} value {text}: {}",
+                self.kind,
+                error.describe()
+            ))
+        };
+        if let Some((min, max, store)) = integer(self.kind) {
+            let value = number::parse_integer(text, min, max).map_err(describe)?;
+            return self.set(store(value));
+        }
+        match self.kind {
+            Kind::Double => {
+                let value = number::parse_double(text).map_err(describe)?;
+                // Only strings name the non-finite values.
+                if !quoted && !value.is_finite() {
+                    return Err(describe(NumberError::Syntax));
+                }
+                self.set(Value::F64(value))
+            }
+            Kind::Float => {
+                let value = number::parse_float(text).map_err(describe)?;
+                if !quoted && !value.is_finite() {
+                    return Err(describe(NumberError::Syntax));
+                }
+                self.set(Value::F32(value))
+            }
+            _ => Err(E::invalid_type(de::Unexpected::Other("number"), &self)),
+        }
+    }
+}
+
+impl<'de> Visitor<'de> for ScalarVisitor<'_> {
+    type Value = ();
+
+    fn expecting(&self, f: &mut fmt::Formatter<'_>) -> fmt::Result {
+        match self.kind {
+            Kind::Bool => f.write_str("true or false"),
+            Kind::String => f.write_str("a string"),
+            Kind::Bytes => f.write_str("a base64 string"),
+            kind => write!(f, "a {kind:?} number or string"),
+        }
+    }
+
+    fn visit_bool<E: de::Error>(self, v: bool) -> Result<(), E> {
+        match self.kind {
+            Kind::Bool => self.set(Value::Bool(v)),
+            _ => Err(E::invalid_type(de::Unexpected::Bool(v), &self)),
+        }
+    }
+
+    fn visit_i64<E: de::Error>(self, v: i64) -> Result<(), E> {
+        self.integral(v.into())
+    }
+
+    fn visit_u64<E: de::Error>(self, v: u64) -> Result<(), E> {
+        self.integral(v.into())
+    }
+
+    fn visit_f64<E: de::Error>(self, v: f64) -> Result<(), E> {
+        match self.kind {
+            Kind::Double => self.set(Value::F64(v)),
+            Kind::Float if v.is_finite() && v.abs() > f64::from(f32::MAX) => {
+                Err(E::custom(format!("Float value {v}: out of range")))
+            }
+            Kind::Float => self.set(Value::F32(v as f32)),
+            // A deserializer that only has the float: exact as far as it goes.
+            _ if v.is_finite() => self.number(&format!("{v:e}"), false),
+            _ => Err(E::invalid_type(de::Unexpected::Float(v), &self)),
+        }
+    }
+
+    fn visit_str<E: de::Error>(self, v: &str) -> Result<(), E> {
+        match self.kind {
+            Kind::String => self.set(Value::String(v)),
+            Kind::Bytes => match base64::decode(v) {
+                Some(bytes) => self.set(Value::Bytes(&bytes)),
+                None => Err(E::custom("bytes value: not base64")),
+            },
+            Kind::Bool => Err(E::invalid_type(de::Unexpected::Str(v), &self)),
+            _ => self.number(v, true),
+        }
+    }
+
+    fn visit_newtype_struct<D: Deserializer<'de>>(self, deserializer: D) -> Result<(), D::Error> {
+        deserializer.deserialize_any(self)
+    }
+
+    /// serde_json's raw text of a number, or of any other value.
+    fn visit_map<A: MapAccess<'de>>(self, mut map: A) -> Result<(), A::Error> {
+        if map.next_key::<RawKey>()?.is_none() {
+            return Err(A::Error::invalid_type(de::Unexpected::Map, &self));
+        }
+        let raw = map.next_value::<RawText>()?.0;
+        match raw.as_bytes().first() {
+            Some(b'-' | b'0'..=b'9') => self.number(&raw, false),
+            // A string, a literal: read again, as the value it is.
+            _ => serde_json::Deserializer::from_str(&raw)
+                .deserialize_any(self)
+                .map_err(|error| {
+                    A::Error::custom(super::Error::from_serde_json(error, String::new()).message())
+                }),
+        }
+    }
+}
+
+/// The key under which serde_json hands over raw text; anything else is a real object.
+struct RawKey;
+
+impl<'de> de::Deserialize<'de> for RawKey {
+    fn deserialize<D: Deserializer<'de>>(deserializer: D) -> Result<RawKey, D::Error> {
+        struct V;
+        impl<'de> Visitor<'de> for V {
+            type Value = RawKey;
+            fn expecting(&self, f: &mut fmt::Formatter<'_>) -> fmt::Result {
+                f.write_str("a number")
+            }
+            fn visit_str<E: de::Error>(self, v: &str) -> Result<RawKey, E> {
+                if v == RAW_VALUE {
+                    Ok(RawKey)
+                } else {
+                    Err(E::invalid_type(de::Unexpected::Map, &self))
+                }
+            }
+        }
+        deserializer.deserialize_str(V)
+    }
+}
+
+struct RawText(String);
+
+impl<'de> de::Deserialize<'de> for RawText {
+    fn deserialize<D: Deserializer<'de>>(deserializer: D) -> Result<RawText, D::Error> {
+        String::deserialize(deserializer).map(RawText)
+    }
+}
+
+/// Reads integers through the raw text when the deserializer offers it.
+fn scalar<'de, D: Deserializer<'de>>(
+    slot: SlotMut<'_>,
+    kind: Kind,
+    deserializer: D,
+) -> Result<(), D::Error> {
+    if integer(kind).is_some() {
+        deserializer.deserialize_newtype_struct(RAW_VALUE, ScalarVisitor { slot, kind })
+    } else {
+        deserializer.deserialize_any(ScalarVisitor { slot, kind })
+    }
+}
+
+/// An enumeration by name or number: `None` for a name that is not known when unknown
+/// names are skipped.
+struct EnumSeed<'a> {
+    descriptor: &'static EnumDescriptor,
+    options: &'a Options<'a>,
+}
+
+impl<'de> DeserializeSeed<'de> for EnumSeed<'_> {
+    type Value = Option<i32>;
+
+    fn deserialize<D: Deserializer<'de>>(self, deserializer: D) -> Result<Option<i32>, D::Error> {
+        deserializer.deserialize_any(self)
+    }
+}
+
+impl<'de> Visitor<'de> for EnumSeed<'_> {
+    type Value = Option<i32>;
+
+    fn expecting(&self, f: &mut fmt::Formatter<'_>) -> fmt::Result {
+        write!(f, "a name or number of {}", self.descriptor.full_name)
+    }
+
+    fn visit_unit<E: de::Error>(self) -> Result<Option<i32>, E> {
+        if self.descriptor.full_name == well_known::NULL_VALUE {
+            Ok(Some(0))
+        } else {
+            Err(E::invalid_type(de::Unexpected::Unit, &self))
+        }
+    }
+
+    fn visit_i64<E: de::Error>(self, v: i64) -> Result<Option<i32>, E> {
+        i32::try_from(v)
+            .map(Some)
+            .map_err(|_| E::invalid_value(de::Unexpected::Signed(v), &self))
+    }
+
+    fn visit_u64<E: de::Error>(self, v: u64) -> Result<Option<i32>, E> {
+        i32::try_from(v)
+            .map(Some)
+            .map_err(|_| E::invalid_value(de::Unexpected::Unsigned(v), &self))
+    }
+
+    fn visit_str<E: de::Error>(self, v: &str) -> Result<Option<i32>, E> {
+        match self.descriptor.number_of(v) {
+            Some(number) => Ok(Some(number)),
+            None if self.options.ignore_unknown_fields => Ok(None),
+            None => Err(E::custom(format!(
+                "unknown {} name `{v}`",
+                self.descriptor.full_name
+            ))),
+        }
+    }
+}
+
+/// The elements of a repeated field.
+struct ListVisitor<'c, 'a> {
+    context: &'c mut Context<'a>,
+    list: &'c mut dyn ListMut,
+    kind: Kind,
+}
+
+impl<'de> Visitor<'de> for ListVisitor<'_, '_> {
+    type Value = ();
+
+    fn expecting(&self, f: &mut fmt::Formatter<'_>) -> fmt::Result {
+        f.write_str("an array")
+    }
+
+    fn visit_seq<A: SeqAccess<'de>>(self, mut seq: A) -> Result<(), A::Error> {
+        let (context, list, kind) = (self.context, self.list, self.kind);
+        let mut i = 0;
+        loop {
+            let element = match kind {
+                // An unknown name that is skipped adds no element.
+                Kind::Enum(descriptor) => match seq.next_element_seed(EnumSeed {
+                    descriptor,
+                    options: context.options,
+                }) {
+                    Ok(Some(Some(number))) => {
+                        list.push().set(Value::I32(number)).map_err(|_| mismatch())
+                    }
+                    Ok(Some(None)) => Ok(()),
+                    Ok(None) => return Ok(()),
+                    Err(error) => Err(error),
+                },
+                _ => {
+                    let mark = list.len();
+                    match seq.next_element_seed(ElementSeed {
+                        context: &mut *context,
+                        list: &mut *list,
+                        kind,
+                    }) {
+                        Ok(Some(())) => Ok(()),
+                        Ok(None) => {
+                            debug_assert_eq!(mark, list.len());
+                            return Ok(());
+                        }
+                        Err(error) => Err(error),
+                    }
+                }
+            };
+            element.map_err(|error| {
+                context.trail.push(Step::Index(i));
+                error
+            })?;
+            i += 1;
+        }
+    }
+}
+
+/// A new element of a list, pushed only when a value comes.
+struct ElementSeed<'c, 'a> {
+    context: &'c mut Context<'a>,
+    list: &'c mut dyn ListMut,
+    kind: Kind,
+}
+
+impl<'de> DeserializeSeed<'de> for ElementSeed<'_, '_> {
+    type Value = ();
+
+    fn deserialize<D: Deserializer<'de>>(self, deserializer: D) -> Result<(), D::Error> {
+        let slot = self.list.push();
+        ValueSeed {
+            context: self.context,
+            slot,
+            kind: self.kind,
+        }
+        .deserialize(deserializer)
+        .map(|_| ())
+    }
+}
+
+/// The entries of a map field.
+struct MapVisitor<'c, 'a> {
+    context: &'c mut Context<'a>,
+    map: &'c mut dyn MapMut,
+    key: Kind,
+    kind: Kind,
+}
+
+/// A map key from its string form.
+fn map_key<E: de::Error>(kind: Kind, text: &str) -> Result<Value<'_>, E> {
+    if let Some((min, max, store)) = integer(kind) {
+        return number::parse_integer(text, min, max)
+            .map(store)
+            .map_err(|error| E::custom(format!("map key `{text}`: {}", error.describe())));
+    }
+    match (kind, text) {
+        (Kind::Bool, "true") => Ok(Value::Bool(true)),
+        (Kind::Bool, "false") => Ok(Value::Bool(false)),
+        (Kind::String, _) => Ok(Value::String(text)),
+        _ => Err(E::custom(format!("map key `{text}` is not a {kind:?}"))),
+    }
+}
+
+impl<'de> Visitor<'de> for MapVisitor<'_, '_> {
+    type Value = ();
+
+    fn expecting(&self, f: &mut fmt::Formatter<'_>) -> fmt::Result {
+        f.write_str("an object")
+    }
+
+    fn visit_map<A: MapAccess<'de>>(self, mut entries: A) -> Result<(), A::Error> {
+        let (context, map) = (self.context, self.map);
+        while let Some(key) = entries.next_key::<String>()? {
+            let result = (|| {
+                let key_value = map_key::<A::Error>(self.key, &key)?;
+                if let Kind::Enum(descriptor) = self.kind {
+                    if let Some(number) = entries.next_value_seed(EnumSeed {
+                        descriptor,
+                        options: context.options,
+                    })? {
+                        let mut slot = map.insert(key_value).map_err(|_| mismatch::<A::Error>())?;
+                        slot.set(Value::I32(number))
+                            .map_err(|_| mismatch::<A::Error>())?;
+                    }
+                    return Ok(());
+                }
+                let slot = map.insert(key_value).map_err(|_| mismatch::<A::Error>())?;
+                entries.next_value_seed(ValueSeed {
+                    context: &mut *context,
+                    slot,
+                    kind: self.kind,
+                })?;
+                Ok(())
+            })();
+            if let Err(error) = result {
+                context.trail.push(Step::Key(key));
+                return Err(error);
+            }
+        }
+        Ok(())
+    }
+}
+
+/// A well-known type in its own JSON form.
+fn well_known_form<'de, D: Deserializer<'de>>(
+    context: &mut Context<'_>,
+    message: &mut dyn Reflect,
+    kind: WellKnown,
+    deserializer: D,
+) -> Result<(), D::Error> {
+    match kind {
+        WellKnown::Timestamp | WellKnown::Duration | WellKnown::FieldMask => {
+            deserializer.deserialize_str(TextForm { message, kind })
+        }
+        WellKnown::Wrapper => {
+            let (index, field) = message
+                .descriptor()
+                .by_number(1)
+                .ok_or_else(mismatch::<D::Error>)?;
+            let slot = slot_of(message, index)?;
+            ValueSeed {
+                context,
+                slot,
+                kind: field.kind,
+            }
+            .deserialize(deserializer)
+            .map(|_| ())
+        }
+        WellKnown::Struct => {
+            let index = well_known::index(message, 1).ok_or_else(mismatch::<D::Error>)?;
+            let (key, kind) = match message.descriptor().get(index) {
+                Some(field) => (
+                    field.map_key().ok_or_else(mismatch::<D::Error>)?,
+                    field.kind,
+                ),
+                None => return Err(mismatch()),
+            };
+            match message.field_mut(index) {
+                FieldMut::Map(map) => deserializer.deserialize_map(MapVisitor {
+                    context,
+                    map,
+                    key,
+                    kind,
+                }),
+                _ => Err(mismatch()),
+            }
+        }
+        WellKnown::ListValue => {
+            let (index, field) = message
+                .descriptor()
+                .by_number(1)
+                .ok_or_else(mismatch::<D::Error>)?;
+            match message.field_mut(index) {
+                FieldMut::List(list) => deserializer.deserialize_seq(ListVisitor {
+                    context,
+                    list,
+                    kind: field.kind,
+                }),
+                _ => Err(mismatch()),
+            }
+        }
+        WellKnown::Value => deserializer.deserialize_any(ValueVisitor { context, message }),
+        WellKnown::Any => deserializer.deserialize_map(AnyVisitor { context, message }),
+    }
+}
+
+/// `Timestamp`, `Duration`, `FieldMask`: a string.
+struct TextForm<'c> {
+    message: &'c mut dyn Reflect,
+    kind: WellKnown,
+}
+
+impl<'de> Visitor<'de> for TextForm<'_> {
+    type Value = ();
+
+    fn expecting(&self, f: &mut fmt::Formatter<'_>) -> fmt::Result {
+        f.write_str(match self.kind {
+            WellKnown::Timestamp => "an RFC 3339 timestamp string",
+            WellKnown::Duration => "a duration string such as \"1.5s\"",
+            _ => "a string of comma-separated field paths",
+        })
+    }
+
+    fn visit_str<E: de::Error>(self, v: &str) -> Result<(), E> {
+        let (seconds, nanos) = match self.kind {
+            WellKnown::Timestamp => time::parse_timestamp(v),
+            WellKnown::Duration => time::parse_duration(v),
+            _ => {
+                let index = well_known::index(self.message, 1).ok_or_else(mismatch::<E>)?;
+                let FieldMut::List(paths) = self.message.field_mut(index) else {
+                    return Err(mismatch());
+                };
+                for path in v.split(',').filter(|_| !v.is_empty()) {
+                    let path = field_mask::snake(path).ok_or_else(|| {
+                        E::custom(format!("FieldMask path `{path}` is not lowerCamelCase"))
+                    })?;
+                    paths
+                        .push()
+                        .set(Value::String(&path))
+                        .map_err(|_| mismatch())?;
+                }
+                return Ok(());
+            }
+        }
+        .ok_or_else(|| E::invalid_value(de::Unexpected::Str(v), &self))?;
+        set_number(self.message, 1, Value::I64(seconds))?;
+        set_number(self.message, 2, Value::I32(nanos))
+    }
+}
+
+/// `google.protobuf.Value`: any JSON value.
+struct ValueVisitor<'c, 'a> {
+    context: &'c mut Context<'a>,
+    message: &'c mut dyn Reflect,
+}
+
+impl ValueVisitor<'_, '_> {
+    /// Selects the message member `number` and hands it to `read`.
+    fn nested<E: de::Error>(
+        self,
+        number: u32,
+        read: impl FnOnce(&mut Context<'_>, &mut dyn Reflect) -> Result<(), E>,
+    ) -> Result<(), E> {
+        let index = well_known::index(self.message, number).ok_or_else(mismatch::<E>)?;
+        let slot = slot_of::<E>(self.message, index)?;
+        let message = message_of::<E>(slot)?;
+        self.context.enter()?;
+        let result = read(self.context, message);
+        self.context.leave();
+        result
+    }
+}
+
+impl<'de> Visitor<'de> for ValueVisitor<'_, '_> {
+    type Value = ();
+
+    fn expecting(&self, f: &mut fmt::Formatter<'_>) -> fmt::Result {
+        f.write_str("any JSON value")
+    }
+
+    fn visit_unit<E: de::Error>(self) -> Result<(), E> {
+        set_number(self.message, 1, Value::I32(0))
+    }
+
+    fn visit_none<E: de::Error>(self) -> Result<(), E> {
+        self.visit_unit()
+    }
+
+    fn visit_bool<E: de::Error>(self, v: bool) -> Result<(), E> {
+        set_number(self.message, 4, Value::Bool(v))
+    }
+
+    fn visit_i64<E: de::Error>(self, v: i64) -> Result<(), E> {
+        set_number(self.message, 2, Value::F64(v as f64))
+    }
+
+    fn visit_u64<E: de::Error>(self, v: u64) -> Result<(), E> {
+        set_number(self.message, 2, Value::F64(v as f64))
+    }
+
+    fn visit_f64<E: de::Error>(self, v: f64) -> Result<(), E> {
+        set_number(self.message, 2, Value::F64(v))
+    }
+
+    fn visit_str<E: de::Error>(self, v: &str) -> Result<(), E> {
+        set_number(self.message, 3, Value::String(v))
+    }
+
+    fn visit_map<A: MapAccess<'de>>(self, map: A) -> Result<(), A::Error> {
+        self.nested(5, |context, message| {
+            let index = well_known::index(message, 1).ok_or_else(mismatch::<A::Error>)?;
+            let (key, kind) = match message.descriptor().get(index) {
+                Some(field) => (
+                    field.map_key().ok_or_else(mismatch::<A::Error>)?,
+                    field.kind,
+                ),
+                None => return Err(mismatch()),
+            };
+            match message.field_mut(index) {
+                FieldMut::Map(entries) => MapVisitor {
+                    context,
+                    map: entries,
+                    key,
+                    kind,
+                }
+                .visit_map(map),
+                _ => Err(mismatch()),
+            }
+        })
+    }
+
+    fn visit_seq<A: SeqAccess<'de>>(self, seq: A) -> Result<(), A::Error> {
+        self.nested(6, |context, message| {
+            let (index, field) = message
+                .descriptor()
+                .by_number(1)
+                .ok_or_else(mismatch::<A::Error>)?;
+            match message.field_mut(index) {
+                FieldMut::List(list) => ListVisitor {
+                    context,
+                    list,
+                    kind: field.kind,
+                }
+                .visit_seq(seq),
+                _ => Err(mismatch()),
+            }
+        })
+    }
+}
+
+/// `google.protobuf.Any`: `@type` and the fields of the type it names (or `value`, for a
+/// well-known type with a form of its own), in any order.
+struct AnyVisitor<'c, 'a> {
+    context: &'c mut Context<'a>,
+    message: &'c mut dyn Reflect,
+}
+
+impl<'de> Visitor<'de> for AnyVisitor<'_, '_> {
+    type Value = ();
+
+    fn expecting(&self, f: &mut fmt::Formatter<'_>) -> fmt::Result {
+        f.write_str("an Any object with `@type`")
+    }
+
+    fn visit_map<A: MapAccess<'de>>(self, mut map: A) -> Result<(), A::Error> {
+        let mut buffered: Vec<(String, serde_json::Value)> = Vec::new();
+        let url = loop {
+            match map.next_key::<String>()? {
+                Some(key) if key == "@type" => break map.next_value::<String>()?,
+                Some(key) => buffered.push((key, map.next_value()?)),
+                None if buffered.is_empty() => return Ok(()),
+                None => return Err(A::Error::custom("Any without `@type`")),
+            }
+        };
+        let mut inner =
+            well_known::resolve(self.context.options, &url).map_err(A::Error::custom)?;
+        let descriptor = inner.descriptor();
+        let own_form = WellKnown::of(descriptor.full_name).is_some();
+        let mut fields = Fields::new(descriptor);
+        let mut value_seen = false;
+        // The entries before `@type`, then the rest.
+        let mut read = |context: &mut Context<'_>,
+                        inner: &mut dyn Reflect,
+                        key: &str,
+                        value: Entry<'_, A>|
+         -> Result<(), A::Error> {
+            if own_form {
+                if key != "value" || std::mem::replace(&mut value_seen, true) {
+                    return Err(A::Error::custom(format!(
+                        "unexpected `{key}` in an Any of {}",
+                        descriptor.full_name
+                    )));
+                }
+                context.enter()?;
+                let result = value.read(MessageSeed {
+                    context: &mut *context,
+                    message: inner,
+                });
+                context.leave();
+                return result;
+            }
+            let key = KeySeed { descriptor }.visit_str::<A::Error>(key)?;
+            let Key::Field(index, field) = key else {
+                return match key {
+                    Key::Type => Err(A::Error::custom("`@type` given twice")),
+                    Key::Unknown(name) if !context.options.ignore_unknown_fields => {
+                        Err(A::Error::custom(format!(
+                            "unknown field `{name}` in {}",
+                            descriptor.full_name
+                        )))
+                    }
+                    _ => value.skip(),
+                };
+            };
+            if std::mem::replace(&mut fields.seen[index], true) {
+                return Err(A::Error::custom(format!(
+                    "field `{}` given twice",
+                    field.json_name
+                )));
+            }
+            let seed = FieldSeed {
+                context: &mut *context,
+                message: &mut *inner,
+                index,
+                field,
+            };
+            let set = value.read(seed).map_err(|error| {
+                context.trail.push(Step::Field(field.json_name));
+                error
+            })?;
+            if let (true, Some(oneof)) = (set, descriptor.oneof_of(index)) {
+                if std::mem::replace(&mut fields.oneofs[oneof], true) {
+                    return Err(A::Error::custom(format!(
+                        "more than one member of oneof `{}`",
+                        descriptor.oneofs[oneof].name
+                    )));
+                }
+            }
+            Ok(())
+        };
+        for (key, value) in buffered {
+            read(self.context, &mut *inner, &key, Entry::Buffered(value))?;
+        }
+        while let Some(key) = map.next_key::<String>()? {
+            read(self.context, &mut *inner, &key, Entry::Next(&mut map))?;
+        }
+        if own_form && !value_seen {
+            return Err(A::Error::custom(format!(
+                "Any of {} without `value`",
+                descriptor.full_name
+            )));
+        }
+        set_number(self.message, 1, Value::String(&url))?;
+        let mut bytes = Vec::with_capacity(inner.encoded_len_dyn());
+        inner.encode_dyn(&mut bytes);
+        set_number(self.message, 2, Value::Bytes(&bytes))
+    }
+}
+
+/// The value of an entry of an `Any`: read before `@type` came, or next in the input.
+enum Entry<'m, A> {
+    Buffered(serde_json::Value),
+    Next(&'m mut A),
+}
+
+impl<'de, A: MapAccess<'de>> Entry<'_, A> {
+    fn read<S: DeserializeSeed<'de>>(self, seed: S) -> Result<S::Value, A::Error> {
+        match self {
+            Entry::Buffered(value) => seed.deserialize(value).map_err(A::Error::custom),
+            Entry::Next(map) => map.next_value_seed(seed),
+        }
+    }
+
+    fn skip(self) -> Result<(), A::Error> {
+        match self {
+            Entry::Next(map) => map.next_value::<IgnoredAny>().map(|_| ()),
+            _ => Ok(()),
+        }
+    }
+}

@@ -1,0 +1,321 @@
+//! Printing: a message as serde data in protobuf's JSON mapping, through any `Serializer`.
+
+use serde::ser::{Error as _, SerializeMap, SerializeSeq};
+use serde::{Serialize, Serializer};
+
+use super::well_known::{self, WellKnown};
+use super::{base64, field_mask, time, Options};
+use crate::reflect::{Cardinality, FieldRef, Kind, List, Map, Reflect, Value};
+
+/// A message to be printed with `options`.
+pub(crate) struct MessageOut<'a> {
+    pub(crate) options: &'a Options<'a>,
+    pub(crate) message: &'a dyn Reflect,
+}
+
+impl Serialize for MessageOut<'_> {
+    fn serialize<S: Serializer>(&self, serializer: S) -> Result<S::Ok, S::Error> {
+        let descriptor = self.message.descriptor();
+        if let Some(kind) = WellKnown::of(descriptor.full_name) {
+            return self.well_known(kind, serializer);
+        }
+        let mut map = serializer.serialize_map(None)?;
+        self.fields(&mut map)?;
+        map.end()
+    }
+}
+
+/// Whether a field without presence holds its default, and so is left out.
+fn is_default(value: &Value<'_>) -> bool {
+    match *value {
+        Value::Bool(v) => !v,
+        Value::I32(v) => v == 0,
+        Value::I64(v) => v == 0,
+        Value::U32(v) => v == 0,
+        Value::U64(v) => v == 0,
+        // -0.0 is not the default: its bits differ, and it is written on the wire.
+        Value::F32(v) => v.to_bits() == 0,
+        Value::F64(v) => v.to_bits() == 0,
+        Value::String(v) => v.is_empty(),
+        Value::Bytes(v) => v.is_empty(),
+        Value::Message(_) => false,
+    }
+}
+
+impl<'a> MessageOut<'a> {
+    fn with(&self, message: &'a dyn Reflect) -> MessageOut<'a> {
+        MessageOut {
+            options: self.options,
+            message,
+        }
+    }
+
+    /// Writes the message's fields as entries of `map`.
+    fn fields<M: SerializeMap>(&self, map: &mut M) -> Result<(), M::Error> {
+        let options = self.options;
+        for (index, field) in self.message.descriptor().iter() {
+            let name = if options.proto_names {
+                field.name
+            } else {
+                field.json_name
+            };
+            match self.message.field(index) {
+                FieldRef::Value(Some(value)) => {
+                    if matches!(field.cardinality, Cardinality::Implicit)
+                        && !options.emit_defaults
+                        && is_default(&value)
+                    {
+                        continue;
+                    }
+                    map.serialize_entry(
+                        name,
+                        &ValueOut {
+                            options,
+                            kind: field.kind,
+                            value,
+                        },
+                    )?;
+                }
+                FieldRef::Value(None) => {}
+                FieldRef::List(list) => {
+                    if options.emit_defaults || !list.is_empty() {
+                        map.serialize_entry(
+                            name,
+                            &ListOut {
+                                options,
+                                kind: field.kind,
+                                list,
+                            },
+                        )?;
+                    }
+                }
+                FieldRef::Map(entries) => {
+                    if options.emit_defaults || !entries.is_empty() {
+                        map.serialize_entry(
+                            name,
+                            &MapOut {
+                                options,
+                                kind: field.kind,
+                                map: entries,
+                            },
+                        )?;
+                    }
+                }
+            }
+        }
+        Ok(())
+    }
+
+    fn well_known<S: Serializer>(&self, kind: WellKnown, serializer: S) -> Result<S::Ok, S::Error> {
+        let message = self.message;
+        let options = self.options;
+        match kind {
+            WellKnown::Timestamp | WellKnown::Duration => {
+                let (seconds, nanos) = well_known::seconds_nanos(message);
+                let text = if matches!(kind, WellKnown::Timestamp) {
+                    time::format_timestamp(seconds, nanos)
+                } else {
+                    time::format_duration(seconds, nanos)
+                };
+                serializer.serialize_str(&text.map_err(S::Error::custom)?)
+            }
+            WellKnown::FieldMask => {
+                let mut text = String::new();
+                if let Some((_, FieldRef::List(paths))) = well_known::field(message, 1) {
+                    for i in 0..paths.len() {
+                        if let Some(Value::String(path)) = paths.get(i) {
+                            if i > 0 {
+                                text.push(',');
+                            }
+                            field_mask::push_camel(path, &mut text).map_err(S::Error::custom)?;
+                        }
+                    }
+                }
+                serializer.serialize_str(&text)
+            }
+            WellKnown::Struct => match well_known::field(message, 1) {
+                Some((field, FieldRef::Map(map))) => MapOut {
+                    options,
+                    kind: field.kind,
+                    map,
+                }
+                .serialize(serializer),
+                _ => serializer.serialize_map(Some(0))?.end(),
+            },
+            WellKnown::ListValue => match well_known::field(message, 1) {
+                Some((field, FieldRef::List(list))) => ListOut {
+                    options,
+                    kind: field.kind,
+                    list,
+                }
+                .serialize(serializer),
+                _ => serializer.serialize_seq(Some(0))?.end(),
+            },
+            WellKnown::Value => match well_known::value_kind(message) {
+                Some((field, _)) if field.number == 1 => serializer.serialize_unit(),
+                Some((_, Value::F64(v))) if !v.is_finite() => Err(S::Error::custom(format!(
+                    "Value number {v} has no JSON form (it would read back as a string)"
+                ))),
+                Some((field, value)) => ValueOut {
+                    options,
+                    kind: field.kind,
+                    value,
+                }
+                .serialize(serializer),
+                None => Err(S::Error::custom("Value without a kind has no JSON form")),
+            },
+            WellKnown::Wrapper => match well_known::field(message, 1) {
+                Some((field, FieldRef::Value(Some(value)))) => ValueOut {
+                    options,
+                    kind: field.kind,
+                    value,
+                }
+                .serialize(serializer),
+                _ => serializer.serialize_unit(),
+            },
+            WellKnown::Any => self.any(serializer),
+        }
+    }
+
+    /// `{"@type": url, ...fields}`, or `{"@type": url, "value": ...}` for a type with a form
+    /// of its own; `{}` for an empty `Any`.
+    fn any<S: Serializer>(&self, serializer: S) -> Result<S::Ok, S::Error> {
+        let (url, bytes) = well_known::any_parts(self.message);
+        if url.is_empty() && bytes.is_empty() {
+            return serializer.serialize_map(Some(0))?.end();
+        }
+        let inner = well_known::unpack(self.options, url, bytes).map_err(S::Error::custom)?;
+        let mut map = serializer.serialize_map(None)?;
+        map.serialize_entry("@type", url)?;
+        let inner = self.with(&*inner);
+        if WellKnown::of(inner.message.descriptor().full_name).is_some() {
+            map.serialize_entry("value", &inner)?;
+        } else {
+            inner.fields(&mut map)?;
+        }
+        map.end()
+    }
+}
+
+/// One value of a field of type `kind`.
+struct ValueOut<'a> {
+    options: &'a Options<'a>,
+    kind: Kind,
+    value: Value<'a>,
+}
+
+fn float<S: Serializer>(value: f64, serializer: S, single: bool) -> Result<S::Ok, S::Error> {
+    if value.is_nan() {
+        serializer.serialize_str("NaN")
+    } else if value.is_infinite() {
+        serializer.serialize_str(if value > 0.0 { "Infinity" } else { "-Infinity" })
+    } else if single {
+        // The shortest form that reads back as the same `float`.
+        serializer.serialize_f32(value as f32)
+    } else {
+        serializer.serialize_f64(value)
+    }
+}
+
+impl Serialize for ValueOut<'_> {
+    fn serialize<S: Serializer>(&self, serializer: S) -> Result<S::Ok, S::Error> {
+        match self.value {
+            Value::Bool(v) => serializer.serialize_bool(v),
+            Value::I32(v) => match self.kind {
+                Kind::Enum(descriptor) => {
+                    if descriptor.full_name == well_known::NULL_VALUE {
+                        serializer.serialize_unit()
+                    } else {
+                        match descriptor.name_of(v) {
+                            Some(name) if !self.options.enums_as_ints => {
+                                serializer.serialize_str(name)
+                            }
+                            _ => serializer.serialize_i32(v),
+                        }
+                    }
+                }
+                _ => serializer.serialize_i32(v),
+            },
+            Value::U32(v) => serializer.serialize_u32(v),
+            // 64-bit integers are strings: JavaScript's numbers hold 53 bits.
+            Value::I64(v) => serializer.collect_str(&v),
+            Value::U64(v) => serializer.collect_str(&v),
+            Value::F32(v) => float(f64::from(v), serializer, true),
+            Value::F64(v) => float(v, serializer, false),
+            Value::String(v) => serializer.serialize_str(v),
+            Value::Bytes(v) => {
+                let mut text = String::new();
+                base64::encode_into(v, &mut text);
+                serializer.serialize_str(&text)
+            }
+            Value::Message(message) => MessageOut {
+                options: self.options,
+                message,
+            }
+            .serialize(serializer),
+        }
+    }
+}
+
+struct ListOut<'a> {
+    options: &'a Options<'a>,
+    kind: Kind,
+    list: &'a dyn List,
+}
+
+impl Serialize for ListOut<'_> {
+    fn serialize<S: Serializer>(&self, serializer: S) -> Result<S::Ok, S::Error> {
+        let mut seq = serializer.serialize_seq(Some(self.list.len()))?;
+        for i in 0..self.list.len() {
+            if let Some(value) = self.list.get(i) {
+                seq.serialize_element(&ValueOut {
+                    options: self.options,
+                    kind: self.kind,
+                    value,
+                })?;
+            }
+        }
+        seq.end()
+    }
+}
+
+/// A map field as an object: keys are strings whatever their type.
+struct MapOut<'a> {
+    options: &'a Options<'a>,
+    kind: Kind,
+    map: &'a dyn Map,
+}
+
+/// A map key as JSON writes it: its decimal or `true`/`false` form, a string as it is.
+struct KeyOut<'a>(Value<'a>);
+
+impl Serialize for KeyOut<'_> {
+    fn serialize<S: Serializer>(&self, serializer: S) -> Result<S::Ok, S::Error> {
+        match self.0 {
+            Value::String(v) => serializer.serialize_str(v),
+            Value::Bool(v) => serializer.serialize_str(if v { "true" } else { "false" }),
+            Value::I32(v) => serializer.collect_str(&v),
+            Value::I64(v) => serializer.collect_str(&v),
+            Value::U32(v) => serializer.collect_str(&v),
+            Value::U64(v) => serializer.collect_str(&v),
+            _ => Err(S::Error::custom("map key of a type that keys cannot have")),
+        }
+    }
+}
+
+impl Serialize for MapOut<'_> {
+    fn serialize<S: Serializer>(&self, serializer: S) -> Result<S::Ok, S::Error> {
+        let mut map = serializer.serialize_map(Some(self.map.len()))?;
+        for (key, value) in self.map.iter() {
+            map.serialize_entry(
+                &KeyOut(key),
+                &ValueOut {
+                    options: self.options,
+                    kind: self.kind,
+                    value,
+                },
+            )?;
+        }
+        map.end()
+    }
+}
