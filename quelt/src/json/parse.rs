@@ -393,6 +393,29 @@ impl<'de> DeserializeSeed<'de> for ValueSeed<'_, '_> {
     }
 }
 
+/// The protobuf name of a scalar kind, for error messages.
+fn type_name(kind: Kind) -> &'static str {
+    match kind {
+        Kind::Double => "double",
+        Kind::Float => "float",
+        Kind::Int32 => "int32",
+        Kind::Int64 => "int64",
+        Kind::Uint32 => "uint32",
+        Kind::Uint64 => "uint64",
+        Kind::Sint32 => "sint32",
+        Kind::Sint64 => "sint64",
+        Kind::Fixed32 => "fixed32",
+        Kind::Fixed64 => "fixed64",
+        Kind::Sfixed32 => "sfixed32",
+        Kind::Sfixed64 => "sfixed64",
+        Kind::Bool => "bool",
+        Kind::String => "string",
+        Kind::Bytes => "bytes",
+        Kind::Enum(_) => "enum",
+        Kind::Message(_) | Kind::Group(_) => "message",
+    }
+}
+
 /// Stores an integer known to be in range as the value of its kind.
 type Store = fn(i128) -> Value<'static>;
 
@@ -431,7 +454,10 @@ impl ScalarVisitor<'_> {
     fn integral<E: de::Error>(self, v: i128) -> Result<(), E> {
         match (self.kind, integer(self.kind)) {
             (_, Some((min, max, store))) if (min..=max).contains(&v) => self.set(store(v)),
-            (kind, Some(_)) => Err(E::custom(format!("{kind:?} value {v}: out of range"))),
+            (kind, Some(_)) => Err(E::custom(format!(
+                "{} value {v}: out of range",
+                type_name(kind)
+            ))),
             (Kind::Double, None) => self.set(Value::F64(v as f64)),
             (Kind::Float, None) => self.set(Value::F32(v as f32)),
             (_, None) => Err(E::invalid_type(de::Unexpected::Other("number"), &self)),
@@ -441,8 +467,8 @@ impl ScalarVisitor<'_> {
     fn number<E: de::Error>(self, text: &str, quoted: bool) -> Result<(), E> {
         let describe = |error: NumberError| {
             E::custom(format!(
-                "{:?} value {text}: {}",
-                self.kind,
+                "{} value {text}: {}",
+                type_name(self.kind),
                 error.describe()
             ))
         };
@@ -479,7 +505,7 @@ impl<'de> Visitor<'de> for ScalarVisitor<'_> {
             Kind::Bool => f.write_str("true or false"),
             Kind::String => f.write_str("a string"),
             Kind::Bytes => f.write_str("a base64 string"),
-            kind => write!(f, "a {kind:?} number or string"),
+            kind => write!(f, "a {} number or string", type_name(kind)),
         }
     }
 
@@ -502,7 +528,7 @@ impl<'de> Visitor<'de> for ScalarVisitor<'_> {
         match self.kind {
             Kind::Double => self.set(Value::F64(v)),
             Kind::Float if v.is_finite() && v.abs() > f64::from(f32::MAX) => {
-                Err(E::custom(format!("Float value {v}: out of range")))
+                Err(E::custom(format!("float value {v}: out of range")))
             }
             Kind::Float => self.set(Value::F32(v as f32)),
             // A deserializer that only has the float: exact as far as it goes.
@@ -740,7 +766,10 @@ fn map_key<E: de::Error>(kind: Kind, text: &str) -> Result<Value<'_>, E> {
         (Kind::Bool, "true") => Ok(Value::Bool(true)),
         (Kind::Bool, "false") => Ok(Value::Bool(false)),
         (Kind::String, _) => Ok(Value::String(text)),
-        _ => Err(E::custom(format!("map key `{text}` is not a {kind:?}"))),
+        _ => Err(E::custom(format!(
+            "map key `{text}` is not a {}",
+            type_name(kind)
+        ))),
     }
 }
 
