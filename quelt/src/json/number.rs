@@ -155,7 +155,8 @@ mod tests {
     fn integers_are_exact_in_every_notation() {
         let i64_range = (i128::from(i64::MIN), i128::from(i64::MAX));
         let u64_range = (0, i128::from(u64::MAX));
-        let cases: &[(&str, (i128, i128), Result<i128, NumberError>)] = &[
+        type Case = (&'static str, (i128, i128), Result<i128, NumberError>);
+        let cases: &[Case] = &[
             ("0", i64_range, Ok(0)),
             ("-0", i64_range, Ok(0)),
             ("0.0e-7", i64_range, Ok(0)),
