@@ -3,6 +3,7 @@
 # it builds the crate from its .crate file alone, its dependencies resolved from a registry. The
 # registry is a directory holding the system registry (`scripts/setup.sh`) and the crates
 # packaged before, so each crate is checked against its siblings as they would be published.
+# A package that takes tests, benchmarks or their fixtures fails the check.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 [ -f "$HOME/.cargo/env" ] && . "$HOME/.cargo/env"
@@ -18,6 +19,14 @@ config=(--config 'source.crates-io.replace-with="package-check"'
   --config "source.package-check.directory=\"$registry\"" --config 'net.offline=true')
 version=$(sed -n 's/^version = "\(.*\)"$/\1/p' Cargo.toml | head -1)
 for crate in quelt-derive quelt quelt-types quelt-build; do
+  # Tests, benchmarks, fuzz targets and tools (and their fixtures) stay in the repository.
+  stray=$(cargo "${config[@]}" package -q -p "$crate" --allow-dirty --list |
+    grep -E '(^|/)(tests|benches|bench|fuzz|tools)/' || true)
+  if [ -n "$stray" ]; then
+    echo "$crate: the package takes files it does not need:" >&2
+    echo "$stray" >&2
+    exit 1
+  fi
   # --allow-dirty: the check is of the tree as it is, committed or not.
   cargo "${config[@]}" package -q -p "$crate" --allow-dirty
   packaged="$CARGO_TARGET_DIR/package/$crate-$version.crate"
