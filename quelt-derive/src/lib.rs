@@ -1,6 +1,6 @@
 //! Derive macros for the `quelt` Protocol Buffers runtime.
 //!
-//! This crate is only the compiler's interface: the three derives hand their input to the C++
+//! This crate is only the compiler's interface: the derives hand their input to the C++
 //! derivation engine (built by `build.rs` from `engine/`) and turn its answer back into tokens.
 //! Use the derives through the runtime crate: `#[derive(quelt::Message)]`.
 //!
@@ -39,12 +39,22 @@ pub fn oneof(input: TokenStream) -> TokenStream {
     derive(Kind::Oneof, input)
 }
 
+/// Derives `quelt::reflect::Reflect` for a message struct (with `ReflectMessage`), or the
+/// description of an `Enumeration` enum (`ReflectEnum`) or a `Oneof` enum (`ReflectOneof`).
+/// Protobuf names come from `#[reflect(name = "..", json_name = "..")]` on fields and variants and
+/// `#[reflect(package = "..", name = "..")]` on the item, else from the Rust names.
+#[proc_macro_derive(Reflect, attributes(quelt, reflect))]
+pub fn reflect(input: TokenStream) -> TokenStream {
+    derive(Kind::Reflect, input)
+}
+
 #[derive(Clone, Copy)]
 #[repr(i32)]
 enum Kind {
     Message = 0,
     Enumeration = 1,
     Oneof = 2,
+    Reflect = 3,
 }
 
 #[repr(C)]

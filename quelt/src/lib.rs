@@ -75,7 +75,8 @@
 //!
 //! - `std` (on by default): the `encoding::hash_map` module and the `std::error::Error` impls.
 //!   Without it the crate is `no_std` and needs only `alloc`.
-//! - `derive` (on by default): re-exports the derives `Message`, `Enumeration` and `Oneof`.
+//! - `derive` (on by default): re-exports the derives `Message`, `Enumeration`, `Oneof`
+//!   and `Reflect`.
 #![cfg_attr(not(feature = "std"), no_std)]
 #![warn(missing_docs)]
 
@@ -97,6 +98,10 @@ pub use quelt_derive::Enumeration;
 #[cfg(feature = "derive")]
 #[doc = include_str!("docs/oneof.md")]
 pub use quelt_derive::Oneof;
+
+#[cfg(feature = "derive")]
+#[doc = include_str!("docs/reflect.md")]
+pub use quelt_derive::Reflect;
 
 pub mod encoding;
 mod error;

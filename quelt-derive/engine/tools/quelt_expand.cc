@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "derive/derive.h"
+#include "derive/reflect/reflect.h"
 #include "syntax/lexer.h"
 #include "syntax/printer.h"
 
@@ -21,8 +22,8 @@ constexpr const char *kUsage = R"(usage: quelt-expand [--derive NAME] [--raw] [F
 
 Prints the code that the quelt derives generate for a Rust source file.
 
-Every item whose #[derive(...)] names Message, Enumeration or Oneof (bare or by a path such as
-quelt::Message) is expanded by each of those derives, in the order named. With --derive NAME the
+Every item whose #[derive(...)] names Message, Enumeration, Oneof or Reflect (bare or by a path
+such as quelt::Message) is expanded by each of those derives, in the order named. With --derive NAME the
 whole input is one bare item (no derive attribute needed) expanded by that derive. FILE defaults
 to standard input; "-" also means standard input.
 
@@ -40,7 +41,7 @@ struct Item {
 };
 
 bool is_quelt_derive(const std::string &name) {
-  return name == "Message" || name == "Enumeration" || name == "Oneof";
+  return name == "Message" || name == "Enumeration" || name == "Oneof" || name == "Reflect";
 }
 
 // The quelt derives named by a `derive(...)` attribute body, or nothing if it is no derive.
@@ -117,6 +118,7 @@ std::vector<Item> split_items(const TokenStream &tokens) {
 quelt::Result<TokenStream> run_derive(const std::string &name, const TokenStream &item) {
   if (name == "Message") return quelt::try_message(item);
   if (name == "Enumeration") return quelt::try_enumeration(item);
+  if (name == "Reflect") return quelt::try_reflect(item);
   return quelt::try_oneof(item);
 }
 
@@ -173,7 +175,7 @@ int main(int argc, char **argv) {
       bare_derive = argv[++i];
       if (!is_quelt_derive(*bare_derive)) {
         std::cerr << "quelt-expand: unknown derive `" << *bare_derive
-                  << "` (expected Message, Enumeration or Oneof)\n";
+                  << "` (expected Message, Enumeration, Oneof or Reflect)\n";
         return 2;
       }
     } else if (arg.size() > 1 && arg[0] == '-' && arg != "-") {

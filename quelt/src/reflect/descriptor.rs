@@ -155,6 +155,13 @@ pub struct OneofDescriptor {
     pub fields: &'static [FieldDescriptor],
 }
 
+impl OneofDescriptor {
+    /// A oneof description; derived code builds its descriptors with this.
+    pub const fn new(name: &'static str, fields: &'static [FieldDescriptor]) -> OneofDescriptor {
+        OneofDescriptor { name, fields }
+    }
+}
+
 /// A message type: its full name and fields.
 ///
 /// A field is addressed by its index: first the message's own fields in declaration order,

@@ -128,6 +128,40 @@ pub fn descriptor_of<M: ReflectMessage>() -> &'static MessageDescriptor {
     M::DESCRIPTOR
 }
 
+/// The descriptor of the messages that a field of storage type `S` holds (`Option<Box<M>>`,
+/// `Vec<M>`, a map of `M` values ...): what derived code names a message field's kind by, since
+/// a message field's attributes do not name its type.
+pub fn message_of<S: Nested>() -> &'static MessageDescriptor {
+    S::Message::DESCRIPTOR
+}
+
+/// A storage type of message values; see [`message_of`].
+#[doc(hidden)]
+pub trait Nested {
+    type Message: ReflectMessage;
+}
+
+impl<M: ReflectMessage> Nested for M {
+    type Message = M;
+}
+
+impl<S: Nested> Nested for Option<S> {
+    type Message = S::Message;
+}
+
+impl<S: Nested> Nested for Vec<S> {
+    type Message = S::Message;
+}
+
+impl<K, S: Nested> Nested for alloc::collections::BTreeMap<K, S> {
+    type Message = S::Message;
+}
+
+#[cfg(feature = "std")]
+impl<K, S: Nested, H> Nested for std::collections::HashMap<K, S, H> {
+    type Message = S::Message;
+}
+
 /// What every [`Reflect`] message can do through `dyn`, given by its [`Message`] and
 /// [`ReflectMessage`] implementations.
 pub trait DynMessage: Any + fmt::Debug {

@@ -20,6 +20,7 @@ enum quelt_derive_kind {
   QUELT_DERIVE_MESSAGE = 0,
   QUELT_DERIVE_ENUMERATION = 1,
   QUELT_DERIVE_ONEOF = 2,
+  QUELT_DERIVE_REFLECT = 3,
 };
 
 enum quelt_status {

@@ -9,6 +9,7 @@
 
 #include "bridge/wire.h"
 #include "derive/derive.h"
+#include "derive/reflect/reflect.h"
 #include "quelt/engine.h"
 
 namespace quelt {
@@ -22,6 +23,8 @@ Result<TokenStream> run(int kind, const TokenStream &input) {
       return try_enumeration(input);
     case QUELT_DERIVE_ONEOF:
       return try_oneof(input);
+    case QUELT_DERIVE_REFLECT:
+      return try_reflect(input);
     default:
       return Error("unknown derive");
   }

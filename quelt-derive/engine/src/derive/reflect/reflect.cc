@@ -1,0 +1,234 @@
+#include "derive/reflect/reflect.h"
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "derive/impl_item.h"
+#include "derive/message.h"
+#include "derive/reflect/kind.h"
+#include "derive/reflect/names.h"
+#include "field/attrs.h"
+#include "field/field.h"
+#include "field/unknown_fields.h"
+#include "syntax/builder.h"
+#include "syntax/declaration.h"
+
+namespace quelt {
+namespace {
+
+using reflect::Names;
+using reflect::Place;
+
+// `Inner` or `acme.v1.Outer.Inner`: the item's name, or its override, after its package.
+Result<TokenStream> full_name(const Declaration &decl) {
+  const std::string item = decl.name.text;
+  QUELT_TRY_ASSIGN(const Names names, reflect::read_names(decl.attrs, Place::Item, item));
+  std::string full = names.package ? *names.package + "." : "";
+  full += names.name ? *names.name : item;
+  return TokenStream{make_string_lit(full)};
+}
+
+// `::quelt::reflect::FieldDescriptor::new(...)` for a field or member named `rust_name`.
+Result<TokenStream> field_descriptor(const Field &field, const FieldDecl &decl_field,
+                                     const std::string &rust_name, const std::string &where,
+                                     bool member) {
+  QUELT_TRY_ASSIGN(const Names names, reflect::read_names(decl_field.attrs, Place::Field, where));
+  const std::string name = names.name ? *names.name : rust_name;
+  const std::string json = names.json_name ? *names.json_name : reflect::json_name(name);
+  const reflect::Described d = reflect::describe(field, decl_field.ty, member);
+  return quote(
+      "::quelt::reflect::FieldDescriptor::new($number, $name, $json, $kind, $cardinality),",
+      {{"number", make_uint(field.tags().front(), "u32")},
+       {"name", {make_string_lit(name)}},
+       {"json", {make_string_lit(json)}},
+       {"kind", d.kind},
+       {"cardinality", d.cardinality}});
+}
+
+// `[$generics] [$Type $args] [$predicates]`: the impl's header for the serde macro, which adds
+// a lifetime of its own to the generics and so takes them without their brackets.
+TokenStream serde_impls(const Declaration &decl) {
+  const Generics &g = decl.generics;
+  TokenStream generics;
+  if (g.impl_generics.size() >= 2) {
+    generics.assign(g.impl_generics.begin() + 1, g.impl_generics.end() - 1);
+  }
+  TokenStream predicates;
+  if (!g.where_clause.empty()) predicates.assign(g.where_clause.begin() + 1, g.where_clause.end());
+  return quote("::quelt::reflect_serde!([$generics] [$name $args] [$predicates]);",
+               {{"generics", generics},
+                {"name", {decl.name}},
+                {"args", g.ty_generics},
+                {"predicates", predicates}});
+}
+
+struct MessagePieces {
+  TokenStream fields, oneofs, refs, muts, oneof_refs, oneof_muts, unknown;
+  uint64_t count = 0;
+};
+
+// The pieces of a struct's description and access; no value when its `quelt` attributes do not
+// read (the Message derive reports that).
+Result<std::optional<MessagePieces>> message_pieces(const Declaration &decl) {
+  MessagePieces p;
+  TagCounter counter;
+  for (size_t i = 0; i < decl.fields.fields.size(); ++i) {
+    const FieldDecl &decl_field = decl.fields.fields[i];
+    const TokenStream name = {decl_field.name ? *decl_field.name : make_unsuffixed_int(i)};
+    const std::string rust_name = decl_field.name ? decl_field.name->text : "_" + std::to_string(i);
+    const std::string where = decl.name.text + "." + rust_name;
+    Result<std::vector<Meta>> items = quelt_attrs(decl_field.attrs);
+    if (!items.ok()) return std::nullopt;
+    Result<bool> keeps_unknown = field::unknown_fields::marks(*items);
+    if (!keeps_unknown.ok()) return std::nullopt;
+    if (*keeps_unknown) {
+      QUELT_TRY(reflect::read_names(decl_field.attrs, Place::Nothing, where));
+      p.unknown = quote(
+          "fn unknown_fields(&self) -> ::core::option::Option<&::quelt::UnknownFields> {"
+          "  ::core::option::Option::Some(&self.$f)"
+          "}"
+          "fn unknown_fields_mut(&mut self) -> "
+          "::core::option::Option<&mut ::quelt::UnknownFields> {"
+          "  ::core::option::Option::Some(&mut self.$f)"
+          "}",
+          {{"f", name}});
+      continue;
+    }
+    Result<Field> field = Field::from_items(*items, counter.next());
+    if (!field.ok() || !counter.advance(field->tags()).ok()) return std::nullopt;
+    if (const auto *oneof = std::get_if<field::oneof::Field>(&field->kind())) {
+      QUELT_TRY_ASSIGN(const Names names,
+                       reflect::read_names(decl_field.attrs, Place::Oneof, where));
+      append(p.oneofs, quote("::quelt::reflect::OneofDescriptor::new($name, "
+                             "<$ty as ::quelt::reflect::ReflectOneof>::FIELDS),",
+                             {{"name", {make_string_lit(names.name ? *names.name : rust_name)}},
+                              {"ty", oneof->ty.tokens}}));
+      append(p.oneof_refs, quote("&self.$f,", {{"f", name}}));
+      append(p.oneof_muts, quote("&mut self.$f,", {{"f", name}}));
+      continue;
+    }
+    QUELT_TRY_ASSIGN(const TokenStream descriptor,
+                     field_descriptor(*field, decl_field, rust_name, where, false));
+    append(p.fields, descriptor);
+    const TokenStream index = make_uint(p.count++, "usize");
+    append(p.refs, quote("$i => ::quelt::reflect::get(&self.$f),", {{"i", index}, {"f", name}}));
+    append(p.muts,
+           quote("$i => ::quelt::reflect::get_mut(&mut self.$f),", {{"i", index}, {"f", name}}));
+  }
+  return std::optional<MessagePieces>(std::move(p));
+}
+
+Result<TokenStream> reflect_message(const Declaration &decl) {
+  QUELT_TRY_ASSIGN(const TokenStream name, full_name(decl));
+  QUELT_TRY_ASSIGN(const std::optional<MessagePieces> pieces, message_pieces(decl));
+  if (!pieces) return TokenStream();
+  const MessagePieces &p = *pieces;
+  // Past the own fields come the oneofs' members.
+  const TokenStream rest =
+      p.count == 0 ? quote("i") : quote("i - $n", {{"n", make_uint(p.count, "usize")}});
+  TokenStream out =
+      impl_item(decl, quote("::quelt::reflect::ReflectMessage"),
+                quote("const DESCRIPTOR: &'static ::quelt::reflect::MessageDescriptor = "
+                      "&::quelt::reflect::MessageDescriptor::new($name, &[$fields], &[$oneofs]);",
+                      {{"name", name}, {"fields", p.fields}, {"oneofs", p.oneofs}}));
+  append(out,
+         impl_item(decl, quote("::quelt::reflect::Reflect"),
+                   quote("fn field(&self, i: usize) -> ::quelt::reflect::FieldRef<'_> {"
+                         "  match i { $refs _ => ::quelt::reflect::oneofs($rest, [$orefs]), }"
+                         "}"
+                         "fn field_mut(&mut self, i: usize) -> ::quelt::reflect::FieldMut<'_> {"
+                         "  match i {"
+                         "    $muts _ => ::quelt::reflect::oneofs_mut($rest, [$omuts]),"
+                         "  }"
+                         "}"
+                         "$unknown",
+                         {{"refs", p.refs},
+                          {"rest", rest},
+                          {"orefs", p.oneof_refs},
+                          {"muts", p.muts},
+                          {"omuts", p.oneof_muts},
+                          {"unknown", p.unknown}})));
+  append(out, serde_impls(decl));
+  return out;
+}
+
+Result<TokenStream> reflect_enumeration(const Declaration &decl) {
+  QUELT_TRY_ASSIGN(const TokenStream name, full_name(decl));
+  TokenStream values;
+  for (const Variant &v : decl.variants) {
+    QUELT_TRY_ASSIGN(const Names names, reflect::read_names(v.attrs, Place::Value,
+                                                            decl.name.text + "::" + v.name.text));
+    append(values, quote("($name, Self::$variant as i32),",
+                         {{"name", {make_string_lit(names.name ? *names.name : v.name.text)}},
+                          {"variant", {v.name}}}));
+  }
+  return impl_item(decl, quote("::quelt::reflect::ReflectEnum"),
+                   quote("const DESCRIPTOR: &'static ::quelt::reflect::EnumDescriptor = "
+                         "&::quelt::reflect::EnumDescriptor::new($name, &[$values]);",
+                         {{"name", name}, {"values", values}}));
+}
+
+Result<TokenStream> reflect_oneof(const Declaration &decl) {
+  QUELT_TRY(reflect::read_names(decl.attrs, Place::Nothing, decl.name.text));
+  const TokenStream name = {decl.name};
+  TokenStream fields, members, muts, selects;
+  for (size_t i = 0; i < decl.variants.size(); ++i) {
+    const Variant &v = decl.variants[i];
+    if (v.fields.fields.size() != 1) return TokenStream();
+    Result<Field> field = Field::new_oneof(v.attrs);
+    if (!field.ok()) return TokenStream();
+    const FieldDecl member = {v.attrs, std::nullopt, v.fields.fields.front().ty};
+    QUELT_TRY_ASSIGN(const TokenStream descriptor,
+                     field_descriptor(*field, member, reflect::snake_case(v.name.text),
+                                      decl.name.text + "::" + v.name.text, true));
+    append(fields, descriptor);
+    const TokenStream index = make_uint(i, "usize");
+    const TokenStream variant = {v.name};
+    append(members, quote("$name::$v(ref value) => ($i, ::quelt::reflect::get(value)),",
+                          {{"name", name}, {"v", variant}, {"i", index}}));
+    append(muts, quote("$name::$v(ref mut value) => ::quelt::reflect::get_mut(value),",
+                       {{"name", name}, {"v", variant}}));
+    append(selects, quote("$i => ::core::option::Option::Some($name::$v("
+                          "::core::default::Default::default())),",
+                          {{"i", index}, {"name", name}, {"v", variant}}));
+  }
+  return impl_item(
+      decl, quote("::quelt::reflect::ReflectOneof"),
+      quote("const FIELDS: &'static [::quelt::reflect::FieldDescriptor] = &[$fields];"
+            "fn member(&self) -> (usize, ::quelt::reflect::FieldRef<'_>) {"
+            "  match *self { $members }"
+            "}"
+            "fn member_mut(&mut self) -> ::quelt::reflect::FieldMut<'_> { match *self { $muts } }"
+            "fn select(i: usize) -> ::core::option::Option<Self> {"
+            "  match i { $selects _ => ::core::option::Option::None, }"
+            "}",
+            {{"fields", fields}, {"members", members}, {"muts", muts}, {"selects", selects}}));
+}
+
+}  // namespace
+
+Result<TokenStream> try_reflect(const TokenStream &input) {
+  QUELT_TRY_ASSIGN(const Declaration decl, parse_declaration(input));
+  switch (decl.kind) {
+    case BodyKind::Union:
+      return Error("Reflect can not be derived for a union");
+    case BodyKind::Struct:
+      return reflect_message(decl);
+    case BodyKind::Enum:
+      break;
+  }
+  if (decl.variants.empty())
+    return Error("Reflect can not be derived for an enum without variants");
+  size_t unit = 0;
+  for (const Variant &v : decl.variants) unit += v.fields.style == FieldsStyle::Unit ? 1 : 0;
+  if (unit == decl.variants.size()) return reflect_enumeration(decl);
+  if (unit == 0) return reflect_oneof(decl);
+  return Error(
+      "Reflect can not be derived for an enum that mixes unit variants and variants "
+      "with values");
+}
+
+}  // namespace quelt
