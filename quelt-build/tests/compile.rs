@@ -211,18 +211,20 @@ fn the_plugin_binary_serves_protoc() {
     )]);
     let out = dir.join("out");
     std::fs::create_dir_all(&out).unwrap();
-    let output =
+    let plugin = |option: &str| {
         std::process::Command::new(std::env::var_os("PROTOC").unwrap_or_else(|| "protoc".into()))
             .arg(format!(
                 "--plugin=protoc-gen-quelt={}",
                 env!("CARGO_BIN_EXE_protoc-gen-quelt")
             ))
             .arg(format!("--quelt_out={}", out.display()))
-            .arg("--quelt_opt=include_file=mod.rs,file_descriptor_set")
+            .arg(format!("--quelt_opt={option}"))
             .arg(format!("-I{}", dir.display()))
             .arg(dir.join("p.proto"))
             .output()
-            .expect("protoc");
+            .expect("protoc")
+    };
+    let output = plugin("include_file=mod.rs,file_descriptor_set");
     assert!(
         output.status.success(),
         "{}",
@@ -242,6 +244,18 @@ fn the_plugin_binary_serves_protoc() {
         "{generated}"
     );
     assert!(out.join("mod.rs").is_file());
+
+    // Service records have no reader behind protoc.
+    let output = plugin("services");
+    assert!(!output.status.success());
+    assert!(
+        String::from_utf8_lossy(&output.stderr).contains(
+            "option `services` is for quelt-build's Config::service_generator; the plugin writes \
+             no service code"
+        ),
+        "{}",
+        String::from_utf8_lossy(&output.stderr)
+    );
     std::fs::remove_dir_all(dir).unwrap();
 }
 

@@ -87,6 +87,13 @@ bool QueltGenerator::GenerateAll(const std::vector<const pb::FileDescriptor *> &
   std::vector<std::string> warnings;
   Result<std::vector<GeneratedFile>> generated = fail("the generator failed");
   try {
+    // The service records are for quelt-build's Rust side; protoc would drop them unseen.
+    if (Result<Options> options = parse_options(parameter); options && options->services) {
+      *error =
+          "option `services` is for quelt-build's Config::service_generator; the plugin writes "
+          "no service code";
+      return false;
+    }
     generated = generate(files, parameter, warnings);
   } catch (const std::exception &e) {
     generated = fail(std::string("the generator failed: ") + e.what());
