@@ -25,6 +25,12 @@
 //! `a::c`); [`Config::include_file`] writes that module tree. References to
 //! `.google.protobuf.*` name the crate `quelt_types`.
 //!
+//! Every message and enum implements `quelt::Name` (its protobuf name, package and type URL);
+//! enums also have `as_str_name` and `from_str_name`, by the names in the `.proto` file.
+//! Services are handed to a [`ServiceGenerator`] when [`Config::service_generator`] sets one,
+//! and skipped with a warning otherwise. [`Config::file_descriptor_set_path`] and
+//! [`Config::include_file_descriptor_set`] keep the descriptors.
+//!
 //! quelt-build runs protoc (found through the `PROTOC` environment variable, else on `PATH`)
 //! for the descriptors and then the generator, which is C++ on libprotoc and compiled into this
 //! crate: nothing beyond protoc and the protobuf development files is needed (Debian and
