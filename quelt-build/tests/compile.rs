@@ -284,6 +284,7 @@ fn a_service_generator_gets_every_service_and_appends_to_its_package() {
              message Req {}\n\n\
              // Detached.\n\n\
              // The service.\n\
+             // A\ttab, a \\t and a \\\\.\n\
              service shop_front { option deprecated = true;\n\
                rpc Type(stream Req) returns (other.Thing);  // Trailing.\n\
                rpc Watch(google.protobuf.Empty) returns (stream Req) { option deprecated = true; }\n\
@@ -331,9 +332,9 @@ fn a_service_generator_gets_every_service_and_appends_to_its_package() {
             package: "a.b".into(),
             comments: quelt_build::Comments {
                 leading_detached: vec![lines(&[" Detached."])],
-                leading: lines(&[" The service."]),
+                leading: lines(&[" The service.", " A\ttab, a \\t and a \\\\."]),
                 trailing: Vec::new(),
-                doc: lines(&[" The service."]),
+                doc: lines(&[" The service.", " A\ttab, a \\t and a \\\\."]),
             },
             methods: vec![
                 quelt_build::Method {
