@@ -85,3 +85,14 @@ for dataset in google_message1_proto3 google_message1_proto2 google_message2; do
     echo "| $dataset | $measure | $q | $l | $a | $r | $(ratio "$q" "$l") | $rp |"
   done
 done
+
+# A chain of nested messages: linear cost keeps MB/s and the time per level flat with depth.
+echo
+echo "| nesting depth | encoded bytes | quelt encode MB/s | ns per level |"
+echo "|---|---|---|---|"
+for dir in "$criterion"/nesting/encode_*; do
+  depth=${dir##*_}
+  bytes=$(sed -E 's/.*"throughput":\{"Bytes":([0-9]+)\}.*/\1/' "$dir/new/benchmark.json")
+  q=$(mbps nesting "encode_$depth")
+  awk -v d="$depth" -v b="$bytes" -v q="$q" 'BEGIN { printf "| %d | %d | %.0f | %.1f |\n", d, b, q, b / q * 1000 / d }'
+done | sort -t'|' -k2 -n

@@ -6,7 +6,7 @@ use core::fmt::Debug;
 
 use bytes::{Buf, BufMut};
 
-use crate::encoding::{self, DecodeContext, WireType};
+use crate::encoding::{self, DecodeContext, Lengths, NestedLengths, WireType};
 use crate::{DecodeError, EncodeError};
 
 /// A Protocol Buffers message.
@@ -108,6 +108,34 @@ pub trait Message: Debug {
     /// Resets every field to its default value.
     fn clear(&mut self);
 
+    /// [`encoded_len`](Message::encoded_len), with each nested message measured through
+    /// `lengths`, which may record its length for [`encode_raw_with`](Message::encode_raw_with).
+    /// The derive implements both for messages with nested messages; a hand-written impl needs
+    /// neither.
+    #[inline]
+    fn encoded_len_with<L>(&self, lengths: &mut L) -> usize
+    where
+        L: NestedLengths,
+        Self: Sized,
+    {
+        let _ = lengths;
+        self.encoded_len()
+    }
+
+    /// [`encode_raw`](Message::encode_raw), with the length of each nested message taken from
+    /// `lengths`, in the order in which [`encoded_len_with`](Message::encoded_len_with)
+    /// measured them.
+    #[inline]
+    fn encode_raw_with<B, L>(&self, buf: &mut B, lengths: &mut L)
+    where
+        B: BufMut,
+        L: NestedLengths,
+        Self: Sized,
+    {
+        let _ = lengths;
+        self.encode_raw(buf)
+    }
+
     /// Writes the message to `buf`, or refuses with an [`EncodeError`] and writes nothing if
     /// `buf` has too little room.
     fn encode<B>(&self, buf: &mut B) -> Result<(), EncodeError>
@@ -115,12 +143,13 @@ pub trait Message: Debug {
         B: BufMut,
         Self: Sized,
     {
-        let required = self.encoded_len();
+        let mut lengths = Lengths::new();
+        let required = self.encoded_len_with(&mut lengths);
         let remaining = buf.remaining_mut();
         if required > remaining {
             return Err(EncodeError::new(required, remaining));
         }
-        self.encode_raw(buf);
+        self.encode_raw_with(buf, &mut lengths);
         Ok(())
     }
 
@@ -129,8 +158,9 @@ pub trait Message: Debug {
     where
         Self: Sized,
     {
-        let mut buf = Vec::with_capacity(self.encoded_len());
-        self.encode_raw(&mut buf);
+        let mut lengths = Lengths::new();
+        let mut buf = Vec::with_capacity(self.encoded_len_with(&mut lengths));
+        self.encode_raw_with(&mut buf, &mut lengths);
         buf
     }
 
@@ -141,14 +171,15 @@ pub trait Message: Debug {
         B: BufMut,
         Self: Sized,
     {
-        let len = self.encoded_len();
+        let mut lengths = Lengths::new();
+        let len = self.encoded_len_with(&mut lengths);
         let required = len + encoding::encoded_len_varint(len as u64);
         let remaining = buf.remaining_mut();
         if required > remaining {
             return Err(EncodeError::new(required, remaining));
         }
         encoding::encode_varint(len as u64, buf);
-        self.encode_raw(buf);
+        self.encode_raw_with(buf, &mut lengths);
         Ok(())
     }
 
@@ -157,10 +188,11 @@ pub trait Message: Debug {
     where
         Self: Sized,
     {
-        let len = self.encoded_len();
+        let mut lengths = Lengths::new();
+        let len = self.encoded_len_with(&mut lengths);
         let mut buf = Vec::with_capacity(len + encoding::encoded_len_varint(len as u64));
         encoding::encode_varint(len as u64, &mut buf);
-        self.encode_raw(&mut buf);
+        self.encode_raw_with(&mut buf, &mut lengths);
         buf
     }
 
@@ -243,5 +275,15 @@ where
     #[inline]
     fn clear(&mut self) {
         (**self).clear()
+    }
+
+    #[inline]
+    fn encoded_len_with<L: NestedLengths>(&self, lengths: &mut L) -> usize {
+        (**self).encoded_len_with(lengths)
+    }
+
+    #[inline]
+    fn encode_raw_with<B: BufMut, L: NestedLengths>(&self, buf: &mut B, lengths: &mut L) {
+        (**self).encode_raw_with(buf, lengths)
     }
 }

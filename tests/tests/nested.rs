@@ -574,3 +574,131 @@ fn debug_shows_nested_values() {
          extra: None }), children: [], extra: Some(Extra { node: None }) }"
     );
 }
+
+/// A hand-written message that counts how often it is measured.
+#[derive(Clone, Debug, Default, PartialEq)]
+pub struct Counted {
+    measured: std::cell::Cell<usize>,
+}
+
+impl Message for Counted {
+    fn encode_raw<B: quelt::bytes::BufMut>(&self, buf: &mut B) {
+        quelt::encoding::int32::encode(1, &7, buf);
+    }
+
+    fn merge_field<B: quelt::bytes::Buf>(
+        &mut self,
+        tag: u32,
+        wire_type: WireType,
+        buf: &mut B,
+        ctx: quelt::encoding::DecodeContext,
+    ) -> Result<(), quelt::DecodeError> {
+        quelt::encoding::skip_field(wire_type, tag, buf, ctx)
+    }
+
+    fn encoded_len(&self) -> usize {
+        self.measured.set(self.measured.get() + 1);
+        2
+    }
+
+    fn clear(&mut self) {}
+}
+
+/// One level of a chain of messages and groups with a counting leaf at the bottom.
+#[derive(Clone, PartialEq, Message)]
+pub struct Link {
+    #[quelt(message, boxed)]
+    pub next: Option<Box<Link>>,
+    #[quelt(group, boxed)]
+    pub next_group: Option<Box<Link>>,
+    #[quelt(message, repeated)]
+    pub leaves: Vec<Counted>,
+}
+
+/// Every encode measures each nested message once, however deep it lies: the leaf at the
+/// bottom of a chain of messages and groups is measured once, not once per level above it.
+#[test]
+fn one_encode_measures_each_nested_message_once() {
+    type Encode = fn(&Link) -> Vec<u8>;
+    type Decode = fn(&[u8]) -> Link;
+    let inside_next: Decode = |bytes| *Link::decode(bytes).unwrap().next.unwrap();
+    let whole: Decode = |bytes| Link::decode(bytes).unwrap();
+    let ways: [(&str, Encode, Decode); 6] = [
+        (
+            "encode",
+            |m| {
+                let mut out = Vec::new();
+                m.encode(&mut out).unwrap();
+                out
+            },
+            whole,
+        ),
+        ("encode_to_vec", |m| m.encode_to_vec(), whole),
+        (
+            "encode_raw",
+            |m| {
+                let mut out = Vec::new();
+                m.encode_raw(&mut out);
+                out
+            },
+            whole,
+        ),
+        (
+            "encode_length_delimited_to_vec",
+            |m| m.encode_length_delimited_to_vec(),
+            |bytes| Link::decode_length_delimited(bytes).unwrap(),
+        ),
+        (
+            "message::encode",
+            |m| {
+                let mut out = Vec::new();
+                quelt::encoding::message::encode(1, m, &mut out);
+                out
+            },
+            inside_next,
+        ),
+        (
+            "group::encode",
+            |m| {
+                let mut out = Vec::new();
+                quelt::encoding::group::encode(2, m, &mut out);
+                out
+            },
+            |bytes| *Link::decode(bytes).unwrap().next_group.unwrap(),
+        ),
+    ];
+    for depth in [0, 1, 2, 41] {
+        let mut chain = Link {
+            next: None,
+            next_group: None,
+            leaves: vec![Counted::default()],
+        };
+        for level in 0..depth {
+            let inner = Some(Box::new(chain));
+            chain = Link {
+                next: None,
+                next_group: None,
+                leaves: Vec::new(),
+            };
+            if level % 2 == 0 {
+                chain.next = inner;
+            } else {
+                chain.next_group = inner;
+            }
+        }
+        let measured = |chain: &Link| {
+            let mut at = chain;
+            while let Some(next) = at.next.as_ref().or(at.next_group.as_ref()) {
+                at = next;
+            }
+            at.leaves[0].measured.take()
+        };
+        chain.encoded_len();
+        assert_eq!(measured(&chain), 1, "encoded_len, depth {depth}");
+        for (name, encode, decode) in ways {
+            let bytes = encode(&chain);
+            assert_eq!(measured(&chain), 1, "{name}, depth {depth}");
+            assert_eq!(decode(&bytes), chain, "{name}, depth {depth}");
+        }
+    }
+}

@@ -3,7 +3,8 @@
 //! `quelt_bench::pass`.
 //!
 //! `scripts/bench-runtime.sh` runs this on one core beside libprotobuf and prints the table;
-//! `cargo bench -p quelt-bench -- google_message2` runs one dataset.
+//! `cargo bench -p quelt-bench -- google_message2` runs one dataset, `-- nesting` the encoding
+//! of messages nested 1 to 64 deep.
 
 use criterion::measurement::WallTime;
 use criterion::{criterion_group, criterion_main, BenchmarkGroup, Criterion, Throughput};
@@ -53,5 +54,25 @@ fn datasets(c: &mut Criterion) {
     );
 }
 
-criterion_group!(benches, datasets);
+/// Encoding chains of nested messages, `nesting/encode/<depth>`: the throughput (and the time
+/// per level) stays flat when each level is measured once per encode.
+fn nesting(c: &mut Criterion) {
+    let mut group = c.benchmark_group("nesting");
+    for depth in quelt_bench::DEPTHS {
+        let chain = quelt_bench::chain(depth);
+        let len = quelt::Message::encoded_len(&chain);
+        let mut buf = Vec::with_capacity(len);
+        group.throughput(Throughput::Bytes(len as u64));
+        group.bench_function(format!("encode/{depth}"), |b| {
+            b.iter(|| {
+                buf.clear();
+                quelt::Message::encode(std::hint::black_box(&chain), &mut buf).unwrap();
+                std::hint::black_box(&buf);
+            })
+        });
+    }
+    group.finish();
+}
+
+criterion_group!(benches, datasets, nesting);
 criterion_main!(benches);

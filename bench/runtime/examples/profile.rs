@@ -4,10 +4,13 @@
 //!
 //! ```text
 //! cargo run --release -p quelt-bench --example profile -- \
-//!     google_message1_proto2 decode [seconds] [quelt|rust-protobuf]
+//!     google_message1_proto2 decode [seconds | passes x] [quelt|rust-protobuf]
 //! ```
 //!
-//! Measures: decode, decode_bytes, merge, encode, encoded_len.
+//! Measures: decode, decode_bytes, merge, encode, encoded_len. A count such as `1000x` in place
+//! of the seconds runs exactly that many passes and prints nothing, for instruction counts
+//! (`valgrind --tool=callgrind`) that compare runs on a busy machine: the difference between
+//! two counts, divided by the difference of passes, is one pass.
 
 use std::time::Instant;
 
@@ -19,10 +22,10 @@ use quelt_bench::{message1_proto2, message1_proto3, message2, pass, Dataset, Que
 
 fn main() {
     let args: Vec<String> = std::env::args().collect();
-    let usage = "usage: profile DATASET MEASURE [SECONDS] [quelt|rust-protobuf]";
+    let usage = "usage: profile DATASET MEASURE [SECONDS | PASSESx] [quelt|rust-protobuf]";
     let dataset = args.get(1).expect(usage).as_str();
     let measure = args.get(2).expect(usage).as_str();
-    let seconds: f64 = args.get(3).map_or(2.0, |s| s.parse().expect(usage));
+    let seconds = args.get(3).map_or("2", String::as_str);
     let other_library = match args.get(4).map_or("quelt", String::as_str) {
         "quelt" => false,
         "rust-protobuf" => true,
@@ -42,7 +45,11 @@ fn main() {
         ("google_message1_proto2", true) => pass::<RustProtobuf<rp1_proto2::GoogleMessage1>>,
         _ => pass::<RustProtobuf<rp2::GoogleMessage2>>,
     };
-    time(&data, measure, seconds, pass(&data, measure));
+    let mut pass = pass(&data, measure);
+    match seconds.strip_suffix('x') {
+        Some(count) => (0..count.parse::<u32>().expect(usage)).for_each(|_| pass(&data)),
+        None => time(&data, measure, seconds.parse().expect(usage), pass),
+    }
 }
 
 fn time(data: &Dataset, measure: &str, seconds: f64, mut pass: Box<dyn FnMut(&Dataset)>) {

@@ -83,6 +83,35 @@ pub fn google_message2() -> Dataset {
     )
 }
 
+/// One level of the deep-nesting benchmark: a few fields and the next level, so that what an
+/// encode costs per level shows whether it measures each level once (a cost that grows
+/// linearly with the depth) or once for every level above it (quadratically).
+#[derive(Clone, PartialEq, quelt::Message)]
+pub struct Level {
+    #[quelt(int32, tag = "1")]
+    pub depth: i32,
+    #[quelt(string, tag = "2")]
+    pub name: String,
+    #[quelt(message, boxed, tag = "3")]
+    pub next: Option<Box<Level>>,
+}
+
+/// The depths that the deep-nesting benchmark encodes.
+pub const DEPTHS: [i32; 4] = [1, 4, 16, 64];
+
+/// A chain of `depth` levels.
+pub fn chain(depth: i32) -> Level {
+    let mut next = None;
+    for level in (0..depth).rev() {
+        next = Some(Box::new(Level {
+            depth: level,
+            name: "level".into(),
+            next,
+        }));
+    }
+    *next.expect("a chain has a level")
+}
+
 /// The operations that the benchmarks measure, as each library spells them, so that one
 /// generic body measures both. `Quelt<M>` and `RustProtobuf<M>` name the library of `M`.
 pub trait Library {

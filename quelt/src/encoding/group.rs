@@ -9,7 +9,7 @@ use alloc::vec::Vec;
 use bytes::{Buf, BufMut};
 
 use super::wire::{check_end_group, check_wire_type, decode_key, encode_key, key_len};
-use super::{DecodeContext, WireType};
+use super::{DecodeContext, NestedLengths, OnDemand, WireType};
 use crate::{DecodeError, DecodeErrorKind, Message};
 
 /// Writes `message` as group `tag`.
@@ -17,6 +17,19 @@ use crate::{DecodeError, DecodeErrorKind, Message};
 pub fn encode<M: Message, B: BufMut>(tag: u32, message: &M, buf: &mut B) {
     encode_key(tag, WireType::StartGroup, buf);
     message.encode_raw(buf);
+    encode_key(tag, WireType::EndGroup, buf);
+}
+
+/// Writes `message` as group `tag`, inside a message being written with `lengths`.
+#[inline]
+pub fn encode_with<M: Message, B: BufMut, L: NestedLengths>(
+    tag: u32,
+    message: &M,
+    buf: &mut B,
+    lengths: &mut L,
+) {
+    encode_key(tag, WireType::StartGroup, buf);
+    message.encode_raw_with(buf, lengths);
     encode_key(tag, WireType::EndGroup, buf);
 }
 
@@ -49,11 +62,34 @@ pub fn encoded_len<M: Message>(tag: u32, message: &M) -> usize {
     2 * key_len(tag) + message.encoded_len()
 }
 
+/// The bytes that [`encode_with`] writes; a group has no length, but the messages in it do.
+#[inline]
+pub fn encoded_len_with<M: Message, L: NestedLengths>(
+    tag: u32,
+    message: &M,
+    lengths: &mut L,
+) -> usize {
+    2 * key_len(tag) + message.encoded_len_with(lengths)
+}
+
 /// Writes every element of `messages` as its own group `tag`.
 #[inline]
 pub fn encode_repeated<M: Message, B: BufMut>(tag: u32, messages: &[M], buf: &mut B) {
     for message in messages {
         encode(tag, message, buf);
+    }
+}
+
+/// [`encode_repeated`], inside a message being written with `lengths`.
+#[inline]
+pub fn encode_repeated_with<M: Message, B: BufMut, L: NestedLengths>(
+    tag: u32,
+    messages: &[M],
+    buf: &mut B,
+    lengths: &mut L,
+) {
+    for message in messages {
+        encode_with(tag, message, buf, lengths);
     }
 }
 
@@ -76,9 +112,19 @@ pub fn merge_repeated<M: Message + Default, B: Buf>(
 /// The bytes that [`encode_repeated`] writes.
 #[inline]
 pub fn encoded_len_repeated<M: Message>(tag: u32, messages: &[M]) -> usize {
+    encoded_len_repeated_with(tag, messages, &mut OnDemand)
+}
+
+/// The bytes that [`encode_repeated_with`] writes, measuring through `lengths`.
+#[inline]
+pub fn encoded_len_repeated_with<M: Message, L: NestedLengths>(
+    tag: u32,
+    messages: &[M],
+    lengths: &mut L,
+) -> usize {
     2 * key_len(tag) * messages.len()
         + messages
             .iter()
-            .map(|message| message.encoded_len())
+            .map(|message| message.encoded_len_with(lengths))
             .sum::<usize>()
 }

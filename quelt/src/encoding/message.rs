@@ -10,15 +10,29 @@ use super::wire::{
     check_wire_type, encode_key, encode_varint, encoded_len_varint, key_len,
     merge_delimited_message,
 };
-use super::{DecodeContext, WireType};
+use super::{DecodeContext, Lengths, NestedLengths, OnDemand, WireType};
 use crate::{DecodeError, Message};
 
-/// Writes `message` as field `tag`.
+/// Writes `message` as field `tag`, measuring each message in it once.
 #[inline]
 pub fn encode<M: Message, B: BufMut>(tag: u32, message: &M, buf: &mut B) {
+    // Its own length first, then its nested messages': the order in which they are written.
+    let mut lengths = Lengths::new();
+    lengths.measure(message);
+    encode_with(tag, message, buf, &mut lengths);
+}
+
+/// Writes `message` as field `tag`, inside a message being written with `lengths`.
+#[inline]
+pub fn encode_with<M: Message, B: BufMut, L: NestedLengths>(
+    tag: u32,
+    message: &M,
+    buf: &mut B,
+    lengths: &mut L,
+) {
     encode_key(tag, WireType::LengthDelimited, buf);
-    encode_varint(message.encoded_len() as u64, buf);
-    message.encode_raw(buf);
+    encode_varint(lengths.length(message) as u64, buf);
+    message.encode_raw_with(buf, lengths);
 }
 
 /// Reads one occurrence of the field and merges it into `message`: fields that occur are
@@ -37,7 +51,17 @@ pub fn merge<M: Message, B: Buf>(
 /// The bytes that [`encode`] writes.
 #[inline]
 pub fn encoded_len<M: Message>(tag: u32, message: &M) -> usize {
-    let len = message.encoded_len();
+    encoded_len_with(tag, message, &mut OnDemand)
+}
+
+/// The bytes that [`encode_with`] writes, measuring `message` through `lengths`.
+#[inline]
+pub fn encoded_len_with<M: Message, L: NestedLengths>(
+    tag: u32,
+    message: &M,
+    lengths: &mut L,
+) -> usize {
+    let len = lengths.measure(message);
     key_len(tag) + encoded_len_varint(len as u64) + len
 }
 
@@ -46,6 +70,19 @@ pub fn encoded_len<M: Message>(tag: u32, message: &M) -> usize {
 pub fn encode_repeated<M: Message, B: BufMut>(tag: u32, messages: &[M], buf: &mut B) {
     for message in messages {
         encode(tag, message, buf);
+    }
+}
+
+/// [`encode_repeated`], inside a message being written with `lengths`.
+#[inline]
+pub fn encode_repeated_with<M: Message, B: BufMut, L: NestedLengths>(
+    tag: u32,
+    messages: &[M],
+    buf: &mut B,
+    lengths: &mut L,
+) {
+    for message in messages {
+        encode_with(tag, message, buf, lengths);
     }
 }
 
@@ -67,11 +104,21 @@ pub fn merge_repeated<M: Message + Default, B: Buf>(
 /// The bytes that [`encode_repeated`] writes.
 #[inline]
 pub fn encoded_len_repeated<M: Message>(tag: u32, messages: &[M]) -> usize {
+    encoded_len_repeated_with(tag, messages, &mut OnDemand)
+}
+
+/// The bytes that [`encode_repeated_with`] writes, measuring through `lengths`.
+#[inline]
+pub fn encoded_len_repeated_with<M: Message, L: NestedLengths>(
+    tag: u32,
+    messages: &[M],
+    lengths: &mut L,
+) -> usize {
     key_len(tag) * messages.len()
         + messages
             .iter()
             .map(|message| {
-                let len = message.encoded_len();
+                let len = lengths.measure(message);
                 encoded_len_varint(len as u64) + len
             })
             .sum::<usize>()

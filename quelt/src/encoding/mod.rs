@@ -20,7 +20,8 @@
 //! take the tag first. The map modules [`btree_map`] and `hash_map` (with feature `std`) take
 //! the key's and the value's functions as values.
 //!
-//! Below the modules are the wire primitives: varints, keys, lengths, [`skip_field`].
+//! Below the modules are the wire primitives: varints, keys, lengths, [`skip_field`], and
+//! [`Lengths`], which lets one encode measure each nested message once.
 //!
 //! Decoding keeps to these rules, which libprotobuf shares:
 //!
@@ -35,6 +36,7 @@ use crate::alloc::vec::Vec;
 
 mod fixed_scalar;
 mod length_delimited;
+mod lengths;
 mod map;
 mod varint_scalar;
 mod wire;
@@ -46,6 +48,7 @@ pub mod string;
 
 pub(crate) use self::length_delimited::copy_into;
 pub use self::length_delimited::BytesAdapter;
+pub use self::lengths::{encode_measured, Lengths, NestedLengths, OnDemand};
 pub use self::map::btree_map;
 #[cfg(feature = "std")]
 pub use self::map::hash_map;

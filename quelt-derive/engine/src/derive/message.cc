@@ -131,6 +131,8 @@ TokenStream tag_pattern(const std::vector<uint32_t> &tags) {
 struct Pieces {
   TokenStream encode, merge_arms, catch_all, encoded_len, clear, defaults, debug, methods;
   bool has_methods = false;
+  // Whether a field holds nested messages, whose lengths one encode then measures once.
+  bool nests_messages = false;
 };
 
 TokenStream debug_piece(const TokenStream &field, const TokenStream &wrapper, bool named) {
@@ -173,10 +175,13 @@ void add_unknown_fields(const std::optional<UnknownFieldsEntry> &unknown, bool n
 Pieces field_pieces(const MessageFields &fields, const std::vector<size_t> &tag_order, bool named) {
   const std::vector<Entry> &entries = fields.entries;
   Pieces p;
+  for (const Entry &e : entries) p.nests_messages = p.nests_messages || e.field.nests_messages();
+  const field::nested::Lengths lengths =
+      p.nests_messages ? field::nested::Lengths::Passed : field::nested::Lengths::OnDemand;
   for (const size_t k : tag_order) {
     const Entry &e = entries[k];
     const TokenStream self_field = quote("self.$field", {{"field", e.name}});
-    append(p.encode, e.field.encode(self_field));
+    append(p.encode, e.field.encode(self_field, lengths));
     append(p.merge_arms, quote("$tags => {"
                                "  let mut value = &mut self.$field;"
                                "  $merge.map_err(|mut error| {"
@@ -187,7 +192,7 @@ Pieces field_pieces(const MessageFields &fields, const std::vector<size_t> &tag_
                                {{"tags", tag_pattern(e.tags)},
                                 {"field", e.name},
                                 {"merge", e.field.merge(quote("value"))}}));
-    append(p.encoded_len, quote("+ $len", {{"len", e.field.encoded_len(self_field)}}));
+    append(p.encoded_len, quote("+ $len", {{"len", e.field.encoded_len(self_field, lengths)}}));
     append(p.clear, quote("$clear;", {{"clear", e.field.clear(self_field)}}));
     if (named) {
       append(p.defaults,
@@ -227,6 +232,48 @@ TokenStream default_body(const Declaration &decl, const TokenStream &defaults) {
   return quote("$ident {}", {{"ident", ident}});
 }
 
+// `encode_raw`; for a message with nested messages, the fields' code goes into
+// `encode_raw_with`, and `encode_raw` measures the message once before it writes it.
+TokenStream encode_methods(const Pieces &p) {
+  if (!p.nests_messages) {
+    return quote(
+        "#[allow(unused_variables)]"
+        "fn encode_raw<QueltBuf>(&self, buf: &mut QueltBuf) where QueltBuf: "
+        "::quelt::bytes::BufMut { $encode }",
+        {{"encode", p.encode}});
+  }
+  return quote(
+      "fn encode_raw<QueltBuf>(&self, buf: &mut QueltBuf) where QueltBuf: "
+      "::quelt::bytes::BufMut { ::quelt::encoding::encode_measured(self, buf) }"
+      "#[allow(unused_variables)]"
+      "fn encode_raw_with<QueltBuf, QueltLengths>("
+      "  &self,"
+      "  buf: &mut QueltBuf,"
+      "  lengths: &mut QueltLengths,"
+      ") where QueltBuf: ::quelt::bytes::BufMut, QueltLengths: ::quelt::encoding::NestedLengths {"
+      "  $encode"
+      "}",
+      {{"encode", p.encode}});
+}
+
+// `encoded_len`; for a message with nested messages, `encoded_len_with`, which measures them
+// through the `lengths` it is given.
+TokenStream encoded_len_methods(const Pieces &p) {
+  if (!p.nests_messages) {
+    return quote("#[inline] fn encoded_len(&self) -> usize { 0 $encoded_len }",
+                 {{"encoded_len", p.encoded_len}});
+  }
+  return quote(
+      "#[inline]"
+      "fn encoded_len(&self) -> usize {"
+      "  ::quelt::Message::encoded_len_with(self, &mut ::quelt::encoding::OnDemand)"
+      "}"
+      "#[inline]"
+      "fn encoded_len_with<QueltLengths>(&self, lengths: &mut QueltLengths) -> usize "
+      "where QueltLengths: ::quelt::encoding::NestedLengths { 0 $encoded_len }",
+      {{"encoded_len", p.encoded_len}});
+}
+
 // The four output items: `Message`, `Default`, `Debug`, and the methods if any field has some.
 TokenStream message_items(const Declaration &decl, const Pieces &p, bool has_fields) {
   const TokenStream ident = {decl.name};
@@ -240,36 +287,32 @@ TokenStream message_items(const Declaration &decl, const Pieces &p, bool has_fie
       quote(named ? "f.debug_struct(stringify!($ident))" : "f.debug_tuple(stringify!($ident))",
             {{"ident", ident}});
 
-  TokenStream out =
-      impl_item(decl, quote("::quelt::Message"),
-                quote("#[allow(unused_variables)]"
-                      "fn encode_raw<QueltBuf>(&self, buf: &mut QueltBuf) where QueltBuf: "
-                      "::quelt::bytes::BufMut { $encode }"
-                      "#[allow(unused_variables)]"
-                      "#[inline]"
-                      "fn merge_field<QueltBuf>("
-                      "  &mut self,"
-                      "  tag: u32,"
-                      "  wire_type: ::quelt::encoding::WireType,"
-                      "  buf: &mut QueltBuf,"
-                      "  ctx: ::quelt::encoding::DecodeContext,"
-                      ") -> ::core::result::Result<(), ::quelt::DecodeError>"
-                      "where QueltBuf: ::quelt::bytes::Buf {"
-                      "  $struct_name"
-                      "  match tag {"
-                      "    $merge_arms"
-                      "    $catch_all"
-                      "  }"
-                      "}"
-                      "#[inline]"
-                      "fn encoded_len(&self) -> usize { 0 $encoded_len }"
-                      "fn clear(&mut self) { $clear }",
-                      {{"encode", p.encode},
-                       {"struct_name", struct_name},
-                       {"merge_arms", p.merge_arms},
-                       {"catch_all", p.catch_all},
-                       {"encoded_len", p.encoded_len},
-                       {"clear", p.clear}}));
+  TokenStream out = impl_item(decl, quote("::quelt::Message"),
+                              quote("$encode_raw"
+                                    "#[allow(unused_variables)]"
+                                    "#[inline]"
+                                    "fn merge_field<QueltBuf>("
+                                    "  &mut self,"
+                                    "  tag: u32,"
+                                    "  wire_type: ::quelt::encoding::WireType,"
+                                    "  buf: &mut QueltBuf,"
+                                    "  ctx: ::quelt::encoding::DecodeContext,"
+                                    ") -> ::core::result::Result<(), ::quelt::DecodeError>"
+                                    "where QueltBuf: ::quelt::bytes::Buf {"
+                                    "  $struct_name"
+                                    "  match tag {"
+                                    "    $merge_arms"
+                                    "    $catch_all"
+                                    "  }"
+                                    "}"
+                                    "$encoded_len "
+                                    "fn clear(&mut self) { $clear }",
+                                    {{"encode_raw", encode_methods(p)},
+                                     {"struct_name", struct_name},
+                                     {"merge_arms", p.merge_arms},
+                                     {"catch_all", p.catch_all},
+                                     {"encoded_len", encoded_len_methods(p)},
+                                     {"clear", p.clear}}));
   append(out, impl_item(decl, quote("::core::default::Default"),
                         quote("fn default() -> Self { $default_body }",
                               {{"default_body", default_body(decl, p.defaults)}})));

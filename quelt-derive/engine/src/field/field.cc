@@ -15,6 +15,7 @@ namespace message = field::message;
 namespace map = field::map;
 namespace oneof = field::oneof;
 namespace group = field::group;
+namespace nested = field::nested;
 
 static_assert(field::Kind<scalar::Field> && field::Kind<message::Field> &&
               field::Kind<map::Field> && field::Kind<oneof::Field> && field::Kind<group::Field>);
@@ -85,16 +86,31 @@ std::vector<uint32_t> Field::tags() const {
                     kind_);
 }
 
-TokenStream Field::encode(const TokenStream &ident) const {
-  return std::visit([&](const auto &f) { return f.encode(ident); }, kind_);
+TokenStream Field::encode(const TokenStream &ident, nested::Lengths lengths) const {
+  return std::visit(Overloaded{
+                        [&](const message::Field &f) { return f.encode(ident, lengths); },
+                        [&](const group::Field &f) { return f.encode(ident, lengths); },
+                        [&](const auto &f) { return f.encode(ident); },
+                    },
+                    kind_);
 }
 
 TokenStream Field::merge(const TokenStream &ident) const {
   return std::visit([&](const auto &f) { return f.merge(ident); }, kind_);
 }
 
-TokenStream Field::encoded_len(const TokenStream &ident) const {
-  return std::visit([&](const auto &f) { return f.encoded_len(ident); }, kind_);
+TokenStream Field::encoded_len(const TokenStream &ident, nested::Lengths lengths) const {
+  return std::visit(Overloaded{
+                        [&](const message::Field &f) { return f.encoded_len(ident, lengths); },
+                        [&](const group::Field &f) { return f.encoded_len(ident, lengths); },
+                        [&](const auto &f) { return f.encoded_len(ident); },
+                    },
+                    kind_);
+}
+
+bool Field::nests_messages() const {
+  return std::holds_alternative<message::Field>(kind_) ||
+         std::holds_alternative<group::Field>(kind_);
 }
 
 TokenStream Field::clear(const TokenStream &ident) const {

@@ -47,9 +47,16 @@ class Field {
 
   // The field's code, given the expression that names its storage: `self.a` (or `value`, the
   // reference to the field in a decoding arm).
-  TokenStream encode(const TokenStream &ident) const;
+  // A message's own fields pass the lengths of nested messages on (`Lengths::Passed`); a oneof's
+  // variants measure them where they are written.
+  TokenStream encode(const TokenStream &ident,
+                     field::nested::Lengths lengths = field::nested::Lengths::OnDemand) const;
   TokenStream merge(const TokenStream &ident) const;
-  TokenStream encoded_len(const TokenStream &ident) const;
+  TokenStream encoded_len(const TokenStream &ident,
+                          field::nested::Lengths lengths = field::nested::Lengths::OnDemand) const;
+  // Whether the field holds nested messages of its own (a message or group field), whose
+  // lengths its message's encode measures once.
+  bool nests_messages() const;
   TokenStream clear(const TokenStream &ident) const;
   // The expression that initialises the field.
   TokenStream default_value() const;

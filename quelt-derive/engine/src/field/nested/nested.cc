@@ -70,22 +70,31 @@ Result<std::optional<Record>> read_oneof(const Flavour &flavour, const std::vect
   return record;
 }
 
-TokenStream encode(const Flavour &flavour, const Record &record, const TokenStream &ident) {
+TokenStream encode(const Flavour &flavour, const Record &record, const TokenStream &ident,
+                   Lengths lengths) {
   const Places p = places(flavour, record, ident);
+  const bool passed = lengths == Lengths::Passed;
   switch (record.label) {
     case Label::Optional:
       // `Option`'s variant by its path: a bare `Some` is whatever the user's module names so.
-      return fill(
-          "if let ::core::option::Option::Some(ref msg) = $ident {"
-          "  ::quelt::encoding::$module::encode($tag, msg, buf);"
-          "}",
-          p);
+      return fill(passed ? "if let ::core::option::Option::Some(ref msg) = $ident {"
+                           "  ::quelt::encoding::$module::encode_with($tag, msg, buf, lengths);"
+                           "}"
+                         : "if let ::core::option::Option::Some(ref msg) = $ident {"
+                           "  ::quelt::encoding::$module::encode($tag, msg, buf);"
+                           "}",
+                  p);
     case Label::Required:
-      return fill("::quelt::encoding::$module::encode($tag, &$ident, buf);", p);
+      return fill(passed ? "::quelt::encoding::$module::encode_with($tag, &$ident, buf, lengths);"
+                         : "::quelt::encoding::$module::encode($tag, &$ident, buf);",
+                  p);
     case Label::Repeated:
       break;
   }
-  return fill("for msg in &$ident { ::quelt::encoding::$module::encode($tag, msg, buf); }", p);
+  return fill(passed
+                  ? "::quelt::encoding::$module::encode_repeated_with($tag, &$ident, buf, lengths);"
+                  : "for msg in &$ident { ::quelt::encoding::$module::encode($tag, msg, buf); }",
+              p);
 }
 
 TokenStream merge(const Flavour &flavour, const Record &record, const TokenStream &ident) {
@@ -101,18 +110,28 @@ TokenStream merge(const Flavour &flavour, const Record &record, const TokenStrea
   return fill(flavour.merge_repeated, p);
 }
 
-TokenStream encoded_len(const Flavour &flavour, const Record &record, const TokenStream &ident) {
+TokenStream encoded_len(const Flavour &flavour, const Record &record, const TokenStream &ident,
+                        Lengths lengths) {
   const Places p = places(flavour, record, ident);
+  const bool passed = lengths == Lengths::Passed;
   switch (record.label) {
     case Label::Optional:
-      return fill(
-          "$ident.as_ref().map_or(0, |msg| ::quelt::encoding::$module::encoded_len($tag, msg))", p);
+      return fill(passed ? "$ident.as_ref().map_or(0, |msg| "
+                           "::quelt::encoding::$module::encoded_len_with($tag, msg, lengths))"
+                         : "$ident.as_ref().map_or(0, |msg| "
+                           "::quelt::encoding::$module::encoded_len($tag, msg))",
+                  p);
     case Label::Required:
-      return fill("::quelt::encoding::$module::encoded_len($tag, &$ident)", p);
+      return fill(passed ? "::quelt::encoding::$module::encoded_len_with($tag, &$ident, lengths)"
+                         : "::quelt::encoding::$module::encoded_len($tag, &$ident)",
+                  p);
     case Label::Repeated:
       break;
   }
-  return fill("::quelt::encoding::$module::encoded_len_repeated($tag, &$ident)", p);
+  return fill(passed
+                  ? "::quelt::encoding::$module::encoded_len_repeated_with($tag, &$ident, lengths)"
+                  : "::quelt::encoding::$module::encoded_len_repeated($tag, &$ident)",
+              p);
 }
 
 TokenStream clear(const Record &record, const TokenStream &ident) {

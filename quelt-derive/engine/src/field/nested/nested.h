@@ -30,6 +30,11 @@ struct Flavour {
   std::string_view merge_repeated;
 };
 
+// Where the code of a nested message finds its length: measured where it is needed (a oneof's
+// variants), or through the `lengths` that the message's `encode_raw_with` and
+// `encoded_len_with` are given, which measure each nested message once per encode.
+enum class Lengths { OnDemand, Passed };
+
 // What a field of either kind keeps of its attributes. `boxed` is read but not kept: a
 // `Box<M>` is a message itself, so the code does not change.
 struct Record {
@@ -43,9 +48,11 @@ Result<std::optional<Record>> read_field(const Flavour &flavour, const std::vect
                                          std::optional<uint32_t> inferred_tag);
 Result<std::optional<Record>> read_oneof(const Flavour &flavour, const std::vector<Meta> &items);
 
-TokenStream encode(const Flavour &flavour, const Record &record, const TokenStream &ident);
+TokenStream encode(const Flavour &flavour, const Record &record, const TokenStream &ident,
+                   Lengths lengths);
 TokenStream merge(const Flavour &flavour, const Record &record, const TokenStream &ident);
-TokenStream encoded_len(const Flavour &flavour, const Record &record, const TokenStream &ident);
+TokenStream encoded_len(const Flavour &flavour, const Record &record, const TokenStream &ident,
+                        Lengths lengths);
 TokenStream clear(const Record &record, const TokenStream &ident);
 
 // The record of a field of the kind that `F` describes; each flavour makes its own type, so
@@ -60,10 +67,12 @@ struct Field : Record {
     return of(read_oneof(F, items));
   }
 
-  TokenStream encode(const TokenStream &ident) const { return nested::encode(F, *this, ident); }
+  TokenStream encode(const TokenStream &ident, Lengths lengths = Lengths::OnDemand) const {
+    return nested::encode(F, *this, ident, lengths);
+  }
   TokenStream merge(const TokenStream &ident) const { return nested::merge(F, *this, ident); }
-  TokenStream encoded_len(const TokenStream &ident) const {
-    return nested::encoded_len(F, *this, ident);
+  TokenStream encoded_len(const TokenStream &ident, Lengths lengths = Lengths::OnDemand) const {
+    return nested::encoded_len(F, *this, ident, lengths);
   }
   TokenStream clear(const TokenStream &ident) const { return nested::clear(*this, ident); }
 
