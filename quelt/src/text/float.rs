@@ -1,0 +1,136 @@
+//! Floating-point values as the text format writes them: the shortest digits that read back as
+//! the same value, laid out as C's `%g` lays them out (libprotobuf prints `%.15g` for a double
+//! when that reads back, else `%.17g`; `%.6g` or `%.9g` for a float), so `100`, `0.0001`,
+//! `1e-05` and `1e+15` look as they do in libprotobuf's output.
+
+use alloc::string::String;
+use core::fmt::Write;
+
+/// Appends a double: `inf`, `-inf`, `nan`, or its shortest round-trip digits.
+pub(crate) fn write_f64(out: &mut String, value: f64) {
+    if !value.is_finite() {
+        return write_non_finite(out, value.is_nan(), value.is_sign_negative());
+    }
+    let mut scientific = String::new();
+    let _ = write!(scientific, "{value:e}");
+    write_g(out, &scientific, 15, 17);
+}
+
+/// Appends a float the same way, with a float's precisions.
+pub(crate) fn write_f32(out: &mut String, value: f32) {
+    if !value.is_finite() {
+        return write_non_finite(out, value.is_nan(), value.is_sign_negative());
+    }
+    let mut scientific = String::new();
+    let _ = write!(scientific, "{value:e}");
+    write_g(out, &scientific, 6, 9);
+}
+
+fn write_non_finite(out: &mut String, nan: bool, negative: bool) {
+    out.push_str(match (nan, negative) {
+        (true, _) => "nan",
+        (false, false) => "inf",
+        (false, true) => "-inf",
+    });
+}
+
+/// Lays out Rust's shortest scientific form (`-1.2345e-7`) as `%g` with the precision that
+/// libprotobuf would have used for as many digits.
+fn write_g(out: &mut String, scientific: &str, short: usize, long: usize) {
+    let (mantissa, exponent) = scientific.split_once('e').unwrap_or((scientific, "0"));
+    let exponent: i32 = exponent.parse().unwrap_or(0);
+    let (negative, mantissa) = match mantissa.strip_prefix('-') {
+        Some(rest) => (true, rest),
+        None => (false, mantissa),
+    };
+    let digits: String = mantissa.chars().filter(char::is_ascii_digit).collect();
+    let digits = digits.trim_end_matches('0');
+    let digits = if digits.is_empty() { "0" } else { digits };
+    let precision = if digits.len() <= short { short } else { long } as i32;
+
+    if negative {
+        out.push('-');
+    }
+    if exponent < -4 || exponent >= precision {
+        out.push_str(&digits[..1]);
+        if digits.len() > 1 {
+            out.push('.');
+            out.push_str(&digits[1..]);
+        }
+        let _ = write!(out, "e{}{:02}", if exponent < 0 { '-' } else { '+' }, exponent.abs());
+    } else if exponent < 0 {
+        out.push_str("0.");
+        for _ in 0..(-exponent - 1) {
+            out.push('0');
+        }
+        out.push_str(digits);
+    } else {
+        let whole = exponent as usize + 1;
+        if digits.len() <= whole {
+            out.push_str(digits);
+            for _ in digits.len()..whole {
+                out.push('0');
+            }
+        } else {
+            out.push_str(&digits[..whole]);
+            out.push('.');
+            out.push_str(&digits[whole..]);
+        }
+    }
+}
+
+#[cfg(test)]
+mod tests {
+    use super::*;
+
+    #[test]
+    fn doubles_look_as_libprotobuf_prints_them() {
+        let cases: &[(f64, &str)] = &[
+            (0.0, "0"),
+            (-0.0, "-0"),
+            (1.0, "1"),
+            (100.0, "100"),
+            (123.456, "123.456"),
+            (0.1, "0.1"),
+            (0.0001, "0.0001"),
+            (0.00001, "1e-05"),
+            (1e15, "1e+15"),
+            (123456789012345.0, "123456789012345"),
+            (1e100, "1e+100"),
+            (-2.5e-300, "-2.5e-300"),
+            (0.1 + 0.2, "0.30000000000000004"),
+            (f64::MAX, "1.7976931348623157e+308"),
+            (5e-324, "5e-324"),
+            (f64::INFINITY, "inf"),
+            (f64::NEG_INFINITY, "-inf"),
+            (f64::NAN, "nan"),
+        ];
+        for &(value, text) in cases {
+            let mut out = String::new();
+            write_f64(&mut out, value);
+            assert_eq!(out, text, "{value:?}");
+            if value.is_finite() {
+                assert_eq!(out.parse::<f64>().unwrap().to_bits(), value.to_bits());
+            }
+        }
+    }
+
+    #[test]
+    fn floats_use_float_precisions() {
+        let cases: &[(f32, &str)] = &[
+            (3.192837, "3.192837"),
+            (1e6, "1e+06"),
+            (123456.0, "123456"),
+            (1234567.0, "1234567"),
+            (0.1, "0.1"),
+            (f32::MAX, "3.4028235e+38"),
+            (f32::MIN_POSITIVE, "1.1754944e-38"),
+        ];
+        for &(value, text) in cases {
+            let mut out = String::new();
+            write_f32(&mut out, value);
+            assert_eq!(out, text, "{value:?}");
+            assert_eq!(out.parse::<f32>().unwrap().to_bits(), value.to_bits());
+        }
+    }
+}

@@ -1,0 +1,568 @@
+//! Parsing the text format into a message through its description.
+
+use alloc::format;
+use alloc::string::String;
+use alloc::vec;
+use alloc::vec::Vec;
+
+use super::lexer::{Lexer, Position, Token};
+use super::ParseError;
+use crate::reflect::{
+    Cardinality, FieldDescriptor, FieldMut, Kind, MessageDescriptor, Reflect, Slot, TypeRegistry,
+    Value,
+};
+
+/// Messages nested deeper than this are refused, as binary decoding refuses them.
+const MAX_DEPTH: usize = 100;
+
+/// How text is parsed. [`Parser::default`] takes the whole grammar that libprotobuf's parser
+/// takes, without a type registry (an expanded `Any` is then refused) and without field
+/// numbers in place of names.
+#[derive(Clone, Debug, Default)]
+pub struct Parser<'r> {
+    registry: Option<&'r TypeRegistry>,
+    field_numbers: bool,
+}
+
+impl<'r> Parser<'r> {
+    /// A parser with the default options.
+    pub fn new() -> Parser<'r> {
+        Parser::default()
+    }
+
+    /// Resolves the types of expanded `Any` values (`[type.googleapis.com/a.B] { ... }`).
+    pub fn registry(mut self, registry: &'r TypeRegistry) -> Self {
+        self.registry = Some(registry);
+        self
+    }
+
+    /// Accepts a field number where a field name may stand (`7: 1`), as the printer writes
+    /// unknown fields; numbers that the message does not know are still refused.
+    pub fn field_numbers(mut self, accept: bool) -> Self {
+        self.field_numbers = accept;
+        self
+    }
+
+    /// Parses `text` into `message`, field by field: lists grow, singular fields are set.
+    pub fn merge(&self, text: &str, message: &mut dyn Reflect) -> Result<(), ParseError> {
+        let lexer = Lexer::new(text);
+        let mut state = State { parser: self, lexer: lexer.clone(), peeked: None, before_peek: lexer };
+        state.fields(message, None, 0)
+    }
+}
+
+struct State<'p, 'r, 'a> {
+    parser: &'p Parser<'r>,
+    lexer: Lexer<'a>,
+    peeked: Option<(Token<'a>, Position)>,
+    /// The lexer as it was before the peeked token, to parse from there again.
+    before_peek: Lexer<'a>,
+}
+
+/// A map entry's key, held until its value's slot can be asked for.
+enum Key {
+    Scalar(Value<'static>),
+    Text(String),
+}
+
+impl Key {
+    fn value(&self) -> Value<'_> {
+        match self {
+            Key::Scalar(value) => *value,
+            Key::Text(text) => Value::String(text),
+        }
+    }
+}
+
+impl<'p, 'r, 'a> State<'p, 'r, 'a> {
+    fn peek(&mut self) -> Result<&(Token<'a>, Position), ParseError> {
+        if self.peeked.is_none() {
+            self.before_peek = self.lexer.clone();
+            self.peeked = Some(self.lexer.next()?);
+        }
+        Ok(self.peeked.as_ref().expect("just peeked"))
+    }
+
+    fn next(&mut self) -> Result<(Token<'a>, Position), ParseError> {
+        match self.peeked.take() {
+            Some(token) => Ok(token),
+            None => self.lexer.next(),
+        }
+    }
+
+    /// A lexer at the next token not yet taken.
+    fn mark(&self) -> Lexer<'a> {
+        if self.peeked.is_some() {
+            self.before_peek.clone()
+        } else {
+            self.lexer.clone()
+        }
+    }
+
+    fn position(&mut self) -> Result<Position, ParseError> {
+        Ok(self.peek()?.1)
+    }
+
+    /// Takes `symbol` if it comes next.
+    fn try_symbol(&mut self, symbol: u8) -> Result<bool, ParseError> {
+        if self.peek()?.0 == Token::Symbol(symbol) {
+            self.next()?;
+            return Ok(true);
+        }
+        Ok(false)
+    }
+
+    fn expect_symbol(&mut self, symbol: u8) -> Result<(), ParseError> {
+        let (token, at) = self.next()?;
+        if token == Token::Symbol(symbol) {
+            return Ok(());
+        }
+        Err(ParseError::at(at, format!("expected \"{}\", found {}", symbol as char, describe(&token))))
+    }
+
+    /// The fields of a message up to `close` (`}` or `>`), or to the end of the input.
+    fn fields(&mut self, message: &mut dyn Reflect, close: Option<u8>, depth: usize) -> Result<(), ParseError> {
+        let descriptor = message.descriptor();
+        let mut seen = vec![false; descriptor.len()];
+        let mut any_expanded = false;
+        loop {
+            let (token, at) = self.next()?;
+            match token {
+                Token::End if close.is_none() => return Ok(()),
+                Token::Symbol(c) if Some(c) == close => return Ok(()),
+                Token::End => return Err(ParseError::at(at, "unexpected end of input: a message is not closed")),
+                Token::Symbol(b'[') => {
+                    self.bracketed(message, descriptor, &mut any_expanded, &mut seen, at, depth)?;
+                }
+                Token::Ident(name) => {
+                    let Some((index, field)) = find_field(descriptor, name) else {
+                        return Err(ParseError::at(
+                            at,
+                            format!("message type \"{}\" has no field named \"{name}\"", descriptor.full_name),
+                        ));
+                    };
+                    self.field(message, descriptor, index, field, &mut seen, at, depth)?;
+                }
+                Token::Int(number) if self.parser.field_numbers => {
+                    let field = number.parse::<u32>().ok().and_then(|n| descriptor.by_number(n));
+                    let Some((index, field)) = field else {
+                        return Err(ParseError::at(
+                            at,
+                            format!("message type \"{}\" has no field number {number}", descriptor.full_name),
+                        ));
+                    };
+                    self.field(message, descriptor, index, field, &mut seen, at, depth)?;
+                }
+                other => return Err(ParseError::at(at, format!("expected a field name, found {}", describe(&other)))),
+            }
+            if !self.try_symbol(b';')? {
+                self.try_symbol(b',')?;
+            }
+        }
+    }
+
+    #[allow(clippy::too_many_arguments)]
+    fn field(
+        &mut self,
+        message: &mut dyn Reflect,
+        descriptor: &'static MessageDescriptor,
+        index: usize,
+        field: &'static FieldDescriptor,
+        seen: &mut [bool],
+        at: Position,
+        depth: usize,
+    ) -> Result<(), ParseError> {
+        let repeated = matches!(field.cardinality, Cardinality::Repeated | Cardinality::Map(_));
+        if !repeated {
+            if seen[index] {
+                return Err(ParseError::at(
+                    at,
+                    format!("non-repeated field \"{}\" is specified multiple times", field.name),
+                ));
+            }
+            if let Some(oneof) = descriptor.oneof_of(index) {
+                let other = descriptor.iter().find(|&(i, _)| i != index && seen[i] && descriptor.oneof_of(i) == Some(oneof));
+                if let Some((_, other)) = other {
+                    return Err(ParseError::at(
+                        at,
+                        format!(
+                            "field \"{}\" is specified along with field \"{}\", another member of oneof \"{}\"",
+                            field.name, other.name, descriptor.oneofs[oneof].name
+                        ),
+                    ));
+                }
+            }
+        }
+        seen[index] = true;
+
+        let is_message = field.kind.message().is_some() || matches!(field.cardinality, Cardinality::Map(_));
+        if is_message {
+            self.try_symbol(b':')?;
+        } else {
+            self.expect_symbol(b':')?;
+        }
+        if repeated && self.try_symbol(b'[')? {
+            if self.try_symbol(b']')? {
+                return Ok(());
+            }
+            loop {
+                self.element(message, index, field, depth)?;
+                if self.try_symbol(b']')? {
+                    return Ok(());
+                }
+                self.expect_symbol(b',')?;
+            }
+        }
+        if repeated {
+            return self.element(message, index, field, depth);
+        }
+        let FieldMut::Value(slot) = message.field_mut(index) else {
+            return Err(ParseError::at(at, "internal error: the field is not singular"));
+        };
+        self.value(slot, field.kind, depth)
+    }
+
+    /// One element of a list or map field.
+    fn element(&mut self, message: &mut dyn Reflect, index: usize, field: &FieldDescriptor, depth: usize) -> Result<(), ParseError> {
+        let at = self.position()?;
+        match message.field_mut(index) {
+            FieldMut::List(list) => self.value(list.push(), field.kind, depth),
+            FieldMut::Map(map) => {
+                let Cardinality::Map(key_kind) = field.cardinality else { unreachable!("a map field") };
+                self.map_entry(map, key_kind, field.kind, depth)
+            }
+            _ => Err(ParseError::at(at, "internal error: the field is not repeated")),
+        }
+    }
+
+    /// A value for `slot`: a message in braces or a scalar.
+    fn value(&mut self, slot: &mut dyn Slot, kind: Kind, depth: usize) -> Result<(), ParseError> {
+        let at = self.position()?;
+        if kind.message().is_some() {
+            let close = self.open()?;
+            if depth + 1 >= MAX_DEPTH {
+                return Err(ParseError::at(at, "messages are nested too deeply"));
+            }
+            let Some(message) = slot.message() else {
+                return Err(ParseError::at(at, "internal error: the field holds no message"));
+            };
+            return self.fields(message, Some(close), depth + 1);
+        }
+        self.scalar(kind, |value| slot.set(value).map_err(|_| ParseError::at(at, "internal error: the value does not fit its field")))
+    }
+
+    /// `{` or `<`, giving the symbol that closes it.
+    fn open(&mut self) -> Result<u8, ParseError> {
+        let (token, at) = self.next()?;
+        match token {
+            Token::Symbol(b'{') => Ok(b'}'),
+            Token::Symbol(b'<') => Ok(b'>'),
+            other => Err(ParseError::at(at, format!("expected \"{{\" or \"<\", found {}", describe(&other)))),
+        }
+    }
+
+    /// `{ key: K value: V }`, in either order, each part optional.
+    fn map_entry(&mut self, map: &mut dyn crate::reflect::MapMut, key_kind: Kind, value_kind: Kind, depth: usize) -> Result<(), ParseError> {
+        let close = self.open()?;
+        if depth + 1 >= MAX_DEPTH {
+            let at = self.position()?;
+            return Err(ParseError::at(at, "messages are nested too deeply"));
+        }
+        let mut key: Option<Key> = None;
+        // A value that comes before its key is parsed again once the key is known.
+        let mut value_at: Option<Lexer<'a>> = None;
+        let mut value_done = false;
+        loop {
+            let (token, at) = self.next()?;
+            match token {
+                Token::Symbol(c) if c == close => break,
+                Token::Ident("key") => {
+                    if key.is_some() {
+                        return Err(ParseError::at(at, "non-repeated field \"key\" is specified multiple times"));
+                    }
+                    self.expect_symbol(b':')?;
+                    key = Some(self.key(key_kind)?);
+                }
+                Token::Ident("value") => {
+                    if value_done || value_at.is_some() {
+                        return Err(ParseError::at(at, "non-repeated field \"value\" is specified multiple times"));
+                    }
+                    if value_kind.message().is_some() {
+                        self.try_symbol(b':')?;
+                    } else {
+                        self.expect_symbol(b':')?;
+                    }
+                    match &key {
+                        Some(k) => {
+                            let slot = map.insert(k.value()).map_err(|_| ParseError::at(at, "internal error: the key does not fit its map"))?;
+                            self.value(slot, value_kind, depth + 1)?;
+                            value_done = true;
+                        }
+                        None => {
+                            value_at = Some(self.mark());
+                            self.skip_value()?;
+                        }
+                    }
+                }
+                Token::End => return Err(ParseError::at(at, "unexpected end of input: a map entry is not closed")),
+                other => return Err(ParseError::at(at, format!("a map entry has only \"key\" and \"value\", found {}", describe(&other)))),
+            }
+            if !self.try_symbol(b';')? {
+                self.try_symbol(b',')?;
+            }
+        }
+        let key = match key {
+            Some(key) => key,
+            None => default_key(key_kind),
+        };
+        let at = self.position()?;
+        let slot = map.insert(key.value()).map_err(|_| ParseError::at(at, "internal error: the key does not fit its map"))?;
+        if let Some(lexer) = value_at {
+            let mut again = State { parser: self.parser, lexer: lexer.clone(), peeked: None, before_peek: lexer };
+            again.value(slot, value_kind, depth + 1)?;
+        }
+        Ok(())
+    }
+
+    /// Skips one value (a scalar, a run of strings, or a balanced message) without recursion.
+    fn skip_value(&mut self) -> Result<(), ParseError> {
+        let (token, at) = self.next()?;
+        match token {
+            Token::Symbol(b'{' | b'<') => {
+                let mut depth = 1usize;
+                while depth > 0 {
+                    let (token, at) = self.next()?;
+                    match token {
+                        Token::Symbol(b'{' | b'<') => depth += 1,
+                        Token::Symbol(b'}' | b'>') => depth -= 1,
+                        Token::End => return Err(ParseError::at(at, "unexpected end of input: a message is not closed")),
+                        _ => {}
+                    }
+                }
+                Ok(())
+            }
+            Token::Symbol(b'-') => self.skip_value(),
+            Token::Str(_) => {
+                while matches!(self.peek()?.0, Token::Str(_)) {
+                    self.next()?;
+                }
+                Ok(())
+            }
+            Token::Ident(_) | Token::Int(_) | Token::Float(_) => Ok(()),
+            other => Err(ParseError::at(at, format!("expected a value, found {}", describe(&other)))),
+        }
+    }
+
+    fn key(&mut self, kind: Kind) -> Result<Key, ParseError> {
+        let mut key = None;
+        self.scalar(kind, |value| {
+            key = Some(match value {
+                Value::String(s) => Key::Text(s.into()),
+                Value::Bool(v) => Key::Scalar(Value::Bool(v)),
+                Value::I32(v) => Key::Scalar(Value::I32(v)),
+                Value::I64(v) => Key::Scalar(Value::I64(v)),
+                Value::U32(v) => Key::Scalar(Value::U32(v)),
+                Value::U64(v) => Key::Scalar(Value::U64(v)),
+                Value::F32(v) => Key::Scalar(Value::F32(v)),
+                Value::F64(v) => Key::Scalar(Value::F64(v)),
+                Value::Bytes(_) | Value::Message(_) => Key::Text(String::new()),
+            });
+            Ok(())
+        })?;
+        Ok(key.expect("scalar gives a value"))
+    }
+
+    /// Reads one scalar of `kind` and hands it to `set`.
+    fn scalar(&mut self, kind: Kind, set: impl FnOnce(Value<'_>) -> Result<(), ParseError>) -> Result<(), ParseError> {
+        let at = self.position()?;
+        match kind {
+            Kind::String | Kind::Bytes => {
+                // Adjacent literals are one value: 'a' "b" is "ab".
+                let mut bytes = Vec::new();
+                let mut parts = 0;
+                while matches!(self.peek()?.0, Token::Str(_)) {
+                    if let (Token::Str(part), _) = self.next()? {
+                        bytes.extend_from_slice(&part);
+                    }
+                    parts += 1;
+                }
+                if parts == 0 {
+                    let (token, at) = self.next()?;
+                    return Err(ParseError::at(at, format!("expected a string, found {}", describe(&token))));
+                }
+                if matches!(kind, Kind::Bytes) {
+                    return set(Value::Bytes(&bytes));
+                }
+                match core::str::from_utf8(&bytes) {
+                    Ok(text) => set(Value::String(text)),
+                    Err(_) => Err(ParseError::at(at, "a string field holds invalid UTF-8")),
+                }
+            }
+            Kind::Bool => {
+                let (token, at) = self.next()?;
+                let value = match token {
+                    Token::Ident("true" | "True" | "t") => true,
+                    Token::Ident("false" | "False" | "f") => false,
+                    Token::Int("1") => true,
+                    Token::Int("0") => false,
+                    other => return Err(ParseError::at(at, format!("expected a boolean, found {}", describe(&other)))),
+                };
+                set(Value::Bool(value))
+            }
+            Kind::Float | Kind::Double => {
+                let negative = self.try_symbol(b'-')?;
+                let (token, at) = self.next()?;
+                let magnitude = match token {
+                    Token::Float(text) => text.parse::<f64>().map_err(|_| ParseError::at(at, format!("invalid number {text}")))?,
+                    Token::Int(text) if text.bytes().all(|b| b.is_ascii_digit()) && !(text.len() > 1 && text.starts_with('0')) => {
+                        text.parse::<f64>().map_err(|_| ParseError::at(at, format!("invalid number {text}")))?
+                    }
+                    Token::Ident(word) if word.eq_ignore_ascii_case("inf") || word.eq_ignore_ascii_case("infinity") => f64::INFINITY,
+                    Token::Ident(word) if word.eq_ignore_ascii_case("nan") => f64::NAN,
+                    other => return Err(ParseError::at(at, format!("expected a decimal number, found {}", describe(&other)))),
+                };
+                let value = if negative { -magnitude } else { magnitude };
+                match kind {
+                    Kind::Float => set(Value::F32(value as f32)),
+                    _ => set(Value::F64(value)),
+                }
+            }
+            Kind::Enum(descriptor) => {
+                if let Token::Ident(name) = self.peek()?.0 {
+                    self.next()?;
+                    return match descriptor.number_of(name) {
+                        Some(number) => set(Value::I32(number)),
+                        None => Err(ParseError::at(
+                            at,
+                            format!("unknown enumeration value \"{name}\" of {}", descriptor.full_name),
+                        )),
+                    };
+                }
+                let number = self.integer(i32::MIN.into(), i32::MAX.into())?;
+                set(Value::I32(number as i32))
+            }
+            Kind::Int32 | Kind::Sint32 | Kind::Sfixed32 => {
+                set(Value::I32(self.integer(i32::MIN.into(), i32::MAX.into())? as i32))
+            }
+            Kind::Int64 | Kind::Sint64 | Kind::Sfixed64 => {
+                set(Value::I64(self.integer(i64::MIN.into(), i64::MAX.into())? as i64))
+            }
+            Kind::Uint32 | Kind::Fixed32 => set(Value::U32(self.integer(0, u32::MAX.into())? as u32)),
+            Kind::Uint64 | Kind::Fixed64 => set(Value::U64(self.integer(0, u64::MAX.into())? as u64)),
+            Kind::Message(_) | Kind::Group(_) => Err(ParseError::at(at, "internal error: a message is no scalar")),
+        }
+    }
+
+    /// An integer in `min..=max`, with an optional minus sign, in decimal, hex or octal.
+    fn integer(&mut self, min: i128, max: i128) -> Result<i128, ParseError> {
+        let negative = self.try_symbol(b'-')?;
+        let (token, at) = self.next()?;
+        let Token::Int(text) = token else {
+            return Err(ParseError::at(at, format!("expected an integer, found {}", describe(&token))));
+        };
+        let (digits, radix) = if let Some(hex) = text.strip_prefix("0x").or_else(|| text.strip_prefix("0X")) {
+            (hex, 16)
+        } else if text.len() > 1 && text.starts_with('0') {
+            (&text[1..], 8)
+        } else {
+            (text, 10)
+        };
+        let magnitude = u128::from_str_radix(digits, radix).ok().filter(|&m| m <= u64::MAX as u128 + 1);
+        let value = magnitude.map(|m| if negative { -(m as i128) } else { m as i128 });
+        match value {
+            Some(v) if (min..=max).contains(&v) => Ok(v),
+            _ => Err(ParseError::at(at, format!("integer out of range: {}{text}", if negative { "-" } else { "" }))),
+        }
+    }
+
+    /// `[...]` in a message: an expanded `Any` (`[type.googleapis.com/a.B] { ... }`) where the
+    /// message is an `Any`; extensions, which quelt messages do not have, are refused.
+    #[allow(clippy::too_many_arguments)]
+    fn bracketed(
+        &mut self,
+        message: &mut dyn Reflect,
+        descriptor: &'static MessageDescriptor,
+        any_expanded: &mut bool,
+        seen: &mut [bool],
+        at: Position,
+        depth: usize,
+    ) -> Result<(), ParseError> {
+        let mut name = String::new();
+        loop {
+            let (token, at) = self.next()?;
+            match token {
+                Token::Ident(part) => name.push_str(part),
+                Token::Symbol(b'.') => name.push('.'),
+                Token::Symbol(b'/') => name.push('/'),
+                Token::Symbol(b']') => break,
+                other => return Err(ParseError::at(at, format!("expected a type or extension name, found {}", describe(&other)))),
+            }
+        }
+        let is_any = descriptor.full_name == "google.protobuf.Any";
+        if !is_any || !name.contains('/') {
+            return Err(ParseError::at(at, format!("extensions are not supported: [{name}]")));
+        }
+        let url_field = descriptor.by_number(1);
+        let value_field = descriptor.by_number(2);
+        let (Some((url_index, _)), Some((value_index, _))) = (url_field, value_field) else {
+            return Err(ParseError::at(at, "internal error: Any has no type_url and value"));
+        };
+        if *any_expanded || seen[url_index] || seen[value_index] {
+            return Err(ParseError::at(at, "an Any holds one value: expanded once, and not beside type_url or value"));
+        }
+        *any_expanded = true;
+        seen[url_index] = true;
+        seen[value_index] = true;
+        let registry = self.parser.registry;
+        let Some(mut packed) = registry.and_then(|r| r.new_message_for_url(&name)) else {
+            return Err(ParseError::at(at, format!("type of [{name}] is not known")));
+        };
+        self.try_symbol(b':')?;
+        let close = self.open()?;
+        if depth + 1 >= MAX_DEPTH {
+            return Err(ParseError::at(at, "messages are nested too deeply"));
+        }
+        self.fields(&mut *packed, Some(close), depth + 1)?;
+        let mut bytes = Vec::new();
+        packed.encode_dyn(&mut bytes);
+        set_scalar(message, url_index, Value::String(&name), at)?;
+        set_scalar(message, value_index, Value::Bytes(&bytes), at)
+    }
+}
+
+fn set_scalar(message: &mut dyn Reflect, index: usize, value: Value<'_>, at: Position) -> Result<(), ParseError> {
+    match message.field_mut(index) {
+        FieldMut::Value(slot) => slot.set(value).map_err(|_| ParseError::at(at, "internal error: Any's fields have other types")),
+        _ => Err(ParseError::at(at, "internal error: Any's fields are not singular")),
+    }
+}
+
+/// The field a name stands for: its protobuf name, or a group's type name.
+fn find_field(descriptor: &'static MessageDescriptor, name: &str) -> Option<(usize, &'static FieldDescriptor)> {
+    descriptor.by_name(name).or_else(|| {
+        descriptor.iter().find(|(_, field)| matches!(field.kind, Kind::Group(describe) if describe().name() == name))
+    })
+}
+
+fn default_key(kind: Kind) -> Key {
+    match kind {
+        Kind::Bool => Key::Scalar(Value::Bool(false)),
+        Kind::Int32 | Kind::Sint32 | Kind::Sfixed32 | Kind::Enum(_) => Key::Scalar(Value::I32(0)),
+        Kind::Int64 | Kind::Sint64 | Kind::Sfixed64 => Key::Scalar(Value::I64(0)),
+        Kind::Uint32 | Kind::Fixed32 => Key::Scalar(Value::U32(0)),
+        Kind::Uint64 | Kind::Fixed64 => Key::Scalar(Value::U64(0)),
+        Kind::Float => Key::Scalar(Value::F32(0.0)),
+        Kind::Double => Key::Scalar(Value::F64(0.0)),
+        _ => Key::Text(String::new()),
+    }
+}
+
+fn describe(token: &Token<'_>) -> String {
+    match token {
+        Token::Ident(name) => format!("\"{name}\""),
+        Token::Int(text) | Token::Float(text) => format!("number {text}"),
+        Token::Str(_) => "a string".into(),
+        Token::Symbol(c) => format!("\"{}\"", *c as char),
+        Token::End => "the end of the input".into(),
+    }
+}
