@@ -110,6 +110,8 @@ pub mod json;
 mod message;
 mod name;
 pub mod reflect;
+#[cfg(feature = "text")]
+pub mod text;
 pub mod unknown;
 
 pub use crate::error::{DecodeError, DecodeErrorKind, EncodeError};

@@ -13,7 +13,10 @@ pub struct ParseError {
 
 impl ParseError {
     pub(crate) fn at(position: Position, message: impl Into<String>) -> ParseError {
-        ParseError { position, message: message.into() }
+        ParseError {
+            position,
+            message: message.into(),
+        }
     }
 
     /// Where the fault is.
@@ -29,7 +32,11 @@ impl ParseError {
 
 impl fmt::Display for ParseError {
     fn fmt(&self, f: &mut fmt::Formatter<'_>) -> fmt::Result {
-        write!(f, "{}:{}: {}", self.position.line, self.position.column, self.message)
+        write!(
+            f,
+            "{}:{}: {}",
+            self.position.line, self.position.column, self.message
+        )
     }
 }
 

@@ -65,7 +65,9 @@ pub(crate) fn unescape_into(body: &[u8], out: &mut Vec<u8>) -> Result<(), Escape
             out.push(b);
             continue;
         }
-        let Some(&c) = body.get(i) else { return Err(EscapeError::Invalid) };
+        let Some(&c) = body.get(i) else {
+            return Err(EscapeError::Invalid);
+        };
         i += 1;
         match c {
             b'a' => out.push(0x07),
@@ -143,7 +145,10 @@ mod tests {
     #[test]
     fn reads_every_escape() {
         let cases: &[(&str, Result<&[u8], EscapeError>)] = &[
-            (r#"\a\b\f\n\r\t\v\?\\\'\""#, Ok(b"\x07\x08\x0c\n\r\t\x0b?\\'\"")),
+            (
+                r#"\a\b\f\n\r\t\v\?\\\'\""#,
+                Ok(b"\x07\x08\x0c\n\r\t\x0b?\\'\""),
+            ),
             (r"\341\210\264", Ok("\u{1234}".as_bytes())),
             (r"\0\12\1234", Ok(b"\x00\x0a\x534")),
             (r"\xe1\x88\xb4\x4", Ok(b"\xe1\x88\xb4\x04")),

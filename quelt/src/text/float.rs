@@ -57,7 +57,12 @@ fn write_g(out: &mut String, scientific: &str, short: usize, long: usize) {
             out.push('.');
             out.push_str(&digits[1..]);
         }
-        let _ = write!(out, "e{}{:02}", if exponent < 0 { '-' } else { '+' }, exponent.abs());
+        let _ = write!(
+            out,
+            "e{}{:02}",
+            if exponent < 0 { '-' } else { '+' },
+            exponent.abs()
+        );
     } else if exponent < 0 {
         out.push_str("0.");
         for _ in 0..(-exponent - 1) {

@@ -43,11 +43,20 @@ pub(crate) struct Lexer<'a> {
 
 impl<'a> Lexer<'a> {
     pub(crate) fn new(text: &'a str) -> Lexer<'a> {
-        Lexer { input: text.as_bytes(), text, at: 0, line: 1, line_start: 0 }
+        Lexer {
+            input: text.as_bytes(),
+            text,
+            at: 0,
+            line: 1,
+            line_start: 0,
+        }
     }
 
     fn position(&self) -> Position {
-        Position { line: self.line, column: self.at - self.line_start + 1 }
+        Position {
+            line: self.line,
+            column: self.at - self.line_start + 1,
+        }
     }
 
     fn skip_blank(&mut self) {
@@ -73,17 +82,25 @@ impl<'a> Lexer<'a> {
     pub(crate) fn next(&mut self) -> Result<(Token<'a>, Position), ParseError> {
         self.skip_blank();
         let start = self.position();
-        let Some(&b) = self.input.get(self.at) else { return Ok((Token::End, start)) };
+        let Some(&b) = self.input.get(self.at) else {
+            return Ok((Token::End, start));
+        };
         let token = match b {
             b'a'..=b'z' | b'A'..=b'Z' | b'_' => {
                 let begin = self.at;
-                while self.input.get(self.at).is_some_and(|&c| c.is_ascii_alphanumeric() || c == b'_') {
+                while self
+                    .input
+                    .get(self.at)
+                    .is_some_and(|&c| c.is_ascii_alphanumeric() || c == b'_')
+                {
                     self.at += 1;
                 }
                 Token::Ident(&self.text[begin..self.at])
             }
             b'0'..=b'9' => self.number(start)?,
-            b'.' if self.input.get(self.at + 1).is_some_and(u8::is_ascii_digit) => self.number(start)?,
+            b'.' if self.input.get(self.at + 1).is_some_and(u8::is_ascii_digit) => {
+                self.number(start)?
+            }
             b'"' | b'\'' => self.string(b, start)?,
             _ => {
                 self.at += 1;
@@ -108,13 +125,19 @@ impl<'a> Lexer<'a> {
         if peek(self, 0) == Some(b'0') && matches!(peek(self, 1), Some(b'x' | b'X')) {
             self.at += 2;
             if self.digits(u8::is_ascii_hexdigit) == 0 {
-                return Err(ParseError::at(start, "\"0x\" must be followed by hex digits"));
+                return Err(ParseError::at(
+                    start,
+                    "\"0x\" must be followed by hex digits",
+                ));
             }
         } else if peek(self, 0) == Some(b'0') && peek(self, 1).is_some_and(|c| c.is_ascii_digit()) {
             self.at += 1;
             self.digits(|c| (b'0'..=b'7').contains(c));
             if peek(self, 0).is_some_and(|c| c.is_ascii_digit()) {
-                return Err(ParseError::at(start, "numbers starting with a leading zero must be in octal"));
+                return Err(ParseError::at(
+                    start,
+                    "numbers starting with a leading zero must be in octal",
+                ));
             }
         } else {
             self.digits(u8::is_ascii_digit);
@@ -130,23 +153,36 @@ impl<'a> Lexer<'a> {
                     self.at += 1;
                 }
                 if self.digits(u8::is_ascii_digit) == 0 {
-                    return Err(ParseError::at(start, "\"e\" must be followed by an exponent"));
+                    return Err(ParseError::at(
+                        start,
+                        "\"e\" must be followed by an exponent",
+                    ));
                 }
             }
         }
         let end = self.at;
         if !self.text[begin..end].starts_with("0x") && matches!(peek(self, 0), Some(b'f' | b'F')) {
             if self.text[begin..end].starts_with('0') && !float && end - begin > 1 {
-                return Err(ParseError::at(start, "an octal number can not take a float suffix"));
+                return Err(ParseError::at(
+                    start,
+                    "an octal number can not take a float suffix",
+                ));
             }
             float = true;
             self.at += 1;
         }
         if peek(self, 0).is_some_and(|c| c.is_ascii_alphanumeric() || c == b'_' || c == b'.') {
-            return Err(ParseError::at(start, "a number must be followed by a space or a symbol"));
+            return Err(ParseError::at(
+                start,
+                "a number must be followed by a space or a symbol",
+            ));
         }
         let text = &self.text[begin..end];
-        Ok(if float { Token::Float(text) } else { Token::Int(text) })
+        Ok(if float {
+            Token::Float(text)
+        } else {
+            Token::Int(text)
+        })
     }
 
     fn string(&mut self, quote: u8, start: Position) -> Result<Token<'a>, ParseError> {
@@ -155,7 +191,10 @@ impl<'a> Lexer<'a> {
         loop {
             match self.input.get(self.at) {
                 None | Some(b'\n') => {
-                    return Err(ParseError::at(start, "string literal ends before its closing quote"))
+                    return Err(ParseError::at(
+                        start,
+                        "string literal ends before its closing quote",
+                    ))
                 }
                 Some(b'\\') => self.at += 2.min(self.input.len() - self.at),
                 Some(&c) if c == quote => break,
@@ -191,17 +230,51 @@ mod tests {
     fn reads_tokens() {
         use Token::*;
         let cases: &[(&str, &[Token])] = &[
-            ("a_1: -12 # comment\n}", &[Ident("a_1"), Symbol(b':'), Symbol(b'-'), Int("12"), Symbol(b'}')]),
-            ("0x1F 017 0 9", &[Int("0x1F"), Int("017"), Int("0"), Int("9")]),
-            ("1.5 .5 1e3 1E-3 2.f 1f 0f 3F", &[
-                Float("1.5"), Float(".5"), Float("1e3"), Float("1E-3"), Float("2."), Float("1"),
-                Float("0"), Float("3"),
-            ]),
-            ("'a\\n' \"b'\"", &[Str(b"a\n".to_vec()), Str(b"b'".to_vec())]),
-            ("[a.b/c]<>", &[
-                Symbol(b'['), Ident("a"), Symbol(b'.'), Ident("b"), Symbol(b'/'), Ident("c"),
-                Symbol(b']'), Symbol(b'<'), Symbol(b'>'),
-            ]),
+            (
+                "a_1: -12 # comment\n}",
+                &[
+                    Ident("a_1"),
+                    Symbol(b':'),
+                    Symbol(b'-'),
+                    Int("12"),
+                    Symbol(b'}'),
+                ],
+            ),
+            (
+                "0x1F 017 0 9",
+                &[Int("0x1F"), Int("017"), Int("0"), Int("9")],
+            ),
+            (
+                "1.5 .5 1e3 1E-3 2.f 1f 0f 3F",
+                &[
+                    Float("1.5"),
+                    Float(".5"),
+                    Float("1e3"),
+                    Float("1E-3"),
+                    Float("2."),
+                    Float("1"),
+                    Float("0"),
+                    Float("3"),
+                ],
+            ),
+            (
+                "'a\\n' \"b'\"",
+                &[Str(b"a\n".to_vec()), Str(b"b'".to_vec())],
+            ),
+            (
+                "[a.b/c]<>",
+                &[
+                    Symbol(b'['),
+                    Ident("a"),
+                    Symbol(b'.'),
+                    Ident("b"),
+                    Symbol(b'/'),
+                    Ident("c"),
+                    Symbol(b']'),
+                    Symbol(b'<'),
+                    Symbol(b'>'),
+                ],
+            ),
         ];
         for &(text, tokens) in cases {
             assert_eq!(lex(text).as_deref(), Ok(tokens), "{text}");
@@ -211,13 +284,28 @@ mod tests {
     #[test]
     fn refuses_malformed_tokens_with_their_position() {
         let cases = [
-            ("a: 'x\ny'", "1:4: string literal ends before its closing quote"),
-            ("\n  'x", "2:3: string literal ends before its closing quote"),
-            ("09", "1:1: numbers starting with a leading zero must be in octal"),
+            (
+                "a: 'x\ny'",
+                "1:4: string literal ends before its closing quote",
+            ),
+            (
+                "\n  'x",
+                "2:3: string literal ends before its closing quote",
+            ),
+            (
+                "09",
+                "1:1: numbers starting with a leading zero must be in octal",
+            ),
             ("0x", "1:1: \"0x\" must be followed by hex digits"),
             ("1e", "1:1: \"e\" must be followed by an exponent"),
-            ("12abc", "1:1: a number must be followed by a space or a symbol"),
-            ("1.2.3", "1:1: a number must be followed by a space or a symbol"),
+            (
+                "12abc",
+                "1:1: a number must be followed by a space or a symbol",
+            ),
+            (
+                "1.2.3",
+                "1:1: a number must be followed by a space or a symbol",
+            ),
             ("'\\q'", "1:1: invalid escape sequence in string literal"),
         ];
         for (text, message) in cases {

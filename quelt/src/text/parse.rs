@@ -8,8 +8,8 @@ use alloc::vec::Vec;
 use super::lexer::{Lexer, Position, Token};
 use super::ParseError;
 use crate::reflect::{
-    Cardinality, FieldDescriptor, FieldMut, Kind, MessageDescriptor, Reflect, Slot, TypeRegistry,
-    Value,
+    Cardinality, FieldDescriptor, FieldMut, Kind, MessageDescriptor, Reflect, SlotMut,
+    TypeRegistry, Value,
 };
 
 /// Messages nested deeper than this are refused, as binary decoding refuses them.
@@ -46,7 +46,12 @@ impl<'r> Parser<'r> {
     /// Parses `text` into `message`, field by field: lists grow, singular fields are set.
     pub fn merge(&self, text: &str, message: &mut dyn Reflect) -> Result<(), ParseError> {
         let lexer = Lexer::new(text);
-        let mut state = State { parser: self, lexer: lexer.clone(), peeked: None, before_peek: lexer };
+        let mut state = State {
+            parser: self,
+            lexer: lexer.clone(),
+            peeked: None,
+            before_peek: lexer,
+        };
         state.fields(message, None, 0)
     }
 }
@@ -117,11 +122,23 @@ impl<'p, 'r, 'a> State<'p, 'r, 'a> {
         if token == Token::Symbol(symbol) {
             return Ok(());
         }
-        Err(ParseError::at(at, format!("expected \"{}\", found {}", symbol as char, describe(&token))))
+        Err(ParseError::at(
+            at,
+            format!(
+                "expected \"{}\", found {}",
+                symbol as char,
+                describe(&token)
+            ),
+        ))
     }
 
     /// The fields of a message up to `close` (`}` or `>`), or to the end of the input.
-    fn fields(&mut self, message: &mut dyn Reflect, close: Option<u8>, depth: usize) -> Result<(), ParseError> {
+    fn fields(
+        &mut self,
+        message: &mut dyn Reflect,
+        close: Option<u8>,
+        depth: usize,
+    ) -> Result<(), ParseError> {
         let descriptor = message.descriptor();
         let mut seen = vec![false; descriptor.len()];
         let mut any_expanded = false;
@@ -130,7 +147,12 @@ impl<'p, 'r, 'a> State<'p, 'r, 'a> {
             match token {
                 Token::End if close.is_none() => return Ok(()),
                 Token::Symbol(c) if Some(c) == close => return Ok(()),
-                Token::End => return Err(ParseError::at(at, "unexpected end of input: a message is not closed")),
+                Token::End => {
+                    return Err(ParseError::at(
+                        at,
+                        "unexpected end of input: a message is not closed",
+                    ))
+                }
                 Token::Symbol(b'[') => {
                     self.bracketed(message, descriptor, &mut any_expanded, &mut seen, at, depth)?;
                 }
@@ -138,22 +160,36 @@ impl<'p, 'r, 'a> State<'p, 'r, 'a> {
                     let Some((index, field)) = find_field(descriptor, name) else {
                         return Err(ParseError::at(
                             at,
-                            format!("message type \"{}\" has no field named \"{name}\"", descriptor.full_name),
+                            format!(
+                                "message type \"{}\" has no field named \"{name}\"",
+                                descriptor.full_name
+                            ),
                         ));
                     };
                     self.field(message, descriptor, index, field, &mut seen, at, depth)?;
                 }
                 Token::Int(number) if self.parser.field_numbers => {
-                    let field = number.parse::<u32>().ok().and_then(|n| descriptor.by_number(n));
+                    let field = number
+                        .parse::<u32>()
+                        .ok()
+                        .and_then(|n| descriptor.by_number(n));
                     let Some((index, field)) = field else {
                         return Err(ParseError::at(
                             at,
-                            format!("message type \"{}\" has no field number {number}", descriptor.full_name),
+                            format!(
+                                "message type \"{}\" has no field number {number}",
+                                descriptor.full_name
+                            ),
                         ));
                     };
                     self.field(message, descriptor, index, field, &mut seen, at, depth)?;
                 }
-                other => return Err(ParseError::at(at, format!("expected a field name, found {}", describe(&other)))),
+                other => {
+                    return Err(ParseError::at(
+                        at,
+                        format!("expected a field name, found {}", describe(&other)),
+                    ))
+                }
             }
             if !self.try_symbol(b';')? {
                 self.try_symbol(b',')?;
@@ -172,16 +208,24 @@ impl<'p, 'r, 'a> State<'p, 'r, 'a> {
         at: Position,
         depth: usize,
     ) -> Result<(), ParseError> {
-        let repeated = matches!(field.cardinality, Cardinality::Repeated | Cardinality::Map(_));
+        let repeated = matches!(
+            field.cardinality,
+            Cardinality::Repeated | Cardinality::Map(_)
+        );
         if !repeated {
             if seen[index] {
                 return Err(ParseError::at(
                     at,
-                    format!("non-repeated field \"{}\" is specified multiple times", field.name),
+                    format!(
+                        "non-repeated field \"{}\" is specified multiple times",
+                        field.name
+                    ),
                 ));
             }
             if let Some(oneof) = descriptor.oneof_of(index) {
-                let other = descriptor.iter().find(|&(i, _)| i != index && seen[i] && descriptor.oneof_of(i) == Some(oneof));
+                let other = descriptor
+                    .iter()
+                    .find(|&(i, _)| i != index && seen[i] && descriptor.oneof_of(i) == Some(oneof));
                 if let Some((_, other)) = other {
                     return Err(ParseError::at(
                         at,
@@ -195,7 +239,8 @@ impl<'p, 'r, 'a> State<'p, 'r, 'a> {
         }
         seen[index] = true;
 
-        let is_message = field.kind.message().is_some() || matches!(field.cardinality, Cardinality::Map(_));
+        let is_message =
+            field.kind.message().is_some() || matches!(field.cardinality, Cardinality::Map(_));
         if is_message {
             self.try_symbol(b':')?;
         } else {
@@ -217,26 +262,40 @@ impl<'p, 'r, 'a> State<'p, 'r, 'a> {
             return self.element(message, index, field, depth);
         }
         let FieldMut::Value(slot) = message.field_mut(index) else {
-            return Err(ParseError::at(at, "internal error: the field is not singular"));
+            return Err(ParseError::at(
+                at,
+                "internal error: the field is not singular",
+            ));
         };
         self.value(slot, field.kind, depth)
     }
 
     /// One element of a list or map field.
-    fn element(&mut self, message: &mut dyn Reflect, index: usize, field: &FieldDescriptor, depth: usize) -> Result<(), ParseError> {
+    fn element(
+        &mut self,
+        message: &mut dyn Reflect,
+        index: usize,
+        field: &FieldDescriptor,
+        depth: usize,
+    ) -> Result<(), ParseError> {
         let at = self.position()?;
         match message.field_mut(index) {
             FieldMut::List(list) => self.value(list.push(), field.kind, depth),
             FieldMut::Map(map) => {
-                let Cardinality::Map(key_kind) = field.cardinality else { unreachable!("a map field") };
+                let Cardinality::Map(key_kind) = field.cardinality else {
+                    unreachable!("a map field")
+                };
                 self.map_entry(map, key_kind, field.kind, depth)
             }
-            _ => Err(ParseError::at(at, "internal error: the field is not repeated")),
+            _ => Err(ParseError::at(
+                at,
+                "internal error: the field is not repeated",
+            )),
         }
     }
 
     /// A value for `slot`: a message in braces or a scalar.
-    fn value(&mut self, slot: &mut dyn Slot, kind: Kind, depth: usize) -> Result<(), ParseError> {
+    fn value(&mut self, mut slot: SlotMut<'_>, kind: Kind, depth: usize) -> Result<(), ParseError> {
         let at = self.position()?;
         if kind.message().is_some() {
             let close = self.open()?;
@@ -244,11 +303,17 @@ impl<'p, 'r, 'a> State<'p, 'r, 'a> {
                 return Err(ParseError::at(at, "messages are nested too deeply"));
             }
             let Some(message) = slot.message() else {
-                return Err(ParseError::at(at, "internal error: the field holds no message"));
+                return Err(ParseError::at(
+                    at,
+                    "internal error: the field holds no message",
+                ));
             };
             return self.fields(message, Some(close), depth + 1);
         }
-        self.scalar(kind, |value| slot.set(value).map_err(|_| ParseError::at(at, "internal error: the value does not fit its field")))
+        self.scalar(kind, |value| {
+            slot.set(value)
+                .map_err(|_| ParseError::at(at, "internal error: the value does not fit its field"))
+        })
     }
 
     /// `{` or `<`, giving the symbol that closes it.
@@ -257,12 +322,21 @@ impl<'p, 'r, 'a> State<'p, 'r, 'a> {
         match token {
             Token::Symbol(b'{') => Ok(b'}'),
             Token::Symbol(b'<') => Ok(b'>'),
-            other => Err(ParseError::at(at, format!("expected \"{{\" or \"<\", found {}", describe(&other)))),
+            other => Err(ParseError::at(
+                at,
+                format!("expected \"{{\" or \"<\", found {}", describe(&other)),
+            )),
         }
     }
 
     /// `{ key: K value: V }`, in either order, each part optional.
-    fn map_entry(&mut self, map: &mut dyn crate::reflect::MapMut, key_kind: Kind, value_kind: Kind, depth: usize) -> Result<(), ParseError> {
+    fn map_entry(
+        &mut self,
+        map: &mut dyn crate::reflect::MapMut,
+        key_kind: Kind,
+        value_kind: Kind,
+        depth: usize,
+    ) -> Result<(), ParseError> {
         let close = self.open()?;
         if depth + 1 >= MAX_DEPTH {
             let at = self.position()?;
@@ -278,14 +352,20 @@ impl<'p, 'r, 'a> State<'p, 'r, 'a> {
                 Token::Symbol(c) if c == close => break,
                 Token::Ident("key") => {
                     if key.is_some() {
-                        return Err(ParseError::at(at, "non-repeated field \"key\" is specified multiple times"));
+                        return Err(ParseError::at(
+                            at,
+                            "non-repeated field \"key\" is specified multiple times",
+                        ));
                     }
                     self.expect_symbol(b':')?;
                     key = Some(self.key(key_kind)?);
                 }
                 Token::Ident("value") => {
                     if value_done || value_at.is_some() {
-                        return Err(ParseError::at(at, "non-repeated field \"value\" is specified multiple times"));
+                        return Err(ParseError::at(
+                            at,
+                            "non-repeated field \"value\" is specified multiple times",
+                        ));
                     }
                     if value_kind.message().is_some() {
                         self.try_symbol(b':')?;
@@ -294,7 +374,9 @@ impl<'p, 'r, 'a> State<'p, 'r, 'a> {
                     }
                     match &key {
                         Some(k) => {
-                            let slot = map.insert(k.value()).map_err(|_| ParseError::at(at, "internal error: the key does not fit its map"))?;
+                            let slot = map.insert(k.value()).map_err(|_| {
+                                ParseError::at(at, "internal error: the key does not fit its map")
+                            })?;
                             self.value(slot, value_kind, depth + 1)?;
                             value_done = true;
                         }
@@ -304,8 +386,21 @@ impl<'p, 'r, 'a> State<'p, 'r, 'a> {
                         }
                     }
                 }
-                Token::End => return Err(ParseError::at(at, "unexpected end of input: a map entry is not closed")),
-                other => return Err(ParseError::at(at, format!("a map entry has only \"key\" and \"value\", found {}", describe(&other)))),
+                Token::End => {
+                    return Err(ParseError::at(
+                        at,
+                        "unexpected end of input: a map entry is not closed",
+                    ))
+                }
+                other => {
+                    return Err(ParseError::at(
+                        at,
+                        format!(
+                            "a map entry has only \"key\" and \"value\", found {}",
+                            describe(&other)
+                        ),
+                    ))
+                }
             }
             if !self.try_symbol(b';')? {
                 self.try_symbol(b',')?;
@@ -316,9 +411,16 @@ impl<'p, 'r, 'a> State<'p, 'r, 'a> {
             None => default_key(key_kind),
         };
         let at = self.position()?;
-        let slot = map.insert(key.value()).map_err(|_| ParseError::at(at, "internal error: the key does not fit its map"))?;
+        let slot = map
+            .insert(key.value())
+            .map_err(|_| ParseError::at(at, "internal error: the key does not fit its map"))?;
         if let Some(lexer) = value_at {
-            let mut again = State { parser: self.parser, lexer: lexer.clone(), peeked: None, before_peek: lexer };
+            let mut again = State {
+                parser: self.parser,
+                lexer: lexer.clone(),
+                peeked: None,
+                before_peek: lexer,
+            };
             again.value(slot, value_kind, depth + 1)?;
         }
         Ok(())
@@ -335,7 +437,12 @@ impl<'p, 'r, 'a> State<'p, 'r, 'a> {
                     match token {
                         Token::Symbol(b'{' | b'<') => depth += 1,
                         Token::Symbol(b'}' | b'>') => depth -= 1,
-                        Token::End => return Err(ParseError::at(at, "unexpected end of input: a message is not closed")),
+                        Token::End => {
+                            return Err(ParseError::at(
+                                at,
+                                "unexpected end of input: a message is not closed",
+                            ))
+                        }
                         _ => {}
                     }
                 }
@@ -349,7 +456,10 @@ impl<'p, 'r, 'a> State<'p, 'r, 'a> {
                 Ok(())
             }
             Token::Ident(_) | Token::Int(_) | Token::Float(_) => Ok(()),
-            other => Err(ParseError::at(at, format!("expected a value, found {}", describe(&other)))),
+            other => Err(ParseError::at(
+                at,
+                format!("expected a value, found {}", describe(&other)),
+            )),
         }
     }
 
@@ -373,7 +483,11 @@ impl<'p, 'r, 'a> State<'p, 'r, 'a> {
     }
 
     /// Reads one scalar of `kind` and hands it to `set`.
-    fn scalar(&mut self, kind: Kind, set: impl FnOnce(Value<'_>) -> Result<(), ParseError>) -> Result<(), ParseError> {
+    fn scalar(
+        &mut self,
+        kind: Kind,
+        set: impl FnOnce(Value<'_>) -> Result<(), ParseError>,
+    ) -> Result<(), ParseError> {
         let at = self.position()?;
         match kind {
             Kind::String | Kind::Bytes => {
@@ -388,7 +502,10 @@ impl<'p, 'r, 'a> State<'p, 'r, 'a> {
                 }
                 if parts == 0 {
                     let (token, at) = self.next()?;
-                    return Err(ParseError::at(at, format!("expected a string, found {}", describe(&token))));
+                    return Err(ParseError::at(
+                        at,
+                        format!("expected a string, found {}", describe(&token)),
+                    ));
                 }
                 if matches!(kind, Kind::Bytes) {
                     return set(Value::Bytes(&bytes));
@@ -405,7 +522,12 @@ impl<'p, 'r, 'a> State<'p, 'r, 'a> {
                     Token::Ident("false" | "False" | "f") => false,
                     Token::Int("1") => true,
                     Token::Int("0") => false,
-                    other => return Err(ParseError::at(at, format!("expected a boolean, found {}", describe(&other)))),
+                    other => {
+                        return Err(ParseError::at(
+                            at,
+                            format!("expected a boolean, found {}", describe(&other)),
+                        ))
+                    }
                 };
                 set(Value::Bool(value))
             }
@@ -413,13 +535,29 @@ impl<'p, 'r, 'a> State<'p, 'r, 'a> {
                 let negative = self.try_symbol(b'-')?;
                 let (token, at) = self.next()?;
                 let magnitude = match token {
-                    Token::Float(text) => text.parse::<f64>().map_err(|_| ParseError::at(at, format!("invalid number {text}")))?,
-                    Token::Int(text) if text.bytes().all(|b| b.is_ascii_digit()) && !(text.len() > 1 && text.starts_with('0')) => {
-                        text.parse::<f64>().map_err(|_| ParseError::at(at, format!("invalid number {text}")))?
+                    Token::Float(text) => text
+                        .parse::<f64>()
+                        .map_err(|_| ParseError::at(at, format!("invalid number {text}")))?,
+                    Token::Int(text)
+                        if text.bytes().all(|b| b.is_ascii_digit())
+                            && !(text.len() > 1 && text.starts_with('0')) =>
+                    {
+                        text.parse::<f64>()
+                            .map_err(|_| ParseError::at(at, format!("invalid number {text}")))?
                     }
-                    Token::Ident(word) if word.eq_ignore_ascii_case("inf") || word.eq_ignore_ascii_case("infinity") => f64::INFINITY,
+                    Token::Ident(word)
+                        if word.eq_ignore_ascii_case("inf")
+                            || word.eq_ignore_ascii_case("infinity") =>
+                    {
+                        f64::INFINITY
+                    }
                     Token::Ident(word) if word.eq_ignore_ascii_case("nan") => f64::NAN,
-                    other => return Err(ParseError::at(at, format!("expected a decimal number, found {}", describe(&other)))),
+                    other => {
+                        return Err(ParseError::at(
+                            at,
+                            format!("expected a decimal number, found {}", describe(&other)),
+                        ))
+                    }
                 };
                 let value = if negative { -magnitude } else { magnitude };
                 match kind {
@@ -434,22 +572,31 @@ impl<'p, 'r, 'a> State<'p, 'r, 'a> {
                         Some(number) => set(Value::I32(number)),
                         None => Err(ParseError::at(
                             at,
-                            format!("unknown enumeration value \"{name}\" of {}", descriptor.full_name),
+                            format!(
+                                "unknown enumeration value \"{name}\" of {}",
+                                descriptor.full_name
+                            ),
                         )),
                     };
                 }
                 let number = self.integer(i32::MIN.into(), i32::MAX.into())?;
                 set(Value::I32(number as i32))
             }
-            Kind::Int32 | Kind::Sint32 | Kind::Sfixed32 => {
-                set(Value::I32(self.integer(i32::MIN.into(), i32::MAX.into())? as i32))
+            Kind::Int32 | Kind::Sint32 | Kind::Sfixed32 => set(Value::I32(
+                self.integer(i32::MIN.into(), i32::MAX.into())? as i32,
+            )),
+            Kind::Int64 | Kind::Sint64 | Kind::Sfixed64 => set(Value::I64(
+                self.integer(i64::MIN.into(), i64::MAX.into())? as i64,
+            )),
+            Kind::Uint32 | Kind::Fixed32 => {
+                set(Value::U32(self.integer(0, u32::MAX.into())? as u32))
             }
-            Kind::Int64 | Kind::Sint64 | Kind::Sfixed64 => {
-                set(Value::I64(self.integer(i64::MIN.into(), i64::MAX.into())? as i64))
+            Kind::Uint64 | Kind::Fixed64 => {
+                set(Value::U64(self.integer(0, u64::MAX.into())? as u64))
             }
-            Kind::Uint32 | Kind::Fixed32 => set(Value::U32(self.integer(0, u32::MAX.into())? as u32)),
-            Kind::Uint64 | Kind::Fixed64 => set(Value::U64(self.integer(0, u64::MAX.into())? as u64)),
-            Kind::Message(_) | Kind::Group(_) => Err(ParseError::at(at, "internal error: a message is no scalar")),
+            Kind::Message(_) | Kind::Group(_) => {
+                Err(ParseError::at(at, "internal error: a message is no scalar"))
+            }
         }
     }
 
@@ -458,20 +605,32 @@ impl<'p, 'r, 'a> State<'p, 'r, 'a> {
         let negative = self.try_symbol(b'-')?;
         let (token, at) = self.next()?;
         let Token::Int(text) = token else {
-            return Err(ParseError::at(at, format!("expected an integer, found {}", describe(&token))));
+            return Err(ParseError::at(
+                at,
+                format!("expected an integer, found {}", describe(&token)),
+            ));
         };
-        let (digits, radix) = if let Some(hex) = text.strip_prefix("0x").or_else(|| text.strip_prefix("0X")) {
-            (hex, 16)
-        } else if text.len() > 1 && text.starts_with('0') {
-            (&text[1..], 8)
-        } else {
-            (text, 10)
-        };
-        let magnitude = u128::from_str_radix(digits, radix).ok().filter(|&m| m <= u64::MAX as u128 + 1);
+        let (digits, radix) =
+            if let Some(hex) = text.strip_prefix("0x").or_else(|| text.strip_prefix("0X")) {
+                (hex, 16)
+            } else if text.len() > 1 && text.starts_with('0') {
+                (&text[1..], 8)
+            } else {
+                (text, 10)
+            };
+        let magnitude = u128::from_str_radix(digits, radix)
+            .ok()
+            .filter(|&m| m <= u64::MAX as u128 + 1);
         let value = magnitude.map(|m| if negative { -(m as i128) } else { m as i128 });
         match value {
             Some(v) if (min..=max).contains(&v) => Ok(v),
-            _ => Err(ParseError::at(at, format!("integer out of range: {}{text}", if negative { "-" } else { "" }))),
+            _ => Err(ParseError::at(
+                at,
+                format!(
+                    "integer out of range: {}{text}",
+                    if negative { "-" } else { "" }
+                ),
+            )),
         }
     }
 
@@ -495,20 +654,37 @@ impl<'p, 'r, 'a> State<'p, 'r, 'a> {
                 Token::Symbol(b'.') => name.push('.'),
                 Token::Symbol(b'/') => name.push('/'),
                 Token::Symbol(b']') => break,
-                other => return Err(ParseError::at(at, format!("expected a type or extension name, found {}", describe(&other)))),
+                other => {
+                    return Err(ParseError::at(
+                        at,
+                        format!(
+                            "expected a type or extension name, found {}",
+                            describe(&other)
+                        ),
+                    ))
+                }
             }
         }
         let is_any = descriptor.full_name == "google.protobuf.Any";
         if !is_any || !name.contains('/') {
-            return Err(ParseError::at(at, format!("extensions are not supported: [{name}]")));
+            return Err(ParseError::at(
+                at,
+                format!("extensions are not supported: [{name}]"),
+            ));
         }
         let url_field = descriptor.by_number(1);
         let value_field = descriptor.by_number(2);
         let (Some((url_index, _)), Some((value_index, _))) = (url_field, value_field) else {
-            return Err(ParseError::at(at, "internal error: Any has no type_url and value"));
+            return Err(ParseError::at(
+                at,
+                "internal error: Any has no type_url and value",
+            ));
         };
         if *any_expanded || seen[url_index] || seen[value_index] {
-            return Err(ParseError::at(at, "an Any holds one value: expanded once, and not beside type_url or value"));
+            return Err(ParseError::at(
+                at,
+                "an Any holds one value: expanded once, and not beside type_url or value",
+            ));
         }
         *any_expanded = true;
         seen[url_index] = true;
@@ -530,17 +706,32 @@ impl<'p, 'r, 'a> State<'p, 'r, 'a> {
     }
 }
 
-fn set_scalar(message: &mut dyn Reflect, index: usize, value: Value<'_>, at: Position) -> Result<(), ParseError> {
+fn set_scalar(
+    message: &mut dyn Reflect,
+    index: usize,
+    value: Value<'_>,
+    at: Position,
+) -> Result<(), ParseError> {
     match message.field_mut(index) {
-        FieldMut::Value(slot) => slot.set(value).map_err(|_| ParseError::at(at, "internal error: Any's fields have other types")),
-        _ => Err(ParseError::at(at, "internal error: Any's fields are not singular")),
+        FieldMut::Value(mut slot) => slot
+            .set(value)
+            .map_err(|_| ParseError::at(at, "internal error: Any's fields have other types")),
+        _ => Err(ParseError::at(
+            at,
+            "internal error: Any's fields are not singular",
+        )),
     }
 }
 
 /// The field a name stands for: its protobuf name, or a group's type name.
-fn find_field(descriptor: &'static MessageDescriptor, name: &str) -> Option<(usize, &'static FieldDescriptor)> {
+fn find_field(
+    descriptor: &'static MessageDescriptor,
+    name: &str,
+) -> Option<(usize, &'static FieldDescriptor)> {
     descriptor.by_name(name).or_else(|| {
-        descriptor.iter().find(|(_, field)| matches!(field.kind, Kind::Group(describe) if describe().name() == name))
+        descriptor.iter().find(
+            |(_, field)| matches!(field.kind, Kind::Group(describe) if describe().name() == name),
+        )
     })
 }
 

@@ -54,7 +54,11 @@ impl<'r> Printer<'r> {
 
     /// The message's text.
     pub fn print(&self, message: &dyn Reflect) -> String {
-        let mut out = Writer { out: String::new(), single_line: self.single_line, indent: 0 };
+        let mut out = Writer {
+            out: String::new(),
+            single_line: self.single_line,
+            indent: 0,
+        };
         self.message(&mut out, message);
         if self.single_line && out.out.ends_with(' ') {
             out.out.pop();
@@ -84,7 +88,9 @@ impl<'r> Printer<'r> {
                     }
                 }
                 FieldRef::Map(map) => {
-                    let Cardinality::Map(key_kind) = field.cardinality else { continue };
+                    let Cardinality::Map(key_kind) = field.cardinality else {
+                        continue;
+                    };
                     let mut entries: Vec<_> = map.iter().collect();
                     entries.sort_by(|a, b| compare_keys(&a.0, &b.0));
                     for (key, value) in entries {
@@ -128,15 +134,23 @@ impl<'r> Printer<'r> {
 
     /// Prints an `Any` whose type is registered as its expanded form; false when it is not.
     fn any(&self, out: &mut Writer, any: &dyn Reflect, descriptor: &MessageDescriptor) -> bool {
-        let Some(registry) = self.registry else { return false };
+        let Some(registry) = self.registry else {
+            return false;
+        };
         let text_of = |number| match descriptor.by_number(number).map(|(i, _)| any.field(i)) {
             Some(FieldRef::Value(Some(Value::String(s)))) => Some(s.as_bytes()),
             Some(FieldRef::Value(Some(Value::Bytes(b)))) => Some(b),
             _ => None,
         };
-        let (Some(url), Some(bytes)) = (text_of(1), text_of(2)) else { return false };
-        let Ok(url) = core::str::from_utf8(url) else { return false };
-        let Some(mut packed) = registry.new_message_for_url(url) else { return false };
+        let (Some(url), Some(bytes)) = (text_of(1), text_of(2)) else {
+            return false;
+        };
+        let Ok(url) = core::str::from_utf8(url) else {
+            return false;
+        };
+        let Some(mut packed) = registry.new_message_for_url(url) else {
+            return false;
+        };
         if packed.merge_dyn(bytes).is_err() {
             return false;
         }
@@ -254,7 +268,11 @@ fn write_scalar(out: &mut String, kind: Kind, value: Value<'_>) {
 /// Unknown fields by number, as libprotobuf prints them: varints in decimal, fixed values in
 /// zero-padded hex, groups in braces, and length-delimited values in braces when they read as
 /// a message, as a string otherwise.
-fn print_unknown<'a>(out: &mut Writer, fields: impl Iterator<Item = UnknownField<'a>>, budget: usize) {
+fn print_unknown<'a>(
+    out: &mut Writer,
+    fields: impl Iterator<Item = UnknownField<'a>>,
+    budget: usize,
+) {
     for field in fields {
         let number = field.number();
         match field.value() {
@@ -304,7 +322,9 @@ fn as_message(bytes: &[u8], budget: usize) -> Option<UnknownFields> {
     let mut buf = bytes;
     while !buf.is_empty() {
         let (tag, wire_type) = decode_key(&mut buf).ok()?;
-        fields.merge_field(tag, wire_type, &mut buf, DecodeContext::default()).ok()?;
+        fields
+            .merge_field(tag, wire_type, &mut buf, DecodeContext::default())
+            .ok()?;
     }
     Some(fields)
 }
