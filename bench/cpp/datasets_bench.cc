@@ -3,32 +3,16 @@
 #include <benchmark/benchmark.h>
 #include <google/protobuf/arena.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "benchmark_message1_proto2.pb.h"
 #include "benchmark_message1_proto3.pb.h"
 #include "benchmark_message2.pb.h"
-#include "benchmarks.pb.h"
+#include "datasets.h"
 
 namespace {
 
-std::vector<std::string> payloads(const std::string &dataset) {
-  const std::string path = std::string(QUELT_BENCH_DATA) + "/dataset." + dataset + ".pb";
-  std::ifstream file(path, std::ios::binary);
-  std::stringstream contents;
-  contents << file.rdbuf();
-  benchmarks::BenchmarkDataset data;
-  if (!file || !data.ParseFromString(contents.str())) {
-    std::fprintf(stderr, "cannot read %s\n", path.c_str());
-    std::exit(1);
-  }
-  return {data.payload().begin(), data.payload().end()};
-}
 
 int64_t total_bytes(const std::vector<std::string> &data) {
   int64_t n = 0;
