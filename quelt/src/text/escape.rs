@@ -8,7 +8,20 @@ use alloc::vec::Vec;
 /// for every other byte outside printable ASCII (UTF-8 included, as protoc prints it).
 pub(crate) fn write_quoted(out: &mut String, bytes: &[u8]) {
     out.push('"');
-    for &b in bytes {
+    let mut rest = bytes;
+    while !rest.is_empty() {
+        // Runs that need no escape are copied whole.
+        let plain = rest
+            .iter()
+            .position(|&b| needs_escape(b))
+            .unwrap_or(rest.len());
+        if plain > 0 {
+            out.push_str(core::str::from_utf8(&rest[..plain]).unwrap_or_default());
+            rest = &rest[plain..];
+            continue;
+        }
+        let b = rest[0];
+        rest = &rest[1..];
         match b {
             b'\n' => out.push_str("\\n"),
             b'\r' => out.push_str("\\r"),
@@ -16,7 +29,6 @@ pub(crate) fn write_quoted(out: &mut String, bytes: &[u8]) {
             b'"' => out.push_str("\\\""),
             b'\'' => out.push_str("\\'"),
             b'\\' => out.push_str("\\\\"),
-            0x20..=0x7e => out.push(b as char),
             _ => {
                 out.push('\\');
                 out.push((b'0' + (b >> 6)) as char);
@@ -26,6 +38,10 @@ pub(crate) fn write_quoted(out: &mut String, bytes: &[u8]) {
         }
     }
     out.push('"');
+}
+
+fn needs_escape(b: u8) -> bool {
+    !(0x20..=0x7e).contains(&b) || matches!(b, b'"' | b'\'' | b'\\')
 }
 
 /// Why a literal's body does not unescape.

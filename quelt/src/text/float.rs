@@ -11,9 +11,9 @@ pub(crate) fn write_f64(out: &mut String, value: f64) {
     if !value.is_finite() {
         return write_non_finite(out, value.is_nan(), value.is_sign_negative());
     }
-    let mut scientific = String::new();
+    let mut scientific = Scratch::default();
     let _ = write!(scientific, "{value:e}");
-    write_g(out, &scientific, 15, 17);
+    write_g(out, scientific.as_str(), 15, 17);
 }
 
 /// Appends a float the same way, with a float's precisions.
@@ -21,9 +21,34 @@ pub(crate) fn write_f32(out: &mut String, value: f32) {
     if !value.is_finite() {
         return write_non_finite(out, value.is_nan(), value.is_sign_negative());
     }
-    let mut scientific = String::new();
+    let mut scientific = Scratch::default();
     let _ = write!(scientific, "{value:e}");
-    write_g(out, &scientific, 6, 9);
+    write_g(out, scientific.as_str(), 6, 9);
+}
+
+/// Room for Rust's scientific form of any float (`-1.7976931348623157e308`), on the stack.
+#[derive(Default)]
+struct Scratch {
+    bytes: [u8; 32],
+    len: usize,
+}
+
+impl Scratch {
+    fn as_str(&self) -> &str {
+        core::str::from_utf8(&self.bytes[..self.len]).unwrap_or("0")
+    }
+}
+
+impl Write for Scratch {
+    fn write_str(&mut self, s: &str) -> core::fmt::Result {
+        let end = self.len + s.len();
+        self.bytes
+            .get_mut(self.len..end)
+            .ok_or(core::fmt::Error)?
+            .copy_from_slice(s.as_bytes());
+        self.len = end;
+        Ok(())
+    }
 }
 
 fn write_non_finite(out: &mut String, nan: bool, negative: bool) {
@@ -43,7 +68,17 @@ fn write_g(out: &mut String, scientific: &str, short: usize, long: usize) {
         Some(rest) => (true, rest),
         None => (false, mantissa),
     };
-    let digits: String = mantissa.chars().filter(char::is_ascii_digit).collect();
+    let mut buffer = [0u8; 24];
+    let mut count = 0;
+    for b in mantissa
+        .bytes()
+        .filter(u8::is_ascii_digit)
+        .take(buffer.len())
+    {
+        buffer[count] = b;
+        count += 1;
+    }
+    let digits = core::str::from_utf8(&buffer[..count]).unwrap_or("0");
     let digits = digits.trim_end_matches('0');
     let digits = if digits.is_empty() { "0" } else { digits };
     let precision = if digits.len() <= short { short } else { long } as i32;

@@ -71,40 +71,61 @@ impl<'r> Printer<'r> {
         if descriptor.full_name == "google.protobuf.Any" && self.any(out, message, descriptor) {
             return;
         }
-        let mut fields: Vec<(usize, &FieldDescriptor)> = descriptor.iter().collect();
-        fields.sort_by_key(|(_, field)| field.number);
-        for (index, field) in fields {
-            match message.field(index) {
-                FieldRef::Value(None) => {}
-                FieldRef::Value(Some(value)) => {
-                    if matches!(field.cardinality, Cardinality::Implicit) && is_default(value) {
-                        continue;
-                    }
-                    self.field(out, field, value);
-                }
-                FieldRef::List(list) => {
-                    for value in (0..list.len()).filter_map(|i| list.get(i)) {
-                        self.field(out, field, value);
-                    }
-                }
-                FieldRef::Map(map) => {
-                    let Cardinality::Map(key_kind) = field.cardinality else {
-                        continue;
-                    };
-                    let mut entries: Vec<_> = map.iter().collect();
-                    entries.sort_by(|a, b| compare_keys(&a.0, &b.0));
-                    for (key, value) in entries {
-                        out.open(field.name);
-                        self.value_field(out, "key", key_kind, key);
-                        self.value_field(out, "value", field.kind, value);
-                        out.close();
-                    }
-                }
+        // Fields print in number order; declarations are usually in it already.
+        let in_order = descriptor
+            .iter()
+            .zip(descriptor.iter().skip(1))
+            .all(|((_, a), (_, b))| a.number < b.number);
+        if in_order {
+            for (index, field) in descriptor.iter() {
+                self.field_at(out, message, index, field);
+            }
+        } else {
+            let mut fields: Vec<(usize, &FieldDescriptor)> = descriptor.iter().collect();
+            fields.sort_by_key(|(_, field)| field.number);
+            for (index, field) in fields {
+                self.field_at(out, message, index, field);
             }
         }
         if self.unknown_fields {
             if let Some(unknown) = message.unknown_fields() {
                 print_unknown(out, unknown.iter(), UNKNOWN_NESTING);
+            }
+        }
+    }
+
+    fn field_at(
+        &self,
+        out: &mut Writer,
+        message: &dyn Reflect,
+        index: usize,
+        field: &FieldDescriptor,
+    ) {
+        match message.field(index) {
+            FieldRef::Value(None) => {}
+            FieldRef::Value(Some(value)) => {
+                if matches!(field.cardinality, Cardinality::Implicit) && is_default(value) {
+                    return;
+                }
+                self.field(out, field, value);
+            }
+            FieldRef::List(list) => {
+                for value in (0..list.len()).filter_map(|i| list.get(i)) {
+                    self.field(out, field, value);
+                }
+            }
+            FieldRef::Map(map) => {
+                let Cardinality::Map(key_kind) = field.cardinality else {
+                    return;
+                };
+                let mut entries: Vec<_> = map.iter().collect();
+                entries.sort_by(|a, b| compare_keys(&a.0, &b.0));
+                for (key, value) in entries {
+                    out.open(field.name);
+                    self.value_field(out, "key", key_kind, key);
+                    self.value_field(out, "value", field.kind, value);
+                    out.close();
+                }
             }
         }
     }
