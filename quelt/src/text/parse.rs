@@ -406,6 +406,9 @@ impl<'p, 'r, 'a> State<'p, 'r, 'a> {
                 self.try_symbol(b',')?;
             }
         }
+        if value_done {
+            return Ok(());
+        }
         let key = match key {
             Some(key) => key,
             None => default_key(key_kind),

@@ -1,0 +1,345 @@
+//! The text format through derived messages: the exact text of every field kind, parsing it
+//! back, the grammar libprotobuf accepts, and the errors with their positions.
+#![deny(warnings)]
+
+use std::collections::{BTreeMap, HashMap};
+
+use quelt::reflect::TypeRegistry;
+use quelt::text::{self, Parser, Printer};
+use quelt::UnknownFields;
+
+#[derive(Clone, Copy, Debug, PartialEq, quelt::Enumeration, quelt::Reflect)]
+#[reflect(package = "shop")]
+pub enum Status {
+    #[reflect(name = "STATUS_NEW")]
+    New = 0,
+    #[reflect(name = "STATUS_SHIPPED")]
+    Shipped = 2,
+}
+
+#[derive(Clone, PartialEq, quelt::Message, quelt::Reflect)]
+#[reflect(package = "shop")]
+pub struct Item {
+    #[quelt(string, tag = "1")]
+    pub name: String,
+    #[quelt(uint32, tag = "2")]
+    pub quantity: u32,
+}
+
+#[derive(Clone, PartialEq, quelt::Oneof, quelt::Reflect)]
+pub enum Payment {
+    #[quelt(string, tag = "20")]
+    Card(String),
+    #[quelt(message, tag = "21")]
+    Voucher(Item),
+}
+
+#[derive(Clone, PartialEq, quelt::Message, quelt::Reflect)]
+#[reflect(package = "shop")]
+pub struct Order {
+    #[quelt(int64, tag = "1")]
+    pub id: i64,
+    #[quelt(double, optional, tag = "2")]
+    pub discount: Option<f64>,
+    #[quelt(float, repeated, tag = "3")]
+    pub weights: Vec<f32>,
+    #[quelt(bytes, tag = "4")]
+    pub token: Vec<u8>,
+    #[quelt(enumeration = "Status", tag = "5")]
+    pub status: i32,
+    #[quelt(message, repeated, tag = "6")]
+    pub items: Vec<Item>,
+    #[quelt(btree_map = "string, uint32", tag = "7")]
+    pub stock: BTreeMap<String, u32>,
+    #[quelt(map = "sint32, message", tag = "8")]
+    pub by_shelf: HashMap<i32, Item>,
+    #[quelt(group, optional, tag = "9")]
+    pub gift: Option<Item>,
+    #[quelt(bool, tag = "10")]
+    pub paid: bool,
+    #[quelt(oneof = "Payment", tags = "20, 21")]
+    pub payment: Option<Payment>,
+    #[quelt(message, optional, boxed, tag = "30")]
+    pub previous: Option<Box<Order>>,
+    #[quelt(unknown_fields)]
+    pub unknown: UnknownFields,
+}
+
+fn order() -> Order {
+    Order {
+        id: -7,
+        discount: Some(0.25),
+        weights: vec![1.5, f32::INFINITY, -0.0],
+        token: b"\x00\xffa\"'\n".to_vec(),
+        status: Status::Shipped as i32,
+        items: vec![
+            Item {
+                name: "tea".into(),
+                quantity: 2,
+            },
+            Item {
+                name: "caf\u{e9}".into(),
+                quantity: 0,
+            },
+        ],
+        stock: BTreeMap::from([("tea".into(), 40), ("b".into(), 1)]),
+        by_shelf: HashMap::from([
+            (
+                3,
+                Item {
+                    name: "x".into(),
+                    quantity: 1,
+                },
+            ),
+            (-1, Item::default()),
+        ]),
+        gift: Some(Item {
+            name: "ribbon".into(),
+            quantity: 1,
+        }),
+        paid: true,
+        payment: Some(Payment::Voucher(Item {
+            name: "V1".into(),
+            quantity: 0,
+        })),
+        previous: Some(Box::new(Order {
+            status: 7,
+            ..Order::default()
+        })),
+        unknown: UnknownFields::default(),
+    }
+}
+
+const ORDER: &str = r#"id: -7
+discount: 0.25
+weights: 1.5
+weights: inf
+weights: -0
+token: "\000\377a\"\'\n"
+status: STATUS_SHIPPED
+items {
+  name: "tea"
+  quantity: 2
+}
+items {
+  name: "caf\303\251"
+}
+stock {
+  key: "b"
+  value: 1
+}
+stock {
+  key: "tea"
+  value: 40
+}
+by_shelf {
+  key: -1
+  value {
+  }
+}
+by_shelf {
+  key: 3
+  value {
+    name: "x"
+    quantity: 1
+  }
+}
+Item {
+  name: "ribbon"
+  quantity: 1
+}
+paid: true
+voucher {
+  name: "V1"
+}
+previous {
+  status: 7
+}
+"#;
+
+#[test]
+fn prints_every_kind_as_libprotobuf_does_and_parses_it_back() {
+    let order = order();
+    assert_eq!(text::to_string(&order), ORDER);
+    let parsed: Order = text::from_str(ORDER).unwrap();
+    assert!(parsed == order, "{parsed:?}");
+
+    let line = text::to_string_single_line(&order);
+    assert!(
+        line.starts_with(r#"id: -7 discount: 0.25 weights: 1.5 weights: inf weights: -0 token: "#),
+        "{line}"
+    );
+    assert!(
+        line.ends_with(r#"paid: true voucher { name: "V1" } previous { status: 7 }"#),
+        "{line}"
+    );
+    assert!(text::from_str::<Order>(&line).unwrap() == order);
+}
+
+#[test]
+fn accepts_the_whole_grammar() {
+    let cases: &[(&str, &str)] = &[
+        // Separators, comments, both brackets, optional colons before messages.
+        ("id: 1; paid: true, # done\n items <name: 'a'> items: {quantity: 0x10}",
+         "id: 1\nitems {\n  name: \"a\"\n}\nitems {\n  quantity: 16\n}\npaid: true\n"),
+        // Lists, adjacent strings, octal, exponents, suffixes, any case of inf and nan.
+        ("weights: [1, 2.5e1, 3f, -Infinity, NaN] token: 'a' \"b\" '\\x41\\101'",
+         "weights: 1\nweights: 25\nweights: 3\nweights: -inf\nweights: nan\ntoken: \"abAA\"\n"),
+        ("id: 017 discount: -.5e-1 items: [] items: [{}, {name: \"\\u00e9\"}]",
+         "id: 15\ndiscount: -0.05\nitems {\n}\nitems {\n  name: \"\\303\\251\"\n}\n"),
+        // Enum names or numbers, booleans in every spelling.
+        ("status: 2 paid: t", "status: STATUS_SHIPPED\npaid: true\n"),
+        ("status: -3 paid: False", "status: -3\n"),
+        // Map entries in any order, key or value left out; the last of one key wins.
+        ("stock { value: 5 key: 'a' } stock { key: 'b' } stock: [{key: 'a' value: 6}] by_shelf { value { name: 'v' } }",
+         "stock {\n  key: \"a\"\n  value: 6\n}\nstock {\n  key: \"b\"\n  value: 0\n}\nby_shelf {\n  key: 0\n  value {\n    name: \"v\"\n  }\n}\n"),
+        // A group by its type name or its field name; a oneof member.
+        ("Item { quantity: 1 } card: 'c'", "Item {\n  quantity: 1\n}\ncard: \"c\"\n"),
+        ("gift: { }", "Item {\n}\n"),
+    ];
+    for &(input, printed) in cases {
+        let order: Order = text::from_str(input).unwrap_or_else(|e| panic!("{input}: {e}"));
+        assert_eq!(text::to_string(&order), printed, "{input}");
+    }
+}
+
+#[test]
+fn refuses_bad_input_with_its_position() {
+    let cases = [
+        ("id: 1\n  nope: 2", "2:3: message type \"shop.Order\" has no field named \"nope\""),
+        ("id 1", "1:4: expected \":\", found number 1"),
+        ("id: 1.5", "1:5: expected an integer, found number 1.5"),
+        ("id: 9223372036854775808", "1:5: integer out of range: 9223372036854775808"),
+        ("id: -9223372036854775809", "1:6: integer out of range: -9223372036854775809"),
+        ("items { quantity: -1 }", "1:20: integer out of range: -1"),
+        ("id: 1 id: 2", "1:7: non-repeated field \"id\" is specified multiple times"),
+        ("card: 'a' voucher {}", "1:11: field \"voucher\" is specified along with field \"card\", another member of oneof \"payment\""),
+        ("status: STATUS_LOST", "1:9: unknown enumeration value \"STATUS_LOST\" of shop.Status"),
+        ("items { name: '\\xc0' }", "1:15: a string field holds invalid UTF-8"),
+        ("items { name: 'a", "1:15: string literal ends before its closing quote"),
+        ("items { name: 'a' ", "1:19: unexpected end of input: a message is not closed"),
+        ("[shop.ext]: 1", "1:1: extensions are not supported: [shop.ext]"),
+        ("paid: yes", "1:7: expected a boolean, found \"yes\""),
+        ("discount: 0x10", "1:11: expected a decimal number, found number 0x10"),
+        ("stock { key: 'a' key: 'b' }", "1:18: non-repeated field \"key\" is specified multiple times"),
+    ];
+    for (input, message) in cases {
+        let error = text::from_str::<Order>(input).unwrap_err();
+        assert_eq!(error.to_string(), message, "{input}");
+    }
+}
+
+#[test]
+fn nesting_is_bounded() {
+    let depth = |n: usize| format!("{}{}", "previous { ".repeat(n), "} ".repeat(n));
+    assert!(text::from_str::<Order>(&depth(99)).is_ok());
+    let error = text::from_str::<Order>(&depth(100)).unwrap_err();
+    assert_eq!(error.message(), "messages are nested too deeply");
+    // Far past the limit: refused, not a stack overflow.
+    assert!(text::from_str::<Order>(&"previous {".repeat(100_000)).is_err());
+}
+
+#[test]
+fn unknown_fields_print_by_number_and_parse_back_with_numbers() {
+    // 40: varint 150; 41: fixed32; 42: fixed64; 43: "hello", which does not read as a message;
+    // 44: bytes that do, {1: 1}; 45: group {1: 2}.
+    let bytes: &[u8] = &[
+        0xc0, 0x02, 0x96, 0x01, 0xcd, 0x02, 1, 0, 0, 0, 0xd1, 0x02, 2, 0, 0, 0, 0, 0, 0, 0, 0xda,
+        0x02, 5, b'h', b'e', b'l', b'l', b'o', 0xe2, 0x02, 2, 0x08, 1, 0xeb, 0x02, 0x08, 2, 0xec,
+        0x02,
+    ];
+    let order: Order = quelt::Message::decode(bytes).unwrap();
+    assert_eq!(text::to_string(&order), "");
+    let printed = Printer::new().unknown_fields(true).print(&order);
+    assert_eq!(
+        printed,
+        "40: 150\n41: 0x00000001\n42: 0x0000000000000002\n43: \"hello\"\n44 {\n  1: 1\n}\n45 {\n  1: 2\n}\n"
+    );
+    // Numbers name known fields only.
+    let numbered: Order = {
+        let mut o = Order::default();
+        Parser::new()
+            .field_numbers(true)
+            .merge("1: 5 6 { 1: 'n' }", &mut o)
+            .unwrap();
+        o
+    };
+    assert_eq!(
+        text::to_string(&numbered),
+        "id: 5\nitems {\n  name: \"n\"\n}\n"
+    );
+    let error = Parser::new()
+        .field_numbers(true)
+        .merge(&printed, &mut Order::default())
+        .unwrap_err();
+    assert_eq!(
+        error.to_string(),
+        "1:1: message type \"shop.Order\" has no field number 40"
+    );
+}
+
+/// `google.protobuf.Any`, declared as the well-known type is.
+#[derive(Clone, PartialEq, quelt::Message, quelt::Reflect)]
+#[reflect(package = "google.protobuf")]
+pub struct Any {
+    #[quelt(string, tag = "1")]
+    pub type_url: String,
+    #[quelt(bytes, tag = "2")]
+    pub value: Vec<u8>,
+}
+
+#[derive(Clone, PartialEq, quelt::Message, quelt::Reflect)]
+#[reflect(package = "shop")]
+pub struct Envelope {
+    #[quelt(message, tag = "1")]
+    pub any: Option<Any>,
+}
+
+#[test]
+fn any_expands_when_its_type_is_registered() {
+    let mut registry = TypeRegistry::new();
+    registry.register::<Item>();
+    let item = Item {
+        name: "tea".into(),
+        quantity: 3,
+    };
+    let envelope = Envelope {
+        any: Some(Any {
+            type_url: "type.googleapis.com/shop.Item".into(),
+            value: quelt::Message::encode_to_vec(&item),
+        }),
+    };
+    let expanded =
+        "any {\n  [type.googleapis.com/shop.Item] {\n    name: \"tea\"\n    quantity: 3\n  }\n}\n";
+    assert_eq!(
+        Printer::new().registry(&registry).print(&envelope),
+        expanded
+    );
+    // Without the type, the Any prints as it is.
+    assert!(text::to_string(&envelope)
+        .starts_with("any {\n  type_url: \"type.googleapis.com/shop.Item\"\n  value: "));
+
+    let mut parsed = Envelope::default();
+    Parser::new()
+        .registry(&registry)
+        .merge(expanded, &mut parsed)
+        .unwrap();
+    assert!(parsed == envelope);
+    let cases = [
+        (
+            "any { [type.googleapis.com/shop.Nope] {} }",
+            "1:7: type of [type.googleapis.com/shop.Nope] is not known",
+        ),
+        (
+            "any { type_url: 'x' [type.googleapis.com/shop.Item] {} }",
+            "1:21: an Any holds one value: expanded once, and not beside type_url or value",
+        ),
+    ];
+    for (input, message) in cases {
+        let error = Parser::new()
+            .registry(&registry)
+            .merge(input, &mut Envelope::default())
+            .unwrap_err();
+        assert_eq!(error.to_string(), message, "{input}");
+    }
+}
