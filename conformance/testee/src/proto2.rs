@@ -5,7 +5,8 @@ use std::collections::HashMap;
 use quelt::UnknownFields;
 
 /// Every kind of field, in proto2: singular fields are optional, present or not.
-#[derive(Clone, PartialEq, quelt::Message)]
+#[derive(Clone, PartialEq, quelt::Message, quelt::Reflect)]
+#[reflect(package = "protobuf_test_messages.proto2")]
 pub struct TestAllTypesProto2 {
     // Singular fields.
     #[quelt(int32, optional, tag = "1")]
@@ -272,36 +273,50 @@ pub struct TestAllTypesProto2 {
     #[quelt(int32, optional, tag = "402")]
     pub field_name2: Option<i32>,
     #[quelt(int32, optional, tag = "403")]
+    #[reflect(name = "_field_name3")]
     pub field_name3: Option<i32>,
     #[quelt(int32, optional, tag = "404")]
+    #[reflect(name = "field__name4_")]
     pub field_name4: Option<i32>,
     #[quelt(int32, optional, tag = "405")]
     pub field0name5: Option<i32>,
     #[quelt(int32, optional, tag = "406")]
     pub field_0_name6: Option<i32>,
     #[quelt(int32, optional, tag = "407")]
+    #[reflect(name = "fieldName7")]
     pub field_name7: Option<i32>,
     #[quelt(int32, optional, tag = "408")]
+    #[reflect(name = "FieldName8")]
     pub field_name8: Option<i32>,
     #[quelt(int32, optional, tag = "409")]
+    #[reflect(name = "field_Name9")]
     pub field_name9: Option<i32>,
     #[quelt(int32, optional, tag = "410")]
+    #[reflect(name = "Field_Name10")]
     pub field_name10: Option<i32>,
     #[quelt(int32, optional, tag = "411")]
+    #[reflect(name = "FIELD_NAME11")]
     pub field_name11: Option<i32>,
     #[quelt(int32, optional, tag = "412")]
+    #[reflect(name = "FIELD_name12")]
     pub field_name12: Option<i32>,
     #[quelt(int32, optional, tag = "413")]
+    #[reflect(name = "__field_name13")]
     pub field_name13: Option<i32>,
     #[quelt(int32, optional, tag = "414")]
+    #[reflect(name = "__Field_name14")]
     pub field_name14: Option<i32>,
     #[quelt(int32, optional, tag = "415")]
+    #[reflect(name = "field__name15")]
     pub field_name15: Option<i32>,
     #[quelt(int32, optional, tag = "416")]
+    #[reflect(name = "field__Name16")]
     pub field_name16: Option<i32>,
     #[quelt(int32, optional, tag = "417")]
+    #[reflect(name = "field_name17__")]
     pub field_name17: Option<i32>,
     #[quelt(int32, optional, tag = "418")]
+    #[reflect(name = "Field_name18__")]
     pub field_name18: Option<i32>,
 
     #[quelt(unknown_fields)]
@@ -314,7 +329,11 @@ pub mod test_all_types_proto2 {
 
     /// Refers back to the message that holds it: the reference is boxed, so the types have
     /// a size.
-    #[derive(Clone, PartialEq, quelt::Message)]
+    #[derive(Clone, PartialEq, quelt::Message, quelt::Reflect)]
+    #[reflect(
+        package = "protobuf_test_messages.proto2",
+        name = "TestAllTypesProto2.NestedMessage"
+    )]
     pub struct NestedMessage {
         #[quelt(int32, optional, tag = "1")]
         pub a: Option<i32>,
@@ -325,17 +344,29 @@ pub mod test_all_types_proto2 {
     }
 
     /// The message holds its value as an `i32`, so values that no variant names survive.
-    #[derive(Clone, Copy, Debug, PartialEq, Eq, Hash, quelt::Enumeration)]
+    #[derive(Clone, Copy, Debug, PartialEq, Eq, Hash, quelt::Enumeration, quelt::Reflect)]
+    #[reflect(
+        package = "protobuf_test_messages.proto2",
+        name = "TestAllTypesProto2.NestedEnum"
+    )]
     pub enum NestedEnum {
+        #[reflect(name = "FOO")]
         Foo = 0,
+        #[reflect(name = "BAR")]
         Bar = 1,
+        #[reflect(name = "BAZ")]
         Baz = 2,
         /// Negative on purpose.
+        #[reflect(name = "NEG")]
         Neg = -1,
     }
 
     /// `optional group Data = 201`.
-    #[derive(Clone, PartialEq, quelt::Message)]
+    #[derive(Clone, PartialEq, quelt::Message, quelt::Reflect)]
+    #[reflect(
+        package = "protobuf_test_messages.proto2",
+        name = "TestAllTypesProto2.Data"
+    )]
     pub struct Data {
         #[quelt(int32, optional, tag = "202")]
         pub group_int32: Option<i32>,
@@ -346,7 +377,7 @@ pub mod test_all_types_proto2 {
     }
 
     /// `oneof oneof_field`: at most one of these is set.
-    #[derive(Clone, PartialEq, quelt::Oneof)]
+    #[derive(Clone, PartialEq, quelt::Oneof, quelt::Reflect)]
     pub enum OneofField {
         #[quelt(uint32, tag = "111")]
         OneofUint32(u32),
@@ -369,7 +400,8 @@ pub mod test_all_types_proto2 {
     }
 }
 
-#[derive(Clone, PartialEq, quelt::Message)]
+#[derive(Clone, PartialEq, quelt::Message, quelt::Reflect)]
+#[reflect(package = "protobuf_test_messages.proto2")]
 pub struct ForeignMessageProto2 {
     #[quelt(int32, optional, tag = "1")]
     pub c: Option<i32>,
@@ -377,9 +409,13 @@ pub struct ForeignMessageProto2 {
     pub unknown_fields: UnknownFields,
 }
 
-#[derive(Clone, Copy, Debug, PartialEq, Eq, Hash, quelt::Enumeration)]
+#[derive(Clone, Copy, Debug, PartialEq, Eq, Hash, quelt::Enumeration, quelt::Reflect)]
+#[reflect(package = "protobuf_test_messages.proto2")]
 pub enum ForeignEnumProto2 {
+    #[reflect(name = "FOREIGN_FOO")]
     ForeignFoo = 0,
+    #[reflect(name = "FOREIGN_BAR")]
     ForeignBar = 1,
+    #[reflect(name = "FOREIGN_BAZ")]
     ForeignBaz = 2,
 }

@@ -12,7 +12,8 @@ use crate::well_known::{
 
 /// Every kind of field, in proto3: singular scalars are written only when they differ from
 /// their default.
-#[derive(Clone, PartialEq, quelt::Message)]
+#[derive(Clone, PartialEq, quelt::Message, quelt::Reflect)]
+#[reflect(package = "protobuf_test_messages.proto3")]
 pub struct TestAllTypesProto3 {
     // Singular fields.
     #[quelt(int32, tag = "1")]
@@ -301,36 +302,50 @@ pub struct TestAllTypesProto3 {
     #[quelt(int32, tag = "402")]
     pub field_name2: i32,
     #[quelt(int32, tag = "403")]
+    #[reflect(name = "_field_name3")]
     pub field_name3: i32,
     #[quelt(int32, tag = "404")]
+    #[reflect(name = "field__name4_")]
     pub field_name4: i32,
     #[quelt(int32, tag = "405")]
     pub field0name5: i32,
     #[quelt(int32, tag = "406")]
     pub field_0_name6: i32,
     #[quelt(int32, tag = "407")]
+    #[reflect(name = "fieldName7")]
     pub field_name7: i32,
     #[quelt(int32, tag = "408")]
+    #[reflect(name = "FieldName8")]
     pub field_name8: i32,
     #[quelt(int32, tag = "409")]
+    #[reflect(name = "field_Name9")]
     pub field_name9: i32,
     #[quelt(int32, tag = "410")]
+    #[reflect(name = "Field_Name10")]
     pub field_name10: i32,
     #[quelt(int32, tag = "411")]
+    #[reflect(name = "FIELD_NAME11")]
     pub field_name11: i32,
     #[quelt(int32, tag = "412")]
+    #[reflect(name = "FIELD_name12")]
     pub field_name12: i32,
     #[quelt(int32, tag = "413")]
+    #[reflect(name = "__field_name13")]
     pub field_name13: i32,
     #[quelt(int32, tag = "414")]
+    #[reflect(name = "__Field_name14")]
     pub field_name14: i32,
     #[quelt(int32, tag = "415")]
+    #[reflect(name = "field__name15")]
     pub field_name15: i32,
     #[quelt(int32, tag = "416")]
+    #[reflect(name = "field__Name16")]
     pub field_name16: i32,
     #[quelt(int32, tag = "417")]
+    #[reflect(name = "field_name17__")]
     pub field_name17: i32,
     #[quelt(int32, tag = "418")]
+    #[reflect(name = "Field_name18__")]
     pub field_name18: i32,
 
     #[quelt(unknown_fields)]
@@ -343,7 +358,11 @@ pub mod test_all_types_proto3 {
 
     /// Refers back to the message that holds it: the reference is boxed, so the types have
     /// a size.
-    #[derive(Clone, PartialEq, quelt::Message)]
+    #[derive(Clone, PartialEq, quelt::Message, quelt::Reflect)]
+    #[reflect(
+        package = "protobuf_test_messages.proto3",
+        name = "TestAllTypesProto3.NestedMessage"
+    )]
     pub struct NestedMessage {
         #[quelt(int32, tag = "1")]
         pub a: i32,
@@ -354,12 +373,20 @@ pub mod test_all_types_proto3 {
     }
 
     /// The message holds its value as an `i32`, so values that no variant names survive.
-    #[derive(Clone, Copy, Debug, PartialEq, Eq, Hash, quelt::Enumeration)]
+    #[derive(Clone, Copy, Debug, PartialEq, Eq, Hash, quelt::Enumeration, quelt::Reflect)]
+    #[reflect(
+        package = "protobuf_test_messages.proto3",
+        name = "TestAllTypesProto3.NestedEnum"
+    )]
     pub enum NestedEnum {
+        #[reflect(name = "FOO")]
         Foo = 0,
+        #[reflect(name = "BAR")]
         Bar = 1,
+        #[reflect(name = "BAZ")]
         Baz = 2,
         /// Negative on purpose.
+        #[reflect(name = "NEG")]
         Neg = -1,
     }
 
@@ -372,6 +399,22 @@ pub mod test_all_types_proto3 {
         AliasBaz = 2,
     }
 
+    /// Written by hand: the derive describes one name a variant, and this enum has four for 2.
+    impl quelt::reflect::ReflectEnum for AliasedEnum {
+        const DESCRIPTOR: &'static quelt::reflect::EnumDescriptor =
+            &quelt::reflect::EnumDescriptor::new(
+                "protobuf_test_messages.proto3.TestAllTypesProto3.AliasedEnum",
+                &[
+                    ("ALIAS_FOO", 0),
+                    ("ALIAS_BAR", 1),
+                    ("ALIAS_BAZ", 2),
+                    ("MOO", 2),
+                    ("moo", 2),
+                    ("bAz", 2),
+                ],
+            );
+    }
+
     #[allow(non_upper_case_globals)]
     impl AliasedEnum {
         pub const MOO: AliasedEnum = AliasedEnum::AliasBaz;
@@ -380,7 +423,7 @@ pub mod test_all_types_proto3 {
     }
 
     /// `oneof oneof_field`: at most one of these is set.
-    #[derive(Clone, PartialEq, quelt::Oneof)]
+    #[derive(Clone, PartialEq, quelt::Oneof, quelt::Reflect)]
     pub enum OneofField {
         #[quelt(uint32, tag = "111")]
         OneofUint32(u32),
@@ -405,7 +448,8 @@ pub mod test_all_types_proto3 {
     }
 }
 
-#[derive(Clone, PartialEq, quelt::Message)]
+#[derive(Clone, PartialEq, quelt::Message, quelt::Reflect)]
+#[reflect(package = "protobuf_test_messages.proto3")]
 pub struct ForeignMessage {
     #[quelt(int32, tag = "1")]
     pub c: i32,
@@ -413,9 +457,13 @@ pub struct ForeignMessage {
     pub unknown_fields: UnknownFields,
 }
 
-#[derive(Clone, Copy, Debug, PartialEq, Eq, Hash, quelt::Enumeration)]
+#[derive(Clone, Copy, Debug, PartialEq, Eq, Hash, quelt::Enumeration, quelt::Reflect)]
+#[reflect(package = "protobuf_test_messages.proto3")]
 pub enum ForeignEnum {
+    #[reflect(name = "FOREIGN_FOO")]
     ForeignFoo = 0,
+    #[reflect(name = "FOREIGN_BAR")]
     ForeignBar = 1,
+    #[reflect(name = "FOREIGN_BAZ")]
     ForeignBaz = 2,
 }

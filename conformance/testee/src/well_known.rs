@@ -7,7 +7,8 @@ use std::collections::HashMap;
 use quelt::UnknownFields;
 
 /// `Any`: a message of any type, with the URL that names its type.
-#[derive(Clone, PartialEq, quelt::Message)]
+#[derive(Clone, PartialEq, quelt::Message, quelt::Reflect)]
+#[reflect(package = "google.protobuf")]
 pub struct Any {
     #[quelt(string, tag = "1")]
     pub type_url: String,
@@ -18,7 +19,8 @@ pub struct Any {
 }
 
 /// `Duration`: a signed span of time.
-#[derive(Clone, PartialEq, quelt::Message)]
+#[derive(Clone, PartialEq, quelt::Message, quelt::Reflect)]
+#[reflect(package = "google.protobuf")]
 pub struct Duration {
     #[quelt(int64, tag = "1")]
     pub seconds: i64,
@@ -29,7 +31,8 @@ pub struct Duration {
 }
 
 /// `Timestamp`: a point in time, counted from the Unix epoch.
-#[derive(Clone, PartialEq, quelt::Message)]
+#[derive(Clone, PartialEq, quelt::Message, quelt::Reflect)]
+#[reflect(package = "google.protobuf")]
 pub struct Timestamp {
     #[quelt(int64, tag = "1")]
     pub seconds: i64,
@@ -40,7 +43,8 @@ pub struct Timestamp {
 }
 
 /// `FieldMask`: a set of field paths.
-#[derive(Clone, PartialEq, quelt::Message)]
+#[derive(Clone, PartialEq, quelt::Message, quelt::Reflect)]
+#[reflect(package = "google.protobuf")]
 pub struct FieldMask {
     #[quelt(string, repeated, tag = "1")]
     pub paths: Vec<String>,
@@ -49,7 +53,8 @@ pub struct FieldMask {
 }
 
 /// `Struct`: a JSON object.
-#[derive(Clone, PartialEq, quelt::Message)]
+#[derive(Clone, PartialEq, quelt::Message, quelt::Reflect)]
+#[reflect(package = "google.protobuf")]
 pub struct Struct {
     #[quelt(map = "string, message", tag = "1")]
     pub fields: HashMap<String, Value>,
@@ -58,7 +63,8 @@ pub struct Struct {
 }
 
 /// `Value`: a JSON value.
-#[derive(Clone, PartialEq, quelt::Message)]
+#[derive(Clone, PartialEq, quelt::Message, quelt::Reflect)]
+#[reflect(package = "google.protobuf")]
 pub struct Value {
     #[quelt(oneof = "value::Kind", tags = "1, 2, 3, 4, 5, 6")]
     pub kind: Option<value::Kind>,
@@ -69,7 +75,7 @@ pub struct Value {
 /// The types nested in [`Value`].
 pub mod value {
     /// `Value.kind`.
-    #[derive(Clone, PartialEq, quelt::Oneof)]
+    #[derive(Clone, PartialEq, quelt::Oneof, quelt::Reflect)]
     pub enum Kind {
         #[quelt(enumeration = "super::NullValue", tag = "1")]
         NullValue(i32),
@@ -87,13 +93,16 @@ pub mod value {
 }
 
 /// `NullValue`: JSON's `null`.
-#[derive(Clone, Copy, Debug, PartialEq, Eq, Hash, quelt::Enumeration)]
+#[derive(Clone, Copy, Debug, PartialEq, Eq, Hash, quelt::Enumeration, quelt::Reflect)]
+#[reflect(package = "google.protobuf")]
 pub enum NullValue {
+    #[reflect(name = "NULL_VALUE")]
     NullValue = 0,
 }
 
 /// `ListValue`: a JSON array.
-#[derive(Clone, PartialEq, quelt::Message)]
+#[derive(Clone, PartialEq, quelt::Message, quelt::Reflect)]
+#[reflect(package = "google.protobuf")]
 pub struct ListValue {
     #[quelt(message, repeated, tag = "1")]
     pub values: Vec<Value>,
@@ -104,7 +113,8 @@ pub struct ListValue {
 // The wrappers: one scalar in field 1, in a message so that it can be absent.
 
 /// `DoubleValue`.
-#[derive(Clone, PartialEq, quelt::Message)]
+#[derive(Clone, PartialEq, quelt::Message, quelt::Reflect)]
+#[reflect(package = "google.protobuf")]
 pub struct DoubleValue {
     #[quelt(double, tag = "1")]
     pub value: f64,
@@ -113,7 +123,8 @@ pub struct DoubleValue {
 }
 
 /// `FloatValue`.
-#[derive(Clone, PartialEq, quelt::Message)]
+#[derive(Clone, PartialEq, quelt::Message, quelt::Reflect)]
+#[reflect(package = "google.protobuf")]
 pub struct FloatValue {
     #[quelt(float, tag = "1")]
     pub value: f32,
@@ -122,7 +133,8 @@ pub struct FloatValue {
 }
 
 /// `Int64Value`.
-#[derive(Clone, PartialEq, quelt::Message)]
+#[derive(Clone, PartialEq, quelt::Message, quelt::Reflect)]
+#[reflect(package = "google.protobuf")]
 pub struct Int64Value {
     #[quelt(int64, tag = "1")]
     pub value: i64,
@@ -131,7 +143,8 @@ pub struct Int64Value {
 }
 
 /// `UInt64Value`.
-#[derive(Clone, PartialEq, quelt::Message)]
+#[derive(Clone, PartialEq, quelt::Message, quelt::Reflect)]
+#[reflect(package = "google.protobuf")]
 pub struct UInt64Value {
     #[quelt(uint64, tag = "1")]
     pub value: u64,
@@ -140,7 +153,8 @@ pub struct UInt64Value {
 }
 
 /// `Int32Value`.
-#[derive(Clone, PartialEq, quelt::Message)]
+#[derive(Clone, PartialEq, quelt::Message, quelt::Reflect)]
+#[reflect(package = "google.protobuf")]
 pub struct Int32Value {
     #[quelt(int32, tag = "1")]
     pub value: i32,
@@ -149,7 +163,8 @@ pub struct Int32Value {
 }
 
 /// `UInt32Value`.
-#[derive(Clone, PartialEq, quelt::Message)]
+#[derive(Clone, PartialEq, quelt::Message, quelt::Reflect)]
+#[reflect(package = "google.protobuf")]
 pub struct UInt32Value {
     #[quelt(uint32, tag = "1")]
     pub value: u32,
@@ -158,7 +173,8 @@ pub struct UInt32Value {
 }
 
 /// `BoolValue`.
-#[derive(Clone, PartialEq, quelt::Message)]
+#[derive(Clone, PartialEq, quelt::Message, quelt::Reflect)]
+#[reflect(package = "google.protobuf")]
 pub struct BoolValue {
     #[quelt(bool, tag = "1")]
     pub value: bool,
@@ -167,7 +183,8 @@ pub struct BoolValue {
 }
 
 /// `StringValue`.
-#[derive(Clone, PartialEq, quelt::Message)]
+#[derive(Clone, PartialEq, quelt::Message, quelt::Reflect)]
+#[reflect(package = "google.protobuf")]
 pub struct StringValue {
     #[quelt(string, tag = "1")]
     pub value: String,
@@ -176,10 +193,32 @@ pub struct StringValue {
 }
 
 /// `BytesValue`.
-#[derive(Clone, PartialEq, quelt::Message)]
+#[derive(Clone, PartialEq, quelt::Message, quelt::Reflect)]
+#[reflect(package = "google.protobuf")]
 pub struct BytesValue {
     #[quelt(bytes, tag = "1")]
     pub value: Vec<u8>,
     #[quelt(unknown_fields)]
     pub unknown_fields: UnknownFields,
+}
+
+/// Registers every type of this module, for `Any`.
+pub fn register(registry: &mut quelt::reflect::TypeRegistry) {
+    registry
+        .register::<Any>()
+        .register::<Duration>()
+        .register::<Timestamp>()
+        .register::<FieldMask>()
+        .register::<Struct>()
+        .register::<Value>()
+        .register::<ListValue>()
+        .register::<DoubleValue>()
+        .register::<FloatValue>()
+        .register::<Int64Value>()
+        .register::<UInt64Value>()
+        .register::<Int32Value>()
+        .register::<UInt32Value>()
+        .register::<BoolValue>()
+        .register::<StringValue>()
+        .register::<BytesValue>();
 }
