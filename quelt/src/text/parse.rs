@@ -141,6 +141,7 @@ impl<'p, 'r, 'a> State<'p, 'r, 'a> {
     ) -> Result<(), ParseError> {
         let descriptor = message.descriptor();
         let mut seen = vec![false; descriptor.len()];
+        let mut next_field = 0;
         let mut any_expanded = false;
         loop {
             let (token, at) = self.next()?;
@@ -157,7 +158,7 @@ impl<'p, 'r, 'a> State<'p, 'r, 'a> {
                     self.bracketed(message, descriptor, &mut any_expanded, &mut seen, at, depth)?;
                 }
                 Token::Ident(name) => {
-                    let Some((index, field)) = find_field(descriptor, name) else {
+                    let Some((index, field)) = find_field(descriptor, name, &mut next_field) else {
                         return Err(ParseError::at(
                             at,
                             format!(
@@ -726,16 +727,29 @@ fn set_scalar(
     }
 }
 
-/// The field a name stands for: its protobuf name, or a group's type name.
+/// The field a name stands for: its protobuf name, or a group's type name. Text usually
+/// lists fields in declaration order, so the search starts after the field found last
+/// (`next`) and wraps around.
 fn find_field(
     descriptor: &'static MessageDescriptor,
     name: &str,
+    next: &mut usize,
 ) -> Option<(usize, &'static FieldDescriptor)> {
-    descriptor.by_name(name).or_else(|| {
+    let len = descriptor.len();
+    let start = (*next).min(len);
+    let by_name = (start..len).chain(0..start).find_map(|i| {
+        let field = descriptor.get(i)?;
+        (field.name == name).then_some((i, field))
+    });
+    let found = by_name.or_else(|| {
         descriptor.iter().find(
             |(_, field)| matches!(field.kind, Kind::Group(describe) if describe().name() == name),
         )
-    })
+    });
+    if let Some((index, _)) = found {
+        *next = index + 1;
+    }
+    found
 }
 
 fn default_key(kind: Kind) -> Key {
