@@ -63,13 +63,14 @@ impl<'a> Context<'a> {
         path
     }
 
+    /// Enters a nested level: the top-level message and up to 100 levels inside it.
     fn enter<E: de::Error>(&mut self) -> Result<(), E> {
-        self.depth += 1;
         if self.depth > RECURSION_LIMIT {
             return Err(E::custom(format!(
                 "nesting deeper than {RECURSION_LIMIT} levels"
             )));
         }
+        self.depth += 1;
         Ok(())
     }
 
@@ -147,7 +148,7 @@ impl<'de> Visitor<'de> for FieldsVisitor<'_, '_> {
         while let Some(key) = map.next_key_seed(KeySeed {
             descriptor: fields.descriptor,
         })? {
-            fields.entry(self.context, self.message, key, &mut map)?;
+            fields.entry(self.context, self.message, key, Entry::Next(&mut map))?;
         }
         Ok(())
     }
@@ -198,16 +199,14 @@ impl<'de> Visitor<'de> for KeySeed {
 /// of one oneof.
 struct Fields {
     descriptor: &'static MessageDescriptor,
-    seen: Vec<bool>,
-    oneofs: Vec<bool>,
+    seen: Seen,
 }
 
 impl Fields {
     fn new(descriptor: &'static MessageDescriptor) -> Self {
         Fields {
             descriptor,
-            seen: vec![false; descriptor.len()],
-            oneofs: vec![false; descriptor.oneofs.len()],
+            seen: Seen::new(),
         }
     }
 
@@ -217,15 +216,14 @@ impl Fields {
         context: &mut Context<'_>,
         message: &mut dyn Reflect,
         key: Key,
-        map: &mut A,
+        value: Entry<'_, A>,
     ) -> Result<(), A::Error> {
         let (index, field) = match key {
             Key::Field(index, field) => (index, field),
             Key::Type | Key::Unknown(_) if context.options.ignore_unknown_fields => {
-                map.next_value::<IgnoredAny>()?;
-                return Ok(());
+                return value.skip();
             }
-            Key::Type => return Err(A::Error::custom("`@type` outside an Any")),
+            Key::Type => return Err(A::Error::custom("unexpected `@type`")),
             Key::Unknown(name) => {
                 return Err(A::Error::custom(format!(
                     "unknown field `{name}` in {}",
@@ -233,34 +231,63 @@ impl Fields {
                 )))
             }
         };
-        if std::mem::replace(&mut self.seen[index], true) {
-            return Err(A::Error::custom(format!(
-                "field `{}` given twice",
-                field.json_name
-            )));
+        let fail = |context: &mut Context<'_>, error: A::Error| {
+            context.trail.push(Step::Field(field.json_name));
+            error
+        };
+        if self.seen.insert(index) {
+            return Err(fail(context, A::Error::custom("the field is given twice")));
         }
-        let set = map
-            .next_value_seed(FieldSeed {
-                context: &mut *context,
-                message: &mut *message,
-                index,
-                field,
-            })
-            .map_err(|error| {
-                context.trail.push(Step::Field(field.json_name));
-                error
-            })?;
-        if set {
-            if let Some(oneof) = self.descriptor.oneof_of(index) {
-                if std::mem::replace(&mut self.oneofs[oneof], true) {
-                    return Err(A::Error::custom(format!(
-                        "more than one member of oneof `{}`",
-                        self.descriptor.oneofs[oneof].name
-                    )));
-                }
+        let seed = FieldSeed {
+            context: &mut *context,
+            message,
+            index,
+            field,
+        };
+        let set = value.read(seed).map_err(|error| fail(context, error))?;
+        if let (true, Some(oneof)) = (set, self.descriptor.oneof_of(index)) {
+            if self.seen.insert(self.descriptor.len() + oneof) {
+                let error = A::Error::custom(format!(
+                    "another member of oneof `{}` is given already",
+                    self.descriptor.oneofs[oneof].name
+                ));
+                return Err(fail(context, error));
             }
         }
         Ok(())
+    }
+}
+
+/// A set of small numbers: the fields of an object seen so far, then its oneofs.
+struct Seen {
+    words: [u64; 4],
+    more: Vec<u64>,
+}
+
+impl Seen {
+    fn new() -> Self {
+        Seen {
+            words: [0; 4],
+            more: Vec::new(),
+        }
+    }
+
+    /// Adds `n`; whether it was there already.
+    fn insert(&mut self, n: usize) -> bool {
+        let (word, bit) = (n / 64, 1u64 << (n % 64));
+        let word = match self.words.get_mut(word) {
+            Some(word) => word,
+            None => {
+                let i = word - self.words.len();
+                if self.more.len() <= i {
+                    self.more.resize(i + 1, 0);
+                }
+                &mut self.more[i]
+            }
+        };
+        let found = *word & bit != 0;
+        *word |= bit;
+        found
     }
 }
 
@@ -460,7 +487,13 @@ impl ScalarVisitor<'_> {
             ))),
             (Kind::Double, None) => self.set(Value::F64(v as f64)),
             (Kind::Float, None) => self.set(Value::F32(v as f32)),
-            (_, None) => Err(E::invalid_type(de::Unexpected::Other("number"), &self)),
+            (_, None) => Err(E::invalid_type(
+                match i64::try_from(v) {
+                    Ok(v) => de::Unexpected::Signed(v),
+                    Err(_) => de::Unexpected::Unsigned(v as u64),
+                },
+                &self,
+            )),
         }
     }
 
@@ -528,7 +561,7 @@ impl<'de> Visitor<'de> for ScalarVisitor<'_> {
         match self.kind {
             Kind::Double => self.set(Value::F64(v)),
             Kind::Float if v.is_finite() && v.abs() > f64::from(f32::MAX) => {
-                Err(E::custom(format!("float value {v}: out of range")))
+                Err(E::custom(format!("float value {v:e}: out of range")))
             }
             Kind::Float => self.set(Value::F32(v as f32)),
             // A deserializer that only has the float: exact as far as it goes.
@@ -1072,43 +1105,7 @@ impl<'de> Visitor<'de> for AnyVisitor<'_, '_> {
                 return result;
             }
             let key = KeySeed { descriptor }.visit_str::<A::Error>(key)?;
-            let Key::Field(index, field) = key else {
-                return match key {
-                    Key::Type => Err(A::Error::custom("`@type` given twice")),
-                    Key::Unknown(name) if !context.options.ignore_unknown_fields => {
-                        Err(A::Error::custom(format!(
-                            "unknown field `{name}` in {}",
-                            descriptor.full_name
-                        )))
-                    }
-                    _ => value.skip(),
-                };
-            };
-            if std::mem::replace(&mut fields.seen[index], true) {
-                return Err(A::Error::custom(format!(
-                    "field `{}` given twice",
-                    field.json_name
-                )));
-            }
-            let seed = FieldSeed {
-                context: &mut *context,
-                message: &mut *inner,
-                index,
-                field,
-            };
-            let set = value.read(seed).map_err(|error| {
-                context.trail.push(Step::Field(field.json_name));
-                error
-            })?;
-            if let (true, Some(oneof)) = (set, descriptor.oneof_of(index)) {
-                if std::mem::replace(&mut fields.oneofs[oneof], true) {
-                    return Err(A::Error::custom(format!(
-                        "more than one member of oneof `{}`",
-                        descriptor.oneofs[oneof].name
-                    )));
-                }
-            }
-            Ok(())
+            fields.entry(context, inner, key, value)
         };
         for (key, value) in buffered {
             read(self.context, &mut *inner, &key, Entry::Buffered(value))?;

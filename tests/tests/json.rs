@@ -1,0 +1,264 @@
+//! Protobuf's JSON mapping (`quelt::json`) on messages derived through the compiler: what is
+//! printed, what is read back, what is refused and where, the options, the well-known types'
+//! forms and `Any` through a registry, serde's traits, and the nesting limit.
+
+use std::collections::BTreeMap;
+
+use quelt::json::{self, Options};
+use quelt::reflect::TypeRegistry;
+
+#[derive(Clone, Copy, Debug, PartialEq, Eq, quelt::Enumeration, quelt::Reflect)]
+#[reflect(package = "t")]
+pub enum Color {
+    #[reflect(name = "RED")]
+    Red = 0,
+    #[reflect(name = "BLUE")]
+    Blue = 5,
+    #[reflect(name = "AZURE")]
+    Azure = 6,
+}
+
+#[derive(Clone, PartialEq, quelt::Message, quelt::Reflect)]
+#[reflect(package = "t")]
+pub struct Leaf {
+    #[quelt(string, tag = "1")]
+    pub name: String,
+}
+
+#[derive(Clone, PartialEq, quelt::Oneof, quelt::Reflect)]
+pub enum Choice {
+    #[quelt(string, tag = "20")]
+    Text(String),
+    #[quelt(message, tag = "21")]
+    Picked(Leaf),
+}
+
+/// Scalars of every JSON form, presence, lists, maps, a oneof, nesting.
+#[derive(Clone, PartialEq, quelt::Message, quelt::Reflect)]
+#[reflect(package = "t")]
+pub struct All {
+    #[quelt(int32, tag = "1")]
+    pub small: i32,
+    #[quelt(sint64)]
+    pub big: i64,
+    #[quelt(fixed64)]
+    pub ubig: u64,
+    #[quelt(float)]
+    pub single: f32,
+    #[quelt(double, repeated)]
+    pub doubles: Vec<f64>,
+    #[quelt(bool)]
+    pub flag: bool,
+    #[quelt(bytes)]
+    pub data: Vec<u8>,
+    #[quelt(enumeration = "Color")]
+    pub color: i32,
+    #[quelt(string, optional)]
+    #[reflect(name = "maybe_text", json_name = "MaybeText")]
+    pub maybe: Option<String>,
+    #[quelt(message)]
+    pub leaf: Option<Leaf>,
+    #[quelt(message, boxed)]
+    pub child: Option<Box<All>>,
+    #[quelt(btree_map = "int64, string")]
+    pub by_id: BTreeMap<i64, String>,
+    #[quelt(btree_map = "bool, enumeration(Color)")]
+    pub by_flag: BTreeMap<bool, i32>,
+    #[quelt(oneof = "Choice", tags = "20, 21")]
+    pub choice: Option<Choice>,
+}
+
+fn registry() -> TypeRegistry {
+    let mut registry = TypeRegistry::new();
+    registry.register::<All>();
+    registry
+}
+
+fn all() -> All {
+    All {
+        small: -3,
+        big: i64::MIN,
+        ubig: u64::MAX,
+        single: 0.1,
+        doubles: vec![f64::NAN, f64::NEG_INFINITY, 1e300, -0.0],
+        flag: true,
+        data: vec![0xfb, 0xff],
+        color: 5,
+        maybe: Some(String::new()),
+        leaf: Some(Leaf {
+            name: "é\"\n".into(),
+        }),
+        child: Some(Box::new(All {
+            color: 77,
+            ..All::default()
+        })),
+        by_id: BTreeMap::from([(-1, "a".into()), (1 << 60, String::new())]),
+        by_flag: BTreeMap::from([(false, 6), (true, 9)]),
+        choice: Some(Choice::Text(String::new())),
+    }
+}
+
+#[test]
+fn prints_the_mapping_under_each_option() {
+    let message = all();
+    let registry = registry();
+    let cases = [
+        (
+            Options::new(),
+            r#"{"small":-3,"big":"-9223372036854775808","ubig":"18446744073709551615","single":0.1,"doubles":["NaN","-Infinity",1e300,-0.0],"flag":true,"data":"+/8=","color":"BLUE","MaybeText":"","leaf":{"name":"é\"\n"},"child":{"color":77},"byId":{"-1":"a","1152921504606846976":""},"byFlag":{"false":"AZURE","true":9},"text":""}"#,
+        ),
+        (
+            Options::new().proto_names(true).enums_as_ints(true),
+            r#"{"small":-3,"big":"-9223372036854775808","ubig":"18446744073709551615","single":0.1,"doubles":["NaN","-Infinity",1e300,-0.0],"flag":true,"data":"+/8=","color":5,"maybe_text":"","leaf":{"name":"é\"\n"},"child":{"color":77},"by_id":{"-1":"a","1152921504606846976":""},"by_flag":{"false":6,"true":9},"text":""}"#,
+        ),
+    ];
+    for (options, expected) in cases {
+        assert_eq!(
+            options.registry(&registry).to_string(&message).unwrap(),
+            expected
+        );
+    }
+    // Defaults: nothing, or every field without presence.
+    assert_eq!(json::to_string(&All::default()).unwrap(), "{}");
+    assert_eq!(
+        Options::new()
+            .emit_defaults(true)
+            .to_string(&All::default())
+            .unwrap(),
+        r#"{"small":0,"big":"0","ubig":"0","single":0.0,"doubles":[],"flag":false,"data":"","color":"RED","byId":{},"byFlag":{}}"#
+    );
+    let pretty = json::to_string_pretty(&Leaf { name: "x".into() }).unwrap();
+    assert_eq!(pretty, "{\n  \"name\": \"x\"\n}");
+}
+
+#[test]
+fn reads_back_what_it_prints_and_every_accepted_spelling() {
+    let message = all();
+    let text = json::to_string(&message).unwrap();
+    let back: All = json::from_str(&text).unwrap();
+    // NaN is not equal to itself: compare the rest, then NaN.
+    assert!(back.doubles[0].is_nan());
+    let (mut a, mut b) = (back.clone(), message.clone());
+    a.doubles.remove(0);
+    b.doubles.remove(0);
+    assert!(a == b);
+    assert!(json::from_slice::<All>(text.as_bytes()).unwrap().leaf == message.leaf);
+
+    // (input, what it reads as, printed)
+    let cases = [
+        // protobuf names and JSON names alike; numbers as strings and in any notation.
+        (
+            r#"{"maybe_text":"x","small":"7","big":1e3}"#,
+            r#"{"big":"1000","MaybeText":"x","small":7}"#,
+        ),
+        (
+            r#"{"small":1.0e1,"ubig":"18446744073709551615","big":"-1"}"#,
+            r#"{"small":10,"big":"-1","ubig":"18446744073709551615"}"#,
+        ),
+        (
+            r#"{"single":"Infinity","doubles":["1",2,"-2.5e-3"]}"#,
+            r#"{"single":"Infinity","doubles":[1.0,2.0,-0.0025]}"#,
+        ),
+        // Enumerations by name or number; bytes in every base64 alphabet.
+        (
+            r#"{"color":6,"byFlag":{"true":"BLUE"},"data":"-_8"}"#,
+            r#"{"data":"+/8=","color":"AZURE","byFlag":{"true":"BLUE"}}"#,
+        ),
+        // null is the default, also for a oneof member, which then stays unset.
+        (
+            r#"{"small":null,"leaf":null,"doubles":null,"byId":null,"text":null,"MaybeText":null}"#,
+            "{}",
+        ),
+        (
+            r#"{"text":null,"picked":{"name":"n"}}"#,
+            r#"{"picked":{"name":"n"}}"#,
+        ),
+        (
+            r#"{"byId":{"-0":"z","10":"t"},"child":{"child":{}}}"#,
+            r#"{"child":{"child":{}},"byId":{"0":"z","10":"t"}}"#,
+        ),
+    ];
+    for (input, printed) in cases {
+        let message: All = json::from_str(input).unwrap_or_else(|e| panic!("{input}: {e}"));
+        // serde_json's objects compare whatever the order of their keys.
+        let canonical: serde_json::Value =
+            serde_json::from_str(&json::to_string(&message).unwrap()).unwrap();
+        let expected: serde_json::Value = serde_json::from_str(printed).unwrap();
+        assert_eq!(canonical, expected, "{input}");
+    }
+}
+
+#[test]
+fn refuses_bad_input_saying_what_and_where() {
+    let cases = [
+        (r#"{"small": 1.5}"#, "small: int32 value 1.5: not an integer at line 1 column 14"),
+        (r#"{"child": {"small": "3x3"}}"#, "child.small: int32 value 3x3: not a number at line 1 column 26"),
+        (r#"{"big": "9223372036854775808"}"#, "big: sint64 value 9223372036854775808: out of range at line 1 column 30"),
+        (r#"{"single": 3.5e38}"#, "single: float value 3.5e38: out of range at line 1 column 17"),
+        (r#"{"single": "nan"}"#, "single: float value nan: not a number at line 1 column 16"),
+        (r#"{"doubles": [1, null]}"#, "doubles[1]: invalid type: null, expected a double number or string at line 1 column 20"),
+        (r#"{"color": "GREEN"}"#, "color: unknown t.Color name `GREEN` at line 1 column 17"),
+        (r#"{"byId": {"x": "a"}}"#, r#"byId["x"]: map key `x`: not a number at line 1 column 13"#),
+        (r#"{"byFlag": {"1": "RED"}}"#, r#"byFlag["1"]: map key `1` is not a bool at line 1 column 15"#),
+        (r#"{"data": "a$=="}"#, "data: bytes value: not base64 at line 1 column 15"),
+        (r#"{"text": "a", "picked": {}}"#, "picked: another member of oneof `choice` is given already at line 1 column 27"),
+        (r#"{"small": 1, "small": 2}"#, "small: the field is given twice at line 1 column 20"),
+        (r#"{"leaf": {"nam": "x"}}"#, "leaf: unknown field `nam` in t.Leaf at line 1 column 15"),
+        (r#"{"flag": 1}"#, "flag: invalid type: integer `1`, expected true or false at line 1 column 10"),
+        (r#"{"small": 1,}"#, "trailing comma at line 1 column 13"),
+        ("null", "invalid type: null, expected an object of t.All at line 1 column 4"),
+        (r#"{"small": 1"#, "EOF while parsing an object at line 1 column 11"),
+    ];
+    for (input, expected) in cases {
+        let error = json::from_str::<All>(input)
+            .err()
+            .unwrap_or_else(|| panic!("{input} parses"));
+        assert_eq!(error.to_string(), expected, "{input}");
+    }
+    let error = json::from_str::<All>("{\n \"child\": {\"leaf\": []}}").unwrap_err();
+    assert_eq!(
+        (error.path(), error.line(), error.column()),
+        ("child.leaf", 2, 19)
+    );
+    assert_eq!(error.category(), json::Category::Data);
+}
+
+#[test]
+fn ignoring_unknown_fields_skips_them_and_unknown_enum_names() {
+    let options = Options::new().ignore_unknown_fields(true);
+    let input = r#"{"zz": {"a": [1, {}]}, "color": "GREEN", "byFlag": {"true": "GREEN", "false": "BLUE"}, "small": 4}"#;
+    let message: All = options.from_str(input).unwrap();
+    assert_eq!(
+        json::to_string(&message).unwrap(),
+        r#"{"small":4,"byFlag":{"false":"BLUE"}}"#
+    );
+}
+
+#[test]
+fn messages_are_serde_types() {
+    let message = all();
+    let value = serde_json::to_value(&message.child).unwrap();
+    assert_eq!(value, serde_json::json!({"color": 77}));
+    let leaf: Leaf = serde_json::from_value(serde_json::json!({"name": "v"})).unwrap();
+    assert!(leaf == Leaf { name: "v".into() });
+    let from_value: All =
+        serde_json::from_value(serde_json::json!({"big": 5, "ubig": "7"})).unwrap();
+    assert_eq!((from_value.big, from_value.ubig), (5, 7));
+    // serde's own error, with the path in its text.
+    let error = serde_json::from_str::<All>(r#"{"leaf": {"name": 1}}"#).unwrap_err();
+    assert_eq!(
+        error.to_string(),
+        "leaf.name: invalid type: integer `1`, expected a string at line 1 column 19"
+    );
+}
+
+#[test]
+fn nesting_is_bounded_at_100_levels() {
+    let nested = |depth: usize| "{\"child\":".repeat(depth) + "{}" + &"}".repeat(depth);
+    json::from_str::<All>(&nested(100)).unwrap();
+    let error = json::from_str::<All>(&nested(101)).unwrap_err();
+    assert!(
+        error.message().contains("nesting deeper than 100 levels"),
+        "{error}"
+    );
+}
