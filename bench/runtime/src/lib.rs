@@ -230,3 +230,37 @@ pub fn pass<L: Library + 'static>(data: &Dataset, measure: &str) -> Box<dyn FnMu
         other => panic!("unknown measure {other}"),
     }
 }
+
+/// The JSON measures (`benches/json.rs`), against libprotobuf's `MessageToJsonString` and
+/// `JsonStringToMessage` in bench/cpp's `libprotobuf_json_bench`.
+pub const JSON_MEASURES: [&str; 2] = ["json_print", "json_parse"];
+
+/// One pass of a JSON measure over `data` with quelt's default options: printing each message
+/// to a new string, parsing each message's JSON (as quelt prints it) into a new message.
+pub fn json_pass<M>(data: &Dataset, measure: &str) -> Box<dyn FnMut(&Dataset)>
+where
+    M: quelt::Message + quelt::Reflect + Default,
+{
+    let messages: Vec<M> = data
+        .payloads
+        .iter()
+        .map(|p| M::decode(p.as_slice()).unwrap())
+        .collect();
+    let texts: Vec<String> = messages
+        .iter()
+        .map(|m| quelt::json::to_string(m).unwrap())
+        .collect();
+    match measure {
+        "json_print" => Box::new(move |_| {
+            for m in &messages {
+                black_box(&quelt::json::to_string(black_box(m)).unwrap());
+            }
+        }),
+        "json_parse" => Box::new(move |_| {
+            for text in &texts {
+                black_box(&quelt::json::from_str::<M>(black_box(text)).unwrap());
+            }
+        }),
+        other => panic!("unknown measure {other}"),
+    }
+}

@@ -1,7 +1,8 @@
 //! The messages of `codegen-tests/protos/bench/benchmark_message1_proto2.proto`, declared with quelt's
 //! derives.
 
-#[derive(Clone, PartialEq, quelt::Message)]
+#[derive(Clone, PartialEq, quelt::Message, quelt::Reflect)]
+#[reflect(package = "benchmarks.proto2")]
 pub struct GoogleMessage1 {
     #[quelt(string, required, tag = "1")]
     pub field1: String,
@@ -87,7 +88,8 @@ pub struct GoogleMessage1 {
     pub field131: Option<i32>,
 }
 
-#[derive(Clone, PartialEq, quelt::Message)]
+#[derive(Clone, PartialEq, quelt::Message, quelt::Reflect)]
+#[reflect(package = "benchmarks.proto2")]
 pub struct GoogleMessage1SubMessage {
     #[quelt(int32, optional, default = "0", tag = "1")]
     pub field1: Option<i32>,

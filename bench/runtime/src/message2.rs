@@ -1,7 +1,8 @@
 //! The messages of `codegen-tests/protos/bench/benchmark_message2.proto`, declared with quelt's
 //! derives.
 
-#[derive(Clone, PartialEq, quelt::Message)]
+#[derive(Clone, PartialEq, quelt::Message, quelt::Reflect)]
+#[reflect(package = "benchmarks.proto2")]
 pub struct GoogleMessage2 {
     #[quelt(string, optional, tag = "1")]
     pub field1: Option<String>,
@@ -65,7 +66,8 @@ pub struct GoogleMessage2 {
     pub field206: Option<bool>,
 }
 
-#[derive(Clone, PartialEq, quelt::Message)]
+#[derive(Clone, PartialEq, quelt::Message, quelt::Reflect)]
+#[reflect(package = "benchmarks.proto2", name = "GoogleMessage2.Group1")]
 pub struct Group1 {
     #[quelt(float, required, tag = "11")]
     pub field11: f32,
@@ -101,7 +103,8 @@ pub struct Group1 {
     pub field31: Option<GoogleMessage2GroupedMessage>,
 }
 
-#[derive(Clone, PartialEq, quelt::Message)]
+#[derive(Clone, PartialEq, quelt::Message, quelt::Reflect)]
+#[reflect(package = "benchmarks.proto2")]
 pub struct GoogleMessage2GroupedMessage {
     #[quelt(float, optional, tag = "1")]
     pub field1: Option<f32>,
