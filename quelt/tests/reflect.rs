@@ -377,6 +377,31 @@ fn dyn_helpers_encode_merge_make_and_downcast() {
     registry.register::<Tree>().register::<Leaf>();
     assert_eq!(registry.names().collect::<Vec<_>>(), ["t.Leaf", "t.Tree"]);
     assert!(registry.new_message_for_url("t.Tree").is_none());
+    // Extensions by extended message and full name; one of the same number replaces another.
+    let extension =
+        |number, name| FieldDescriptor::new(number, name, name, Kind::Int32, Cardinality::Optional);
+    registry
+        .register_extension("t.Tree", extension(100, "t.a"))
+        .register_extension("t.Tree", extension(101, "t.b"))
+        .register_extension("t.Leaf", extension(100, "t.c"))
+        .register_extension("t.Tree", extension(101, "t.d"));
+    let names = |of| registry.extensions(of).map(|f| f.name).collect::<Vec<_>>();
+    assert_eq!(
+        (names("t.Tree"), names("t.Leaf")),
+        (vec!["t.a", "t.d"], vec!["t.c"])
+    );
+    assert_eq!(
+        registry.extension("t.Tree", "t.d").map(|f| f.number),
+        Some(101)
+    );
+    assert!(registry.extension("t.Leaf", "t.a").is_none());
+    assert_eq!(
+        TypeRegistry::new()
+            .extend(&registry)
+            .extensions("t.Tree")
+            .count(),
+        2
+    );
     let mut made = registry
         .new_message_for_url("type.googleapis.com/t.Tree")
         .unwrap();

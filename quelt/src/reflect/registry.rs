@@ -1,16 +1,21 @@
-//! Message types by full name, for `google.protobuf.Any`: [`TypeRegistry`].
+//! Message types by full name, for `google.protobuf.Any`, and extension fields by the message
+//! they extend: [`TypeRegistry`].
 
 use alloc::boxed::Box;
 use alloc::collections::BTreeMap;
+use alloc::vec::Vec;
 
-use super::{Reflect, ReflectMessage};
+use super::{FieldDescriptor, Reflect, ReflectMessage};
 use crate::Message;
 
 /// Message types by full name: what a format consults to read or write an `Any` whose type is
-/// known only by its URL.
+/// known only by its URL. It also describes extension fields, which a message keeps with its
+/// unknown fields and the formats name by their full names (`[acme.ext_field]`).
 #[derive(Clone, Default)]
 pub struct TypeRegistry {
     types: BTreeMap<&'static str, fn() -> Box<dyn Reflect>>,
+    /// (full name of the extended message, the extension: `name` is its full name).
+    extensions: Vec<(&'static str, FieldDescriptor)>,
 }
 
 fn new_message<M: Reflect + Default>() -> Box<dyn Reflect> {
@@ -22,6 +27,7 @@ impl TypeRegistry {
     pub const fn new() -> TypeRegistry {
         TypeRegistry {
             types: BTreeMap::new(),
+            extensions: Vec::new(),
         }
     }
 
@@ -35,7 +41,44 @@ impl TypeRegistry {
     pub fn extend(&mut self, other: &TypeRegistry) -> &mut Self {
         self.types
             .extend(other.types.iter().map(|(name, new)| (*name, *new)));
+        for &(extendee, field) in &other.extensions {
+            self.register_extension(extendee, field);
+        }
         self
+    }
+
+    /// Registers an extension of the message with full name `extendee`; `field.name` is the
+    /// extension's full name (`acme.v1.priority`). An extension of the same number or name
+    /// is replaced.
+    pub fn register_extension(
+        &mut self,
+        extendee: &'static str,
+        field: FieldDescriptor,
+    ) -> &mut Self {
+        self.extensions.retain(|(of, known)| {
+            *of != extendee || (known.number != field.number && known.name != field.name)
+        });
+        self.extensions.push((extendee, field));
+        self
+    }
+
+    /// The extensions of the message with full name `extendee`, in the order registered.
+    pub fn extensions<'a>(
+        &'a self,
+        extendee: &'a str,
+    ) -> impl Iterator<Item = &'a FieldDescriptor> + 'a {
+        self.extensions
+            .iter()
+            .filter(move |(of, _)| *of == extendee)
+            .map(|(_, field)| field)
+    }
+
+    /// The extension of `extendee` with the full name `name`.
+    pub fn extension(&self, extendee: &str, name: &str) -> Option<&FieldDescriptor> {
+        self.extensions
+            .iter()
+            .find(|(of, field)| *of == extendee && field.name == name)
+            .map(|(_, field)| field)
     }
 
     /// Whether a type of this full name is registered.
@@ -63,6 +106,9 @@ impl TypeRegistry {
 
 impl core::fmt::Debug for TypeRegistry {
     fn fmt(&self, f: &mut core::fmt::Formatter<'_>) -> core::fmt::Result {
-        f.debug_set().entries(self.types.keys()).finish()
+        f.debug_set()
+            .entries(self.types.keys())
+            .entries(self.extensions.iter().map(|(_, field)| field.name))
+            .finish()
     }
 }
