@@ -36,10 +36,12 @@ fn main() -> Result<(), Error> {
     let google = include.join("google/protobuf");
     let mut installed = protos_in(&google);
     installed.extend(protos_in(&google.join("compiler")));
-    // quelt-types is generated so: ordered maps (`Struct.fields`) encode deterministically.
+    // quelt-types is generated so: ordered maps (`Struct.fields`) encode deterministically, and
+    // every type reflects (the JSON and text formats read the well-known types through it).
     Config::new()
         .compile_well_known_types()
         .btree_map([".google.protobuf"])
+        .json(true)
         .include_file("mod.rs")
         .out_dir(out.join("installed"))
         .compile_protos(&installed, &[&include])?;
@@ -64,6 +66,7 @@ fn main() -> Result<(), Error> {
     Config::new()
         .emit_cargo_directives(false)
         .include_file_descriptor_set(true)
+        .json(true)
         .include_file("mod.rs")
         .out_dir(out.join("conformance"))
         .compile_protos(&conformance, &includes)?;

@@ -9,6 +9,11 @@ pub mod golden_files {
     include!("../../quelt-build/generator/tests/golden/expected/mod.rs");
 }
 
+/// The golden files generated with the option `json`: every type derives `quelt::Reflect`.
+pub mod golden_json_files {
+    include!("../../quelt-build/generator/tests/golden/expected-json/mod.rs");
+}
+
 /// Every `.proto` file that libprotobuf-dev installs, the well-known types generated here.
 pub mod installed {
     include!(concat!(env!("OUT_DIR"), "/installed/mod.rs"));
@@ -19,7 +24,8 @@ pub mod bench {
     include!(concat!(env!("OUT_DIR"), "/bench/mod.rs"));
 }
 
-/// The conformance schemas with the default options, and each package's descriptor set.
+/// The conformance schemas with the default options and `json`, and each package's descriptor
+/// set.
 pub mod conformance_defaults {
     include!(concat!(env!("OUT_DIR"), "/conformance/mod.rs"));
 }

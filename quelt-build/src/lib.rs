@@ -236,6 +236,18 @@ impl Config {
         self
     }
 
+    /// Whether every generated message, oneof and enumeration also derives `quelt::Reflect`, with
+    /// the exact protobuf names from the descriptors (package, nested names, field and JSON
+    /// names, enum value names and aliases): what `quelt::json` and the other formats read;
+    /// off by default. Plugin option: `json`.
+    pub fn json(&mut self, json: bool) -> &mut Config {
+        self.options.retain(|(key, _)| *key != "json");
+        if json {
+            self.options.push(("json", String::new()));
+        }
+        self
+    }
+
     /// Hands every `service` to `generator`, whose code is appended to its package's file.
     /// Without one, services are skipped with a warning each.
     pub fn service_generator(&mut self, generator: Box<dyn ServiceGenerator>) -> &mut Config {

@@ -9,7 +9,8 @@
 //!   [`TimeError`].
 //! - [`Any`] packs and unpacks messages by their [`quelt::Name`] (`from_msg`, `to_msg`) or by a
 //!   type URL given as text (`pack`, `unpack`).
-//! - Every message and enumeration implements [`quelt::Name`].
+//! - Every message and enumeration implements [`quelt::Name`] and derives `quelt::Reflect`
+//!   (package `google.protobuf`), and [`registry`] holds the well-known types for `Any`.
 //!
 //! ```
 //! use std::time::{Duration as StdDuration, UNIX_EPOCH};
@@ -36,9 +37,11 @@
 extern crate alloc;
 
 mod any;
+mod registry;
 mod time;
 
 pub use any::UnpackError;
+pub use registry::registry;
 pub use time::TimeError;
 
 include!("generated/google.protobuf.rs");

@@ -94,7 +94,8 @@
 ///   "value": "1.212s"
 /// }
 /// ```
-#[derive(::core::clone::Clone, ::core::cmp::PartialEq, ::quelt::Message)]
+#[derive(::core::clone::Clone, ::core::cmp::PartialEq, ::quelt::Message, ::quelt::Reflect)]
+#[reflect(package = "google.protobuf")]
 pub struct Any {
     /// A URL/resource name that uniquely identifies the type of the serialized
     /// protocol buffer message. This string must contain at least
@@ -145,7 +146,8 @@ impl ::quelt::Name for Any {
 /// sometimes simply referred to as "APIs" in other contexts, such as the name of
 /// this message itself. See <https://cloud.google.com/apis/design/glossary> for
 /// detailed terminology.
-#[derive(::core::clone::Clone, ::core::cmp::PartialEq, ::quelt::Message)]
+#[derive(::core::clone::Clone, ::core::cmp::PartialEq, ::quelt::Message, ::quelt::Reflect)]
+#[reflect(package = "google.protobuf")]
 pub struct Api {
     /// The fully qualified name of this interface, including package name
     /// followed by the interface's simple name.
@@ -197,7 +199,8 @@ impl ::quelt::Name for Api {
 }
 
 /// Method represents a method of an API interface.
-#[derive(::core::clone::Clone, ::core::cmp::PartialEq, ::quelt::Message)]
+#[derive(::core::clone::Clone, ::core::cmp::PartialEq, ::quelt::Message, ::quelt::Reflect)]
+#[reflect(package = "google.protobuf")]
 pub struct Method {
     /// The simple name of this method.
     #[quelt(string, tag = "1")]
@@ -316,7 +319,8 @@ impl ::quelt::Name for Method {
 ///   ...
 /// }
 /// ```
-#[derive(::core::clone::Clone, ::core::cmp::PartialEq, ::quelt::Message)]
+#[derive(::core::clone::Clone, ::core::cmp::PartialEq, ::quelt::Message, ::quelt::Reflect)]
+#[reflect(package = "google.protobuf")]
 pub struct Mixin {
     /// The fully qualified name of the interface which is included.
     #[quelt(string, tag = "1")]
@@ -335,7 +339,8 @@ impl ::quelt::Name for Mixin {
 
 /// The protocol compiler can output a FileDescriptorSet containing the .proto
 /// files it parses.
-#[derive(::core::clone::Clone, ::core::cmp::PartialEq, ::quelt::Message)]
+#[derive(::core::clone::Clone, ::core::cmp::PartialEq, ::quelt::Message, ::quelt::Reflect)]
+#[reflect(package = "google.protobuf")]
 pub struct FileDescriptorSet {
     /// Field `file = 1` of `google.protobuf.FileDescriptorSet`.
     #[quelt(message, repeated, tag = "1")]
@@ -349,7 +354,8 @@ impl ::quelt::Name for FileDescriptorSet {
 }
 
 /// Describes a complete .proto file.
-#[derive(::core::clone::Clone, ::core::cmp::PartialEq, ::quelt::Message)]
+#[derive(::core::clone::Clone, ::core::cmp::PartialEq, ::quelt::Message, ::quelt::Reflect)]
+#[reflect(package = "google.protobuf")]
 pub struct FileDescriptorProto {
     /// file name, relative to root of source tree
     #[quelt(string, optional, tag = "1")]
@@ -401,7 +407,8 @@ impl ::quelt::Name for FileDescriptorProto {
 }
 
 /// Describes a message type.
-#[derive(::core::clone::Clone, ::core::cmp::PartialEq, ::quelt::Message)]
+#[derive(::core::clone::Clone, ::core::cmp::PartialEq, ::quelt::Message, ::quelt::Reflect)]
+#[reflect(package = "google.protobuf")]
 pub struct DescriptorProto {
     /// Field `name = 1` of `google.protobuf.DescriptorProto`.
     #[quelt(string, optional, tag = "1")]
@@ -445,7 +452,8 @@ impl ::quelt::Name for DescriptorProto {
 /// Nested message, enum and oneof types of `DescriptorProto`.
 pub mod descriptor_proto {
     /// Message `google.protobuf.DescriptorProto.ExtensionRange`.
-    #[derive(::core::clone::Clone, ::core::cmp::PartialEq, ::quelt::Message)]
+    #[derive(::core::clone::Clone, ::core::cmp::PartialEq, ::quelt::Message, ::quelt::Reflect)]
+    #[reflect(package = "google.protobuf", name = "DescriptorProto.ExtensionRange")]
     pub struct ExtensionRange {
         /// Inclusive.
         #[quelt(int32, optional, tag = "1")]
@@ -467,7 +475,8 @@ pub mod descriptor_proto {
     /// Range of reserved tag numbers. Reserved tag numbers may not be used by
     /// fields or extension ranges in the same message. Reserved ranges may
     /// not overlap.
-    #[derive(::core::clone::Clone, ::core::cmp::PartialEq, ::quelt::Message)]
+    #[derive(::core::clone::Clone, ::core::cmp::PartialEq, ::quelt::Message, ::quelt::Reflect)]
+    #[reflect(package = "google.protobuf", name = "DescriptorProto.ReservedRange")]
     pub struct ReservedRange {
         /// Inclusive.
         #[quelt(int32, optional, tag = "1")]
@@ -485,7 +494,8 @@ pub mod descriptor_proto {
 }
 
 /// Message `google.protobuf.ExtensionRangeOptions`.
-#[derive(::core::clone::Clone, ::core::cmp::PartialEq, ::quelt::Message)]
+#[derive(::core::clone::Clone, ::core::cmp::PartialEq, ::quelt::Message, ::quelt::Reflect)]
+#[reflect(package = "google.protobuf")]
 pub struct ExtensionRangeOptions {
     /// The parser stores options it doesn't recognize here. See above.
     #[quelt(message, repeated, tag = "999")]
@@ -499,7 +509,8 @@ impl ::quelt::Name for ExtensionRangeOptions {
 }
 
 /// Describes a field within a message.
-#[derive(::core::clone::Clone, ::core::cmp::PartialEq, ::quelt::Message)]
+#[derive(::core::clone::Clone, ::core::cmp::PartialEq, ::quelt::Message, ::quelt::Reflect)]
+#[reflect(package = "google.protobuf")]
 pub struct FieldDescriptorProto {
     /// Field `name = 1` of `google.protobuf.FieldDescriptorProto`.
     #[quelt(string, optional, tag = "1")]
@@ -588,50 +599,70 @@ pub mod field_descriptor_proto {
         ::core::cmp::PartialOrd,
         ::core::cmp::Ord,
         ::quelt::Enumeration,
+        ::quelt::Reflect,
     )]
+    #[reflect(package = "google.protobuf", name = "FieldDescriptorProto.Type")]
     #[repr(i32)]
     pub enum Type {
         /// 0 is reserved for errors.
         /// Order is weird for historical reasons.
+        #[reflect(name = "TYPE_DOUBLE")]
         Double = 1,
         /// `TYPE_FLOAT = 2` of enum `google.protobuf.FieldDescriptorProto.Type`.
+        #[reflect(name = "TYPE_FLOAT")]
         Float = 2,
         /// Not ZigZag encoded.  Negative numbers take 10 bytes.  Use TYPE_SINT64 if
         /// negative values are likely.
+        #[reflect(name = "TYPE_INT64")]
         Int64 = 3,
         /// `TYPE_UINT64 = 4` of enum `google.protobuf.FieldDescriptorProto.Type`.
+        #[reflect(name = "TYPE_UINT64")]
         Uint64 = 4,
         /// Not ZigZag encoded.  Negative numbers take 10 bytes.  Use TYPE_SINT32 if
         /// negative values are likely.
+        #[reflect(name = "TYPE_INT32")]
         Int32 = 5,
         /// `TYPE_FIXED64 = 6` of enum `google.protobuf.FieldDescriptorProto.Type`.
+        #[reflect(name = "TYPE_FIXED64")]
         Fixed64 = 6,
         /// `TYPE_FIXED32 = 7` of enum `google.protobuf.FieldDescriptorProto.Type`.
+        #[reflect(name = "TYPE_FIXED32")]
         Fixed32 = 7,
         /// `TYPE_BOOL = 8` of enum `google.protobuf.FieldDescriptorProto.Type`.
+        #[reflect(name = "TYPE_BOOL")]
         Bool = 8,
         /// `TYPE_STRING = 9` of enum `google.protobuf.FieldDescriptorProto.Type`.
+        #[reflect(name = "TYPE_STRING")]
         String = 9,
         /// Tag-delimited aggregate.
         /// Group type is deprecated and not supported in proto3. However, Proto3
         /// implementations should still be able to parse the group wire format and
         /// treat group fields as unknown fields.
+        #[reflect(name = "TYPE_GROUP")]
         Group = 10,
         /// Length-delimited aggregate.
+        #[reflect(name = "TYPE_MESSAGE")]
         Message = 11,
         /// New in version 2.
+        #[reflect(name = "TYPE_BYTES")]
         Bytes = 12,
         /// `TYPE_UINT32 = 13` of enum `google.protobuf.FieldDescriptorProto.Type`.
+        #[reflect(name = "TYPE_UINT32")]
         Uint32 = 13,
         /// `TYPE_ENUM = 14` of enum `google.protobuf.FieldDescriptorProto.Type`.
+        #[reflect(name = "TYPE_ENUM")]
         Enum = 14,
         /// `TYPE_SFIXED32 = 15` of enum `google.protobuf.FieldDescriptorProto.Type`.
+        #[reflect(name = "TYPE_SFIXED32")]
         Sfixed32 = 15,
         /// `TYPE_SFIXED64 = 16` of enum `google.protobuf.FieldDescriptorProto.Type`.
+        #[reflect(name = "TYPE_SFIXED64")]
         Sfixed64 = 16,
         /// Uses ZigZag encoding.
+        #[reflect(name = "TYPE_SINT32")]
         Sint32 = 17,
         /// Uses ZigZag encoding.
+        #[reflect(name = "TYPE_SINT64")]
         Sint64 = 18,
     }
 
@@ -702,14 +733,19 @@ pub mod field_descriptor_proto {
         ::core::cmp::PartialOrd,
         ::core::cmp::Ord,
         ::quelt::Enumeration,
+        ::quelt::Reflect,
     )]
+    #[reflect(package = "google.protobuf", name = "FieldDescriptorProto.Label")]
     #[repr(i32)]
     pub enum Label {
         /// 0 is reserved for errors
+        #[reflect(name = "LABEL_OPTIONAL")]
         Optional = 1,
         /// `LABEL_REQUIRED = 2` of enum `google.protobuf.FieldDescriptorProto.Label`.
+        #[reflect(name = "LABEL_REQUIRED")]
         Required = 2,
         /// `LABEL_REPEATED = 3` of enum `google.protobuf.FieldDescriptorProto.Label`.
+        #[reflect(name = "LABEL_REPEATED")]
         Repeated = 3,
     }
 
@@ -741,7 +777,8 @@ pub mod field_descriptor_proto {
 }
 
 /// Describes a oneof.
-#[derive(::core::clone::Clone, ::core::cmp::PartialEq, ::quelt::Message)]
+#[derive(::core::clone::Clone, ::core::cmp::PartialEq, ::quelt::Message, ::quelt::Reflect)]
+#[reflect(package = "google.protobuf")]
 pub struct OneofDescriptorProto {
     /// Field `name = 1` of `google.protobuf.OneofDescriptorProto`.
     #[quelt(string, optional, tag = "1")]
@@ -758,7 +795,8 @@ impl ::quelt::Name for OneofDescriptorProto {
 }
 
 /// Describes an enum type.
-#[derive(::core::clone::Clone, ::core::cmp::PartialEq, ::quelt::Message)]
+#[derive(::core::clone::Clone, ::core::cmp::PartialEq, ::quelt::Message, ::quelt::Reflect)]
+#[reflect(package = "google.protobuf")]
 pub struct EnumDescriptorProto {
     /// Field `name = 1` of `google.protobuf.EnumDescriptorProto`.
     #[quelt(string, optional, tag = "1")]
@@ -794,7 +832,8 @@ pub mod enum_descriptor_proto {
     /// Note that this is distinct from DescriptorProto.ReservedRange in that it
     /// is inclusive such that it can appropriately represent the entire int32
     /// domain.
-    #[derive(::core::clone::Clone, ::core::cmp::PartialEq, ::quelt::Message)]
+    #[derive(::core::clone::Clone, ::core::cmp::PartialEq, ::quelt::Message, ::quelt::Reflect)]
+    #[reflect(package = "google.protobuf", name = "EnumDescriptorProto.EnumReservedRange")]
     pub struct EnumReservedRange {
         /// Inclusive.
         #[quelt(int32, optional, tag = "1")]
@@ -812,7 +851,8 @@ pub mod enum_descriptor_proto {
 }
 
 /// Describes a value within an enum.
-#[derive(::core::clone::Clone, ::core::cmp::PartialEq, ::quelt::Message)]
+#[derive(::core::clone::Clone, ::core::cmp::PartialEq, ::quelt::Message, ::quelt::Reflect)]
+#[reflect(package = "google.protobuf")]
 pub struct EnumValueDescriptorProto {
     /// Field `name = 1` of `google.protobuf.EnumValueDescriptorProto`.
     #[quelt(string, optional, tag = "1")]
@@ -832,7 +872,8 @@ impl ::quelt::Name for EnumValueDescriptorProto {
 }
 
 /// Describes a service.
-#[derive(::core::clone::Clone, ::core::cmp::PartialEq, ::quelt::Message)]
+#[derive(::core::clone::Clone, ::core::cmp::PartialEq, ::quelt::Message, ::quelt::Reflect)]
+#[reflect(package = "google.protobuf")]
 pub struct ServiceDescriptorProto {
     /// Field `name = 1` of `google.protobuf.ServiceDescriptorProto`.
     #[quelt(string, optional, tag = "1")]
@@ -852,7 +893,8 @@ impl ::quelt::Name for ServiceDescriptorProto {
 }
 
 /// Describes a method of a service.
-#[derive(::core::clone::Clone, ::core::cmp::PartialEq, ::quelt::Message)]
+#[derive(::core::clone::Clone, ::core::cmp::PartialEq, ::quelt::Message, ::quelt::Reflect)]
+#[reflect(package = "google.protobuf")]
 pub struct MethodDescriptorProto {
     /// Field `name = 1` of `google.protobuf.MethodDescriptorProto`.
     #[quelt(string, optional, tag = "1")]
@@ -882,7 +924,8 @@ impl ::quelt::Name for MethodDescriptorProto {
 }
 
 /// Message `google.protobuf.FileOptions`.
-#[derive(::core::clone::Clone, ::core::cmp::PartialEq, ::quelt::Message)]
+#[derive(::core::clone::Clone, ::core::cmp::PartialEq, ::quelt::Message, ::quelt::Reflect)]
+#[reflect(package = "google.protobuf")]
 pub struct FileOptions {
     /// Sets the Java package where classes generated from this .proto will be
     /// placed.  By default, the proto package is used, but this is often
@@ -1015,16 +1058,21 @@ pub mod file_options {
         ::core::cmp::PartialOrd,
         ::core::cmp::Ord,
         ::quelt::Enumeration,
+        ::quelt::Reflect,
     )]
+    #[reflect(package = "google.protobuf", name = "FileOptions.OptimizeMode")]
     #[repr(i32)]
     pub enum OptimizeMode {
         /// Generate complete code for parsing, serialization,
+        #[reflect(name = "SPEED")]
         Speed = 1,
         /// etc.
         ///
         /// Use ReflectionOps to implement these methods.
+        #[reflect(name = "CODE_SIZE")]
         CodeSize = 2,
         /// Generate code using MessageLite and the lite runtime.
+        #[reflect(name = "LITE_RUNTIME")]
         LiteRuntime = 3,
     }
 
@@ -1056,7 +1104,8 @@ pub mod file_options {
 }
 
 /// Message `google.protobuf.MessageOptions`.
-#[derive(::core::clone::Clone, ::core::cmp::PartialEq, ::quelt::Message)]
+#[derive(::core::clone::Clone, ::core::cmp::PartialEq, ::quelt::Message, ::quelt::Reflect)]
+#[reflect(package = "google.protobuf")]
 pub struct MessageOptions {
     /// Set true to use the old proto1 MessageSet wire format for extensions.
     /// This is provided for backwards-compatibility with the MessageSet wire
@@ -1124,7 +1173,8 @@ impl ::quelt::Name for MessageOptions {
 }
 
 /// Message `google.protobuf.FieldOptions`.
-#[derive(::core::clone::Clone, ::core::cmp::PartialEq, ::quelt::Message)]
+#[derive(::core::clone::Clone, ::core::cmp::PartialEq, ::quelt::Message, ::quelt::Reflect)]
+#[reflect(package = "google.protobuf")]
 pub struct FieldOptions {
     /// The ctype option instructs the C++ code generator to use a different
     /// representation of the field than it normally would.  See the specific
@@ -1226,14 +1276,19 @@ pub mod field_options {
         ::core::cmp::PartialOrd,
         ::core::cmp::Ord,
         ::quelt::Enumeration,
+        ::quelt::Reflect,
     )]
+    #[reflect(package = "google.protobuf", name = "FieldOptions.CType")]
     #[repr(i32)]
     pub enum CType {
         /// Default mode.
+        #[reflect(name = "STRING")]
         String = 0,
         /// `CORD = 1` of enum `google.protobuf.FieldOptions.CType`.
+        #[reflect(name = "CORD")]
         Cord = 1,
         /// `STRING_PIECE = 2` of enum `google.protobuf.FieldOptions.CType`.
+        #[reflect(name = "STRING_PIECE")]
         StringPiece = 2,
     }
 
@@ -1274,14 +1329,19 @@ pub mod field_options {
         ::core::cmp::PartialOrd,
         ::core::cmp::Ord,
         ::quelt::Enumeration,
+        ::quelt::Reflect,
     )]
+    #[reflect(package = "google.protobuf", name = "FieldOptions.JSType")]
     #[repr(i32)]
     pub enum JsType {
         /// Use the default type.
+        #[reflect(name = "JS_NORMAL")]
         JsNormal = 0,
         /// Use JavaScript strings.
+        #[reflect(name = "JS_STRING")]
         JsString = 1,
         /// Use JavaScript numbers.
+        #[reflect(name = "JS_NUMBER")]
         JsNumber = 2,
     }
 
@@ -1313,7 +1373,8 @@ pub mod field_options {
 }
 
 /// Message `google.protobuf.OneofOptions`.
-#[derive(::core::clone::Clone, ::core::cmp::PartialEq, ::quelt::Message)]
+#[derive(::core::clone::Clone, ::core::cmp::PartialEq, ::quelt::Message, ::quelt::Reflect)]
+#[reflect(package = "google.protobuf")]
 pub struct OneofOptions {
     /// The parser stores options it doesn't recognize here. See above.
     #[quelt(message, repeated, tag = "999")]
@@ -1327,7 +1388,8 @@ impl ::quelt::Name for OneofOptions {
 }
 
 /// Message `google.protobuf.EnumOptions`.
-#[derive(::core::clone::Clone, ::core::cmp::PartialEq, ::quelt::Message)]
+#[derive(::core::clone::Clone, ::core::cmp::PartialEq, ::quelt::Message, ::quelt::Reflect)]
+#[reflect(package = "google.protobuf")]
 pub struct EnumOptions {
     /// Set this option to true to allow mapping different tag names to the same
     /// value.
@@ -1351,7 +1413,8 @@ impl ::quelt::Name for EnumOptions {
 }
 
 /// Message `google.protobuf.EnumValueOptions`.
-#[derive(::core::clone::Clone, ::core::cmp::PartialEq, ::quelt::Message)]
+#[derive(::core::clone::Clone, ::core::cmp::PartialEq, ::quelt::Message, ::quelt::Reflect)]
+#[reflect(package = "google.protobuf")]
 pub struct EnumValueOptions {
     /// Is this enum value deprecated?
     /// Depending on the target platform, this can emit Deprecated annotations
@@ -1371,7 +1434,8 @@ impl ::quelt::Name for EnumValueOptions {
 }
 
 /// Message `google.protobuf.ServiceOptions`.
-#[derive(::core::clone::Clone, ::core::cmp::PartialEq, ::quelt::Message)]
+#[derive(::core::clone::Clone, ::core::cmp::PartialEq, ::quelt::Message, ::quelt::Reflect)]
+#[reflect(package = "google.protobuf")]
 pub struct ServiceOptions {
     /// Is this service deprecated?
     /// Depending on the target platform, this can emit Deprecated annotations
@@ -1391,7 +1455,8 @@ impl ::quelt::Name for ServiceOptions {
 }
 
 /// Message `google.protobuf.MethodOptions`.
-#[derive(::core::clone::Clone, ::core::cmp::PartialEq, ::quelt::Message)]
+#[derive(::core::clone::Clone, ::core::cmp::PartialEq, ::quelt::Message, ::quelt::Reflect)]
+#[reflect(package = "google.protobuf")]
 pub struct MethodOptions {
     /// Is this method deprecated?
     /// Depending on the target platform, this can emit Deprecated annotations
@@ -1428,14 +1493,19 @@ pub mod method_options {
         ::core::cmp::PartialOrd,
         ::core::cmp::Ord,
         ::quelt::Enumeration,
+        ::quelt::Reflect,
     )]
+    #[reflect(package = "google.protobuf", name = "MethodOptions.IdempotencyLevel")]
     #[repr(i32)]
     pub enum IdempotencyLevel {
         /// `IDEMPOTENCY_UNKNOWN = 0` of enum `google.protobuf.MethodOptions.IdempotencyLevel`.
+        #[reflect(name = "IDEMPOTENCY_UNKNOWN")]
         IdempotencyUnknown = 0,
         /// implies idempotent
+        #[reflect(name = "NO_SIDE_EFFECTS")]
         NoSideEffects = 1,
         /// idempotent, but may have side effects
+        #[reflect(name = "IDEMPOTENT")]
         Idempotent = 2,
     }
 
@@ -1472,7 +1542,8 @@ pub mod method_options {
 /// options protos in descriptor objects (e.g. returned by Descriptor::options(),
 /// or produced by Descriptor::CopyTo()) will never have UninterpretedOptions
 /// in them.
-#[derive(::core::clone::Clone, ::core::cmp::PartialEq, ::quelt::Message)]
+#[derive(::core::clone::Clone, ::core::cmp::PartialEq, ::quelt::Message, ::quelt::Reflect)]
+#[reflect(package = "google.protobuf")]
 pub struct UninterpretedOption {
     /// Field `name = 2` of `google.protobuf.UninterpretedOption`.
     #[quelt(message, repeated, tag = "2")]
@@ -1511,7 +1582,8 @@ pub mod uninterpreted_option {
     /// extension (denoted with parentheses in options specs in .proto files).
     /// E.g.,{ \["foo", false\], \["bar.baz", true\], \["moo", false\] } represents
     /// "foo.(bar.baz).moo".
-    #[derive(::core::clone::Clone, ::core::cmp::PartialEq, ::quelt::Message)]
+    #[derive(::core::clone::Clone, ::core::cmp::PartialEq, ::quelt::Message, ::quelt::Reflect)]
+    #[reflect(package = "google.protobuf", name = "UninterpretedOption.NamePart")]
     pub struct NamePart {
         /// Field `name_part = 1` of `google.protobuf.UninterpretedOption.NamePart`.
         #[quelt(string, required, tag = "1")]
@@ -1530,7 +1602,8 @@ pub mod uninterpreted_option {
 
 /// Encapsulates information about the original source file from which a
 /// FileDescriptorProto was generated.
-#[derive(::core::clone::Clone, ::core::cmp::PartialEq, ::quelt::Message)]
+#[derive(::core::clone::Clone, ::core::cmp::PartialEq, ::quelt::Message, ::quelt::Reflect)]
+#[reflect(package = "google.protobuf")]
 pub struct SourceCodeInfo {
     /// A Location identifies a piece of source code in a .proto file which
     /// corresponds to a particular definition.  This information is intended
@@ -1588,7 +1661,8 @@ impl ::quelt::Name for SourceCodeInfo {
 /// Nested message, enum and oneof types of `SourceCodeInfo`.
 pub mod source_code_info {
     /// Message `google.protobuf.SourceCodeInfo.Location`.
-    #[derive(::core::clone::Clone, ::core::cmp::PartialEq, ::quelt::Message)]
+    #[derive(::core::clone::Clone, ::core::cmp::PartialEq, ::quelt::Message, ::quelt::Reflect)]
+    #[reflect(package = "google.protobuf", name = "SourceCodeInfo.Location")]
     pub struct Location {
         /// Identifies which part of the FileDescriptorProto was defined at this
         /// location.
@@ -1689,7 +1763,8 @@ pub mod source_code_info {
 /// Describes the relationship between generated code and its original source
 /// file. A GeneratedCodeInfo message is associated with only one generated
 /// source file, but may contain references to different source .proto files.
-#[derive(::core::clone::Clone, ::core::cmp::PartialEq, ::quelt::Message)]
+#[derive(::core::clone::Clone, ::core::cmp::PartialEq, ::quelt::Message, ::quelt::Reflect)]
+#[reflect(package = "google.protobuf")]
 pub struct GeneratedCodeInfo {
     /// An Annotation connects some span of text in generated code to an element
     /// of its generating .proto file.
@@ -1706,7 +1781,8 @@ impl ::quelt::Name for GeneratedCodeInfo {
 /// Nested message, enum and oneof types of `GeneratedCodeInfo`.
 pub mod generated_code_info {
     /// Message `google.protobuf.GeneratedCodeInfo.Annotation`.
-    #[derive(::core::clone::Clone, ::core::cmp::PartialEq, ::quelt::Message)]
+    #[derive(::core::clone::Clone, ::core::cmp::PartialEq, ::quelt::Message, ::quelt::Reflect)]
+    #[reflect(package = "google.protobuf", name = "GeneratedCodeInfo.Annotation")]
     pub struct Annotation {
         /// Identifies the element in the original source .proto file. This field
         /// is formatted the same as SourceCodeInfo.Location.path.
@@ -1797,7 +1873,8 @@ pub mod generated_code_info {
 /// encoded in JSON format as "3s", while 3 seconds and 1 nanosecond should
 /// be expressed in JSON format as "3.000000001s", and 3 seconds and 1
 /// microsecond should be expressed in JSON format as "3.000001s".
-#[derive(::core::clone::Clone, ::core::cmp::PartialEq, ::quelt::Message)]
+#[derive(::core::clone::Clone, ::core::cmp::PartialEq, ::quelt::Message, ::quelt::Reflect)]
+#[reflect(package = "google.protobuf")]
 pub struct Duration {
     /// Signed seconds of the span of time. Must be from -315,576,000,000
     /// to +315,576,000,000 inclusive. Note: these bounds are computed from:
@@ -1829,7 +1906,8 @@ impl ::quelt::Name for Duration {
 ///   rpc Bar(google.protobuf.Empty) returns (google.protobuf.Empty);
 /// }
 /// ```
-#[derive(::core::clone::Clone, ::core::cmp::PartialEq, ::quelt::Message)]
+#[derive(::core::clone::Clone, ::core::cmp::PartialEq, ::quelt::Message, ::quelt::Reflect)]
+#[reflect(package = "google.protobuf")]
 pub struct Empty {}
 
 impl ::quelt::Name for Empty {
@@ -2061,7 +2139,8 @@ impl ::quelt::Name for Empty {
 /// The implementation of any API method which has a FieldMask type field in the
 /// request should verify the included field paths, and return an
 /// `INVALID_ARGUMENT` error if any path is unmappable.
-#[derive(::core::clone::Clone, ::core::cmp::PartialEq, ::quelt::Message)]
+#[derive(::core::clone::Clone, ::core::cmp::PartialEq, ::quelt::Message, ::quelt::Reflect)]
+#[reflect(package = "google.protobuf")]
 pub struct FieldMask {
     /// The set of field mask paths.
     #[quelt(string, repeated, tag = "1")]
@@ -2076,7 +2155,8 @@ impl ::quelt::Name for FieldMask {
 
 /// `SourceContext` represents information about the source of a
 /// protobuf element, like the file in which it is defined.
-#[derive(::core::clone::Clone, ::core::cmp::PartialEq, ::quelt::Message)]
+#[derive(::core::clone::Clone, ::core::cmp::PartialEq, ::quelt::Message, ::quelt::Reflect)]
+#[reflect(package = "google.protobuf")]
 pub struct SourceContext {
     /// The path-qualified name of the .proto file that contained the associated
     /// protobuf element.  For example: `"google/protobuf/source_context.proto"`.
@@ -2098,7 +2178,8 @@ impl ::quelt::Name for SourceContext {
 /// with the proto support for the language.
 ///
 /// The JSON representation for `Struct` is JSON object.
-#[derive(::core::clone::Clone, ::core::cmp::PartialEq, ::quelt::Message)]
+#[derive(::core::clone::Clone, ::core::cmp::PartialEq, ::quelt::Message, ::quelt::Reflect)]
+#[reflect(package = "google.protobuf")]
 pub struct Struct {
     /// Unordered map of dynamically typed values.
     #[quelt(btree_map = "string, message", tag = "1")]
@@ -2117,7 +2198,8 @@ impl ::quelt::Name for Struct {
 /// variants. Absence of any variant indicates an error.
 ///
 /// The JSON representation for `Value` is JSON value.
-#[derive(::core::clone::Clone, ::core::cmp::PartialEq, ::quelt::Message)]
+#[derive(::core::clone::Clone, ::core::cmp::PartialEq, ::quelt::Message, ::quelt::Reflect)]
+#[reflect(package = "google.protobuf")]
 pub struct Value {
     /// The kind of value.
     #[quelt(oneof = "value::Kind", tags = "1, 2, 3, 4, 5, 6")]
@@ -2133,25 +2215,31 @@ impl ::quelt::Name for Value {
 /// Nested message, enum and oneof types of `Value`.
 pub mod value {
     /// The kind of value.
-    #[derive(::core::clone::Clone, ::core::cmp::PartialEq, ::quelt::Oneof)]
+    #[derive(::core::clone::Clone, ::core::cmp::PartialEq, ::quelt::Oneof, ::quelt::Reflect)]
     pub enum Kind {
         /// Represents a null value.
         #[quelt(enumeration = "super::NullValue", tag = "1")]
+        #[reflect(name = "null_value")]
         NullValue(i32),
         /// Represents a double value.
         #[quelt(double, tag = "2")]
+        #[reflect(name = "number_value")]
         NumberValue(f64),
         /// Represents a string value.
         #[quelt(string, tag = "3")]
+        #[reflect(name = "string_value")]
         StringValue(::quelt::alloc::string::String),
         /// Represents a boolean value.
         #[quelt(bool, tag = "4")]
+        #[reflect(name = "bool_value")]
         BoolValue(bool),
         /// Represents a structured value.
         #[quelt(message, tag = "5")]
+        #[reflect(name = "struct_value")]
         StructValue(super::Struct),
         /// Represents a repeated `Value`.
         #[quelt(message, tag = "6")]
+        #[reflect(name = "list_value")]
         ListValue(super::ListValue),
     }
 }
@@ -2159,7 +2247,8 @@ pub mod value {
 /// `ListValue` is a wrapper around a repeated field of values.
 ///
 /// The JSON representation for `ListValue` is JSON array.
-#[derive(::core::clone::Clone, ::core::cmp::PartialEq, ::quelt::Message)]
+#[derive(::core::clone::Clone, ::core::cmp::PartialEq, ::quelt::Message, ::quelt::Reflect)]
+#[reflect(package = "google.protobuf")]
 pub struct ListValue {
     /// Repeated field of dynamically typed values.
     #[quelt(message, repeated, tag = "1")]
@@ -2275,7 +2364,8 @@ impl ::quelt::Name for ListValue {
 /// the Joda Time's [`ISODateTimeFormat.dateTime()`](
 /// http://www.joda.org/joda-time/apidocs/org/joda/time/format/ISODateTimeFormat.html#dateTime%2D%2D
 /// ) to obtain a formatter capable of generating timestamps in this format.
-#[derive(::core::clone::Clone, ::core::cmp::PartialEq, ::quelt::Message)]
+#[derive(::core::clone::Clone, ::core::cmp::PartialEq, ::quelt::Message, ::quelt::Reflect)]
+#[reflect(package = "google.protobuf")]
 pub struct Timestamp {
     /// Represents seconds of UTC time since Unix epoch
     /// 1970-01-01T00:00:00Z. Must be from 0001-01-01T00:00:00Z to
@@ -2297,7 +2387,8 @@ impl ::quelt::Name for Timestamp {
 }
 
 /// A protocol buffer message type.
-#[derive(::core::clone::Clone, ::core::cmp::PartialEq, ::quelt::Message)]
+#[derive(::core::clone::Clone, ::core::cmp::PartialEq, ::quelt::Message, ::quelt::Reflect)]
+#[reflect(package = "google.protobuf")]
 pub struct Type {
     /// The fully qualified message name.
     #[quelt(string, tag = "1")]
@@ -2326,7 +2417,8 @@ impl ::quelt::Name for Type {
 }
 
 /// A single field of a message type.
-#[derive(::core::clone::Clone, ::core::cmp::PartialEq, ::quelt::Message)]
+#[derive(::core::clone::Clone, ::core::cmp::PartialEq, ::quelt::Message, ::quelt::Reflect)]
+#[reflect(package = "google.protobuf")]
 pub struct Field {
     /// The field type.
     #[quelt(enumeration = "field::Kind", tag = "1")]
@@ -2381,46 +2473,67 @@ pub mod field {
         ::core::cmp::PartialOrd,
         ::core::cmp::Ord,
         ::quelt::Enumeration,
+        ::quelt::Reflect,
     )]
+    #[reflect(package = "google.protobuf", name = "Field.Kind")]
     #[repr(i32)]
     pub enum Kind {
         /// Field type unknown.
+        #[reflect(name = "TYPE_UNKNOWN")]
         TypeUnknown = 0,
         /// Field type double.
+        #[reflect(name = "TYPE_DOUBLE")]
         TypeDouble = 1,
         /// Field type float.
+        #[reflect(name = "TYPE_FLOAT")]
         TypeFloat = 2,
         /// Field type int64.
+        #[reflect(name = "TYPE_INT64")]
         TypeInt64 = 3,
         /// Field type uint64.
+        #[reflect(name = "TYPE_UINT64")]
         TypeUint64 = 4,
         /// Field type int32.
+        #[reflect(name = "TYPE_INT32")]
         TypeInt32 = 5,
         /// Field type fixed64.
+        #[reflect(name = "TYPE_FIXED64")]
         TypeFixed64 = 6,
         /// Field type fixed32.
+        #[reflect(name = "TYPE_FIXED32")]
         TypeFixed32 = 7,
         /// Field type bool.
+        #[reflect(name = "TYPE_BOOL")]
         TypeBool = 8,
         /// Field type string.
+        #[reflect(name = "TYPE_STRING")]
         TypeString = 9,
         /// Field type group. Proto2 syntax only, and deprecated.
+        #[reflect(name = "TYPE_GROUP")]
         TypeGroup = 10,
         /// Field type message.
+        #[reflect(name = "TYPE_MESSAGE")]
         TypeMessage = 11,
         /// Field type bytes.
+        #[reflect(name = "TYPE_BYTES")]
         TypeBytes = 12,
         /// Field type uint32.
+        #[reflect(name = "TYPE_UINT32")]
         TypeUint32 = 13,
         /// Field type enum.
+        #[reflect(name = "TYPE_ENUM")]
         TypeEnum = 14,
         /// Field type sfixed32.
+        #[reflect(name = "TYPE_SFIXED32")]
         TypeSfixed32 = 15,
         /// Field type sfixed64.
+        #[reflect(name = "TYPE_SFIXED64")]
         TypeSfixed64 = 16,
         /// Field type sint32.
+        #[reflect(name = "TYPE_SINT32")]
         TypeSint32 = 17,
         /// Field type sint64.
+        #[reflect(name = "TYPE_SINT64")]
         TypeSint64 = 18,
     }
 
@@ -2493,16 +2606,22 @@ pub mod field {
         ::core::cmp::PartialOrd,
         ::core::cmp::Ord,
         ::quelt::Enumeration,
+        ::quelt::Reflect,
     )]
+    #[reflect(package = "google.protobuf", name = "Field.Cardinality")]
     #[repr(i32)]
     pub enum Cardinality {
         /// For fields with unknown cardinality.
+        #[reflect(name = "CARDINALITY_UNKNOWN")]
         Unknown = 0,
         /// For optional fields.
+        #[reflect(name = "CARDINALITY_OPTIONAL")]
         Optional = 1,
         /// For required fields. Proto2 syntax only.
+        #[reflect(name = "CARDINALITY_REQUIRED")]
         Required = 2,
         /// For repeated fields.
+        #[reflect(name = "CARDINALITY_REPEATED")]
         Repeated = 3,
     }
 
@@ -2536,7 +2655,8 @@ pub mod field {
 }
 
 /// Enum type definition.
-#[derive(::core::clone::Clone, ::core::cmp::PartialEq, ::quelt::Message)]
+#[derive(::core::clone::Clone, ::core::cmp::PartialEq, ::quelt::Message, ::quelt::Reflect)]
+#[reflect(package = "google.protobuf")]
 pub struct Enum {
     /// Enum type name.
     #[quelt(string, tag = "1")]
@@ -2562,7 +2682,8 @@ impl ::quelt::Name for Enum {
 }
 
 /// Enum value definition.
-#[derive(::core::clone::Clone, ::core::cmp::PartialEq, ::quelt::Message)]
+#[derive(::core::clone::Clone, ::core::cmp::PartialEq, ::quelt::Message, ::quelt::Reflect)]
+#[reflect(package = "google.protobuf")]
 pub struct EnumValue {
     /// Enum value name.
     #[quelt(string, tag = "1")]
@@ -2583,7 +2704,8 @@ impl ::quelt::Name for EnumValue {
 
 /// A protocol buffer option, which can be attached to a message, field,
 /// enumeration, etc.
-#[derive(::core::clone::Clone, ::core::cmp::PartialEq, ::quelt::Message)]
+#[derive(::core::clone::Clone, ::core::cmp::PartialEq, ::quelt::Message, ::quelt::Reflect)]
+#[reflect(package = "google.protobuf")]
 pub struct Option {
     /// The option's name. For protobuf built-in options (options defined in
     /// descriptor.proto), this is the short name. For example, `"map_entry"`.
@@ -2608,7 +2730,8 @@ impl ::quelt::Name for Option {
 /// Wrapper message for `double`.
 ///
 /// The JSON representation for `DoubleValue` is JSON number.
-#[derive(::core::clone::Clone, ::core::cmp::PartialEq, ::quelt::Message)]
+#[derive(::core::clone::Clone, ::core::cmp::PartialEq, ::quelt::Message, ::quelt::Reflect)]
+#[reflect(package = "google.protobuf")]
 pub struct DoubleValue {
     /// The double value.
     #[quelt(double, tag = "1")]
@@ -2624,7 +2747,8 @@ impl ::quelt::Name for DoubleValue {
 /// Wrapper message for `float`.
 ///
 /// The JSON representation for `FloatValue` is JSON number.
-#[derive(::core::clone::Clone, ::core::cmp::PartialEq, ::quelt::Message)]
+#[derive(::core::clone::Clone, ::core::cmp::PartialEq, ::quelt::Message, ::quelt::Reflect)]
+#[reflect(package = "google.protobuf")]
 pub struct FloatValue {
     /// The float value.
     #[quelt(float, tag = "1")]
@@ -2640,7 +2764,8 @@ impl ::quelt::Name for FloatValue {
 /// Wrapper message for `int64`.
 ///
 /// The JSON representation for `Int64Value` is JSON string.
-#[derive(::core::clone::Clone, ::core::cmp::PartialEq, ::quelt::Message)]
+#[derive(::core::clone::Clone, ::core::cmp::PartialEq, ::quelt::Message, ::quelt::Reflect)]
+#[reflect(package = "google.protobuf")]
 pub struct Int64Value {
     /// The int64 value.
     #[quelt(int64, tag = "1")]
@@ -2656,7 +2781,8 @@ impl ::quelt::Name for Int64Value {
 /// Wrapper message for `uint64`.
 ///
 /// The JSON representation for `UInt64Value` is JSON string.
-#[derive(::core::clone::Clone, ::core::cmp::PartialEq, ::quelt::Message)]
+#[derive(::core::clone::Clone, ::core::cmp::PartialEq, ::quelt::Message, ::quelt::Reflect)]
+#[reflect(package = "google.protobuf")]
 pub struct UInt64Value {
     /// The uint64 value.
     #[quelt(uint64, tag = "1")]
@@ -2672,7 +2798,8 @@ impl ::quelt::Name for UInt64Value {
 /// Wrapper message for `int32`.
 ///
 /// The JSON representation for `Int32Value` is JSON number.
-#[derive(::core::clone::Clone, ::core::cmp::PartialEq, ::quelt::Message)]
+#[derive(::core::clone::Clone, ::core::cmp::PartialEq, ::quelt::Message, ::quelt::Reflect)]
+#[reflect(package = "google.protobuf")]
 pub struct Int32Value {
     /// The int32 value.
     #[quelt(int32, tag = "1")]
@@ -2688,7 +2815,8 @@ impl ::quelt::Name for Int32Value {
 /// Wrapper message for `uint32`.
 ///
 /// The JSON representation for `UInt32Value` is JSON number.
-#[derive(::core::clone::Clone, ::core::cmp::PartialEq, ::quelt::Message)]
+#[derive(::core::clone::Clone, ::core::cmp::PartialEq, ::quelt::Message, ::quelt::Reflect)]
+#[reflect(package = "google.protobuf")]
 pub struct UInt32Value {
     /// The uint32 value.
     #[quelt(uint32, tag = "1")]
@@ -2704,7 +2832,8 @@ impl ::quelt::Name for UInt32Value {
 /// Wrapper message for `bool`.
 ///
 /// The JSON representation for `BoolValue` is JSON `true` and `false`.
-#[derive(::core::clone::Clone, ::core::cmp::PartialEq, ::quelt::Message)]
+#[derive(::core::clone::Clone, ::core::cmp::PartialEq, ::quelt::Message, ::quelt::Reflect)]
+#[reflect(package = "google.protobuf")]
 pub struct BoolValue {
     /// The bool value.
     #[quelt(bool, tag = "1")]
@@ -2720,7 +2849,8 @@ impl ::quelt::Name for BoolValue {
 /// Wrapper message for `string`.
 ///
 /// The JSON representation for `StringValue` is JSON string.
-#[derive(::core::clone::Clone, ::core::cmp::PartialEq, ::quelt::Message)]
+#[derive(::core::clone::Clone, ::core::cmp::PartialEq, ::quelt::Message, ::quelt::Reflect)]
+#[reflect(package = "google.protobuf")]
 pub struct StringValue {
     /// The string value.
     #[quelt(string, tag = "1")]
@@ -2736,7 +2866,8 @@ impl ::quelt::Name for StringValue {
 /// Wrapper message for `bytes`.
 ///
 /// The JSON representation for `BytesValue` is JSON string.
-#[derive(::core::clone::Clone, ::core::cmp::PartialEq, ::quelt::Message)]
+#[derive(::core::clone::Clone, ::core::cmp::PartialEq, ::quelt::Message, ::quelt::Reflect)]
+#[reflect(package = "google.protobuf")]
 pub struct BytesValue {
     /// The bytes value.
     #[quelt(bytes, tag = "1")]
@@ -2763,10 +2894,13 @@ impl ::quelt::Name for BytesValue {
     ::core::cmp::PartialOrd,
     ::core::cmp::Ord,
     ::quelt::Enumeration,
+    ::quelt::Reflect,
 )]
+#[reflect(package = "google.protobuf")]
 #[repr(i32)]
 pub enum NullValue {
     /// Null value.
+    #[reflect(name = "NULL_VALUE")]
     NullValue = 0,
 }
 
@@ -2803,12 +2937,16 @@ impl ::quelt::Name for NullValue {
     ::core::cmp::PartialOrd,
     ::core::cmp::Ord,
     ::quelt::Enumeration,
+    ::quelt::Reflect,
 )]
+#[reflect(package = "google.protobuf")]
 #[repr(i32)]
 pub enum Syntax {
     /// Syntax `proto2`.
+    #[reflect(name = "SYNTAX_PROTO2")]
     Proto2 = 0,
     /// Syntax `proto3`.
+    #[reflect(name = "SYNTAX_PROTO3")]
     Proto3 = 1,
 }
 

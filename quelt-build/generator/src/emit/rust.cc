@@ -31,28 +31,62 @@ void head(Writer &w, const ItemHead &h) {
   for (const std::string &a : h.attributes) w.line(a);
 }
 
+std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+
+// `#[derive(...)]`, with `::quelt::Reflect` last when the type reflects.
+template <size_t N>
+void derives(Writer &w, const std::array<std::string_view, N> &list, bool reflect) {
+  std::vector<std::string_view> entries(list.begin(), list.end());
+  if (reflect) entries.emplace_back("::quelt::Reflect");
+  w.list_attribute("derive", entries);
+}
+
+void reflect_attribute(Writer &w, const std::string &items) {
+  if (!items.empty()) w.line("#[reflect(" + items + ")]");
+}
+
+// A message's or enumeration's full name, where the Rust name and no package would not say it.
+// Protobuf names are identifiers and dots: nothing in them needs escaping.
+void reflect_item(Writer &w, const std::string &ident, const ProtoName &proto) {
+  std::string items;
+  if (!proto.package.empty()) items = "package = " + quoted(proto.package);
+  if (proto.name != ident) items += (items.empty() ? "name = " : ", name = ") + quoted(proto.name);
+  reflect_attribute(w, items);
+}
+
+// A variant's protobuf name and the names of its aliases.
+std::string reflect_value(const EnumItem &e, const EnumValueItem &v) {
+  std::string items;
+  if (v.proto_name != v.ident) items = "name = " + quoted(v.proto_name);
+  for (const AliasItem &a : e.aliases) {
+    if (a.target == v.ident)
+      items += (items.empty() ? "alias = " : ", alias = ") + quoted(a.proto_name);
+  }
+  return items;
+}
+
 void field(Writer &w, const FieldItem &f) {
   head(w, f.head);
   w.line("#[quelt(" + f.quelt + ")]");
+  reflect_attribute(w, f.reflect);
   w.line("pub " + f.ident + ": " + f.type + ",");
 }
 
 void variant(Writer &w, const FieldItem &v) {
   head(w, v.head);
   w.line("#[quelt(" + v.quelt + ")]");
+  reflect_attribute(w, v.reflect);
   w.line(v.ident + "(" + v.type + "),");
 }
 
 void oneof(Writer &w, const OneofItem &o) {
   w.blank();
   head(w, o.head);
-  w.list_attribute("derive", kOneofDerives);
+  derives(w, kOneofDerives, o.reflect);
   w.open("pub enum " + o.ident + " {");
   for (const FieldItem &v : o.variants) variant(w, v);
   w.close();
 }
-
-std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
 // Protobuf names are identifiers and dots: nothing in them needs escaping.
 void name_impl(Writer &w, const std::string &ident, const ProtoName &proto) {
@@ -67,11 +101,13 @@ void name_impl(Writer &w, const std::string &ident, const ProtoName &proto) {
 void enumeration(Writer &w, const EnumItem &e) {
   w.blank();
   head(w, e.head);
-  w.list_attribute("derive", kEnumDerives);
+  derives(w, kEnumDerives, e.reflect);
+  if (e.reflect) reflect_item(w, e.ident, e.proto);
   w.line("#[repr(i32)]");
   w.open("pub enum " + e.ident + " {");
   for (const EnumValueItem &v : e.values) {
     head(w, v.head);
+    if (e.reflect) reflect_attribute(w, reflect_value(e, v));
     w.line(v.ident + " = " + std::to_string(v.number) + ",");
   }
   w.close();
@@ -111,7 +147,8 @@ void enumeration(Writer &w, const EnumItem &e) {
 void message(Writer &w, const MessageItem &m) {
   w.blank();
   head(w, m.head);
-  w.list_attribute("derive", kMessageDerives);
+  derives(w, kMessageDerives, m.reflect);
+  if (m.reflect) reflect_item(w, m.ident, m.proto);
   if (m.fields.empty()) {
     w.line("pub struct " + m.ident + " {}");
   } else {

@@ -17,7 +17,8 @@ struct ItemHead {
 // A struct field or a oneof variant.
 struct FieldItem {
   ItemHead head;
-  std::string quelt;  // the items of `#[quelt(...)]`
+  std::string quelt;    // the items of `#[quelt(...)]`
+  std::string reflect;  // the items of `#[reflect(...)]`, none when the defaults say it
   std::string ident;
   std::string type;
 };
@@ -25,6 +26,7 @@ struct FieldItem {
 struct OneofItem {
   ItemHead head;
   std::string ident;
+  bool reflect = false;  // derives `quelt::Reflect`
   std::vector<FieldItem> variants;
 };
 
@@ -54,6 +56,7 @@ struct EnumItem {
   ItemHead head;
   std::string ident;
   ProtoName proto;
+  bool reflect = false;  // derives `quelt::Reflect`
   std::vector<EnumValueItem> values;
   std::vector<AliasItem> aliases;
 };
@@ -62,6 +65,7 @@ struct MessageItem {
   ItemHead head;
   std::string ident;
   ProtoName proto;
+  bool reflect = false;  // derives `quelt::Reflect`
   std::vector<FieldItem> fields;
   // The module of nested types, written when one of the lists below is not empty.
   std::string module;

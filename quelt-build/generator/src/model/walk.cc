@@ -64,6 +64,39 @@ std::string fallback(const pb::OneofDescriptor *o) {
   return " Oneof `" + o->name() + "` of `" + o->containing_type()->full_name() + "`.";
 }
 
+// protoc's JSON name of a field that sets none: underscores dropped, the letter after each
+// upper-cased. The Reflect derive makes the same default.
+std::string default_json_name(std::string_view name) {
+  std::string out;
+  bool upper = false;
+  for (const char c : name) {
+    if (c == '_') {
+      upper = true;
+      continue;
+    }
+    out += upper && c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+    upper = false;
+  }
+  return out;
+}
+
+std::string without_raw(std::string_view ident) {
+  return std::string(ident.starts_with("r#") ? ident.substr(2) : ident);
+}
+
+// The `#[reflect(...)]` items that say what the derive's defaults would not: the protobuf name
+// where the Rust name differs (always for a oneof variant, whose default is made from its
+// CamelCase name) and the JSON name where the descriptor's is not the default one.
+std::string reflect_names(const pb::FieldDescriptor *f, std::string_view ident, bool variant) {
+  std::string out;
+  if (variant || without_raw(ident) != f->name()) out = "name = \"" + f->name() + "\"";
+  if (f->json_name() != default_json_name(f->name())) {
+    if (!out.empty()) out += ", ";
+    out += "json_name = \"" + f->json_name() + "\"";
+  }
+  return out;
+}
+
 class Walker {
  public:
   Walker(const Names &names, const Options &options, std::vector<std::string> &warnings)
@@ -78,6 +111,7 @@ class Walker {
     const Scope outer = names_.scope_of(m);
     const Scope inner = names_.inner_scope(m);
     item.module_inception = !outer.empty() && outer.back() == item.module;
+    item.reflect = options_.json;
 
     for (int i = 0; i < m->field_count(); ++i) {
       const pb::FieldDescriptor *f = m->field(i);
@@ -129,6 +163,7 @@ class Walker {
     EnumItem item;
     item.ident = names_.ident(e);
     item.proto = proto_name(e);
+    item.reflect = options_.json;
     item.head = head(e, note(e->options().deprecated()), options_.type_attributes);
     for (int i = 0; i < e->value_count(); ++i) {
       const pb::EnumValueDescriptor *v = e->value(i);
@@ -222,6 +257,7 @@ class Walker {
     item.quelt = std::move(plan->quelt);
     item.ident = names_.field(f);
     item.type = std::move(plan->type);
+    if (options_.json) item.reflect = reflect_names(f, item.ident, variant);
     return item;
   }
 
@@ -237,12 +273,16 @@ class Walker {
     item.quelt = "oneof = \"" + path + "\", tags = \"" + tags + "\"";
     item.ident = names_.field(o);
     item.type = "::core::option::Option<" + path + ">";
+    if (options_.json && without_raw(item.ident) != o->name()) {
+      item.reflect = "name = \"" + o->name() + "\"";
+    }
     return item;
   }
 
   Result<OneofItem> oneof_enum(const pb::OneofDescriptor *o, const Scope &inner) {
     OneofItem item;
     item.ident = names_.ident(o);
+    item.reflect = options_.json;
     item.head = head(o, Deprecated::No, options_.type_attributes);
     for (int i = 0; i < o->field_count(); ++i) {
       Result<FieldItem> variant = field_item(o->field(i), inner, true);

@@ -103,15 +103,18 @@ Result<Options> parse_options(std::string_view parameter) {
                                                   "compile_well_known_types",
                                                   "include_file",
                                                   "file_descriptor_set",
-                                                  "services"};
+                                                  "services",
+                                                  "json"};
     if (std::find(std::begin(kKnown), std::end(kKnown), key) == std::end(kKnown)) {
       return fail("unknown option `" + key + "`");
     }
-    if (key == "compile_well_known_types" || key == "file_descriptor_set" || key == "services") {
+    if (key == "compile_well_known_types" || key == "file_descriptor_set" || key == "services" ||
+        key == "json") {
       if (has_value) return fail(concat("option `", key, "` takes no value"));
       (key == "compile_well_known_types" ? options.compile_well_known_types
        : key == "file_descriptor_set"    ? options.file_descriptor_set
-                                         : options.services) = true;
+       : key == "services"               ? options.services
+                                         : options.json) = true;
       continue;
     }
     if (!has_value) return fail(concat("option `", key, "` needs a value (`", key, "=...`)"));

@@ -34,6 +34,8 @@ struct Options {
   bool file_descriptor_set = false;  // file_descriptor_set: each package embeds its descriptors
   // services: hand every service to quelt-build's service generator instead of skipping it.
   bool services = false;
+  // json: every type also derives `quelt::Reflect`, with its protobuf names (JSON, text format).
+  bool json = false;
 };
 
 // Reads the parameter. Fails on an unknown item, a missing value or a malformed path, naming

@@ -23,12 +23,14 @@ TEST(Options, ReadsEveryItem) {
 
   EXPECT_FALSE(options->file_descriptor_set);
   EXPECT_FALSE(options->services);
+  EXPECT_FALSE(options->json);
 
-  auto flags = parse_options("compile_well_known_types,file_descriptor_set,services");
+  auto flags = parse_options("compile_well_known_types,file_descriptor_set,services,json");
   ASSERT_TRUE(flags.ok());
   EXPECT_TRUE(flags->extern_paths.empty());
   EXPECT_TRUE(flags->file_descriptor_set);
   EXPECT_TRUE(flags->services);
+  EXPECT_TRUE(flags->json);
 }
 
 TEST(Options, RefusesWhatItCannotUse) {
@@ -44,6 +46,7 @@ TEST(Options, RefusesWhatItCannotUse) {
       {"compile_well_known_types=1", "option `compile_well_known_types` takes no value"},
       {"file_descriptor_set=x", "option `file_descriptor_set` takes no value"},
       {"services=1", "option `services` takes no value"},
+      {"json=true", "option `json` takes no value"},
   };
   for (const auto &[parameter, message] : cases) {
     auto options = parse_options(parameter);

@@ -146,12 +146,13 @@ TEST(Reflect, OneofAndEnumerationDescriptions) {
     }
   )rs"));
   EXPECT_EQ(reflect_report("#[reflect(package = \"p\")] enum Level { #[reflect(name = \"LOW\")] "
-                           "Low = 0, High = 1 << 2 }"),
+                           "Low = 0, #[reflect(alias = \"H\", alias = \"h\")] High = 1 << 2 }"),
             derived(R"rs(
     #[allow(deprecated)] impl ::quelt::reflect::ReflectEnum for Level {
       const DESCRIPTOR: &'static ::quelt::reflect::EnumDescriptor =
         &::quelt::reflect::EnumDescriptor::new("p.Level",
-          &[("LOW", Self::Low as i32), ("High", Self::High as i32),]);
+          &[("LOW", Self::Low as i32), ("High", Self::High as i32), ("H", Self::High as i32),
+            ("h", Self::High as i32),]);
     }
   )rs"));
 }

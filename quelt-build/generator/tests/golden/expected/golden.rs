@@ -332,6 +332,12 @@ pub struct Names {
     /// Field `gen = 10` of `golden.Names`.
     #[quelt(int32, tag = "10")]
     pub r#gen: i32,
+    /// Field `custom = 13` of `golden.Names`.
+    #[quelt(int32, tag = "13")]
+    pub custom: i32,
+    /// the default, said again
+    #[quelt(int32, tag = "14")]
+    pub plain_json: i32,
     /// Oneof `super` of `golden.Names`.
     #[quelt(oneof = "names::Super", tags = "11, 12")]
     pub super_: ::core::option::Option<names::Super>,

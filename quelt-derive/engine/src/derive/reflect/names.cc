@@ -35,8 +35,9 @@ bool allows(Place place, std::string_view key) {
       return key == "package" || key == "name";
     case Place::Field:
       return key == "name" || key == "json_name";
-    case Place::Oneof:
     case Place::Value:
+      return key == "name" || key == "alias";
+    case Place::Oneof:
       return key == "name";
     case Place::Nothing:
       break;
@@ -61,6 +62,12 @@ Status read_item(const Meta &item, Place place, std::string_view where, Names &n
     return Error(in("reflect attribute without a string value", where) + debug_string(item));
   }
   const std::string &value = item.lit.value;
+  if (key == "alias") {
+    if (!is_identifier(value))
+      return Error(in("invalid protobuf name", where) + debug_string(item));
+    names.aliases.push_back(value);
+    return ok_status();
+  }
   std::optional<std::string> &slot = key == "package" ? names.package
                                      : key == "name"  ? names.name
                                                       : names.json_name;

@@ -17,7 +17,7 @@ enum class Place : uint8_t {
   Item,     // a message or enumeration: `package`, `name` (dotted, for a nested type)
   Field,    // a message field or a oneof variant: `name`, `json_name`
   Oneof,    // a message's oneof field: `name`
-  Value,    // an enumeration variant: `name`
+  Value,    // an enumeration variant: `name`, and `alias` for each other name of its number
   Nothing,  // a oneof enum, an unknown-fields field: no keys
 };
 
@@ -25,6 +25,7 @@ struct Names {
   std::optional<std::string> package;
   std::optional<std::string> name;
   std::optional<std::string> json_name;
+  std::vector<std::string> aliases;
 };
 
 // The keys of every `reflect` attribute in `attrs`. `where` names the place in reports

@@ -157,14 +157,19 @@ Result<TokenStream> reflect_message(const Declaration &decl) {
 
 Result<TokenStream> reflect_enumeration(const Declaration &decl) {
   QUELT_TRY_ASSIGN(const TokenStream name, full_name(decl));
-  TokenStream values;
+  // Aliases after every first name, so that the first name of a number is its variant's.
+  TokenStream values, aliases;
   for (const Variant &v : decl.variants) {
     QUELT_TRY_ASSIGN(const Names names, reflect::read_names(v.attrs, Place::Value,
                                                             decl.name.text + "::" + v.name.text));
-    append(values, quote("($name, Self::$variant as i32),",
-                         {{"name", {make_string_lit(names.name ? *names.name : v.name.text)}},
-                          {"variant", {v.name}}}));
+    const auto value = [&](const std::string &text) {
+      return quote("($name, Self::$variant as i32),",
+                   {{"name", {make_string_lit(text)}}, {"variant", {v.name}}});
+    };
+    append(values, value(names.name ? *names.name : v.name.text));
+    for (const std::string &alias : names.aliases) append(aliases, value(alias));
   }
+  append(values, aliases);
   return impl_item(decl, quote("::quelt::reflect::ReflectEnum"),
                    quote("const DESCRIPTOR: &'static ::quelt::reflect::EnumDescriptor = "
                          "&::quelt::reflect::EnumDescriptor::new($name, &[$values]);",
