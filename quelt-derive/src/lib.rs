@@ -8,7 +8,9 @@
 //! gets an id (its index in the walk); the engine answers with tokens that are either new (they
 //! get `Span::call_site()`) or a reference to an input id (the original token is reused, span
 //! and all, and a referenced group brings its whole contents); runs of new tokens come as source
-//! text, which the compiler lexes in one call. A failed derivation answers with
+//! text, which the compiler lexes in one call. A new token may instead borrow the span of an
+//! input token, so that an error in a check the engine writes points at the user's field. A
+//! failed derivation answers with
 //! its report text, which becomes the panic message the compiler shows at the derive.
 
 extern crate proc_macro;
@@ -79,6 +81,7 @@ const GROUP_OPEN: u8 = 5;
 const GROUP_CLOSE: u8 = 6;
 const COPY: u8 = 7;
 const TEXT: u8 = 8;
+const SPAN: u8 = 9;
 
 fn derive(kind: Kind, input: TokenStream) -> TokenStream {
     let mut encoded = Vec::new();
@@ -208,14 +211,16 @@ impl<'a> Reader<'a> {
 /// apart into tokens, and single tokens are joined into a stream a run at a time.
 struct Level {
     delimiter: Delimiter,
+    span: Span,
     streams: Vec<TokenStream>,
     tokens: Vec<TokenTree>,
 }
 
 impl Level {
-    fn new(delimiter: Delimiter) -> Level {
+    fn new(delimiter: Delimiter, span: Span) -> Level {
         Level {
             delimiter,
+            span,
             streams: Vec::new(),
             tokens: Vec::new(),
         }
@@ -245,8 +250,9 @@ impl Level {
 /// Rebuilds the engine's output, again without recursion.
 fn decode(bytes: &[u8], inputs: &[TokenTree]) -> Result<TokenStream, String> {
     let mut reader = Reader { bytes, pos: 0 };
-    let mut stack = vec![Level::new(Delimiter::None)];
-    let span = Span::call_site();
+    let mut stack = vec![Level::new(Delimiter::None, Span::call_site())];
+    // The span of new tokens that come one by one, as the last Span record set it.
+    let mut span = Span::call_site();
     while reader.pos < bytes.len() {
         let tag = reader.byte()?;
         let token = match tag {
@@ -283,7 +289,7 @@ fn decode(bytes: &[u8], inputs: &[TokenTree]) -> Result<TokenStream, String> {
                     2 => Delimiter::Bracket,
                     _ => Delimiter::None,
                 };
-                stack.push(Level::new(delimiter));
+                stack.push(Level::new(delimiter, span));
                 continue;
             }
             GROUP_CLOSE => {
@@ -291,8 +297,9 @@ fn decode(bytes: &[u8], inputs: &[TokenTree]) -> Result<TokenStream, String> {
                     return Err("unbalanced group".into());
                 }
                 let level = stack.pop().expect("checked above");
+                let group_span = level.span;
                 let mut group = Group::new(level.delimiter, level.finish());
-                group.set_span(span);
+                group.set_span(group_span);
                 TokenTree::Group(group)
             }
             COPY => {
@@ -307,6 +314,13 @@ fn decode(bytes: &[u8], inputs: &[TokenTree]) -> Result<TokenStream, String> {
                     .parse()
                     .map_err(|_| format!("engine produced invalid tokens `{text}`"))?;
                 stack.last_mut().expect("never empty").push_stream(stream);
+                continue;
+            }
+            SPAN => {
+                span = match usize::try_from(reader.varint()?).map_err(|_| "bad id")? {
+                    0 => Span::call_site(),
+                    id => inputs.get(id - 1).ok_or("unknown token id")?.span(),
+                };
                 continue;
             }
             _ => return Err(format!("unknown record {tag}")),

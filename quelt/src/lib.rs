@@ -103,6 +103,7 @@ pub use quelt_derive::Oneof;
 #[doc = include_str!("docs/reflect.md")]
 pub use quelt_derive::Reflect;
 
+mod derived;
 pub mod encoding;
 mod error;
 #[cfg(feature = "json")]
@@ -114,6 +115,7 @@ pub mod reflect;
 pub mod text;
 pub mod unknown;
 
+pub use crate::derived::{Enumeration, Oneof, UnknownEnumValue};
 pub use crate::error::{DecodeError, DecodeErrorKind, EncodeError};
 pub use crate::message::Message;
 pub use crate::name::{Name, TYPE_URL_PREFIX};
@@ -159,6 +161,9 @@ macro_rules! reflect_serde {
         }
     };
 }
+
+#[doc(hidden)]
+pub use crate::derived::checks as __private;
 
 /// Includes the code that quelt-build generated into `OUT_DIR` for one protobuf package:
 /// `quelt::include_proto!("a.b")` in the module of package `a.b` (`_` for files without a

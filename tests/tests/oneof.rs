@@ -521,22 +521,25 @@ fn a_failed_merge_leaves_the_field_as_it_was() {
     }
 }
 
-/// The message lists a tag that no variant of its oneof owns: decoding it is a decode error,
-/// never a stop of the program.
+/// A tag that no variant of the oneof owns (a derived message refuses to list one, but a
+/// hand-written one may pass it on): decoding it is a decode error, never a stop of the program.
 #[test]
-fn a_listed_tag_that_no_variant_owns_is_a_decode_error() {
+fn a_tag_that_no_variant_owns_is_a_decode_error() {
     #[derive(Clone, PartialEq, quelt::Oneof)]
     enum Small {
         #[quelt(int32, tag = "1")]
         One(i32),
     }
-    #[derive(Clone, PartialEq, Message)]
-    struct Loose {
-        #[quelt(oneof = "Small", tags = "1, 9")]
-        small: Option<Small>,
-    }
 
-    let error = Loose::decode(&[0x48, 0x01][..]).unwrap_err();
+    let mut field = None;
+    let error = Small::merge(
+        &mut field,
+        9,
+        quelt::encoding::WireType::Varint,
+        &mut &[1u8][..],
+        Default::default(),
+    )
+    .unwrap_err();
     assert_eq!(
         error.kind(),
         &DecodeErrorKind::InvalidOneofTag {
@@ -544,12 +547,9 @@ fn a_listed_tag_that_no_variant_owns_is_a_decode_error() {
             tag: 9
         }
     );
-    assert_eq!(
-        error.to_string(),
-        "failed to decode message: Loose.small: invalid Small tag: 9"
-    );
+    assert!(field.is_none());
 
-    // The enum's own merge refuses the tag the same way and leaves the field alone.
+    // A field that holds an alternative is left alone.
     let mut field = Some(Small::One(4));
     let error = Small::merge(
         &mut field,

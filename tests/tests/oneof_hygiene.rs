@@ -39,7 +39,8 @@ mod shadowed {
         Tree(::std::collections::BTreeMap<i32, Inner>),
     }
 
-    /// No variants: the parameters of `merge` go unused.
+    /// No variants: the parameters of `merge` go unused. No message can hold it: a oneof
+    /// field lists at least one tag, and none of them would be a variant's.
     #[derive(Clone, PartialEq, ::quelt::Oneof)]
     pub enum Nothing {}
 
@@ -47,8 +48,6 @@ mod shadowed {
     pub struct Holder {
         #[quelt(oneof = "Choice", tags = "1, 2, 3, 5, 6, 7, 8, 9")]
         pub choice: Opt<Choice>,
-        #[quelt(oneof = "self::Nothing", tags = "4")]
-        pub nothing: Opt<Nothing>,
     }
 }
 
@@ -59,14 +58,13 @@ fn oneofs_compile_and_work_in_a_shadowing_module() {
 
     let m = Holder {
         choice: Some(Choice::Level(Level::High as i32)),
-        nothing: None,
     };
     let bytes = m.encode_to_vec();
     assert_eq!(bytes, [0x10, 1]);
     assert!(Holder::decode(bytes.as_slice()).unwrap() == m);
     assert_eq!(
         format!("{:?}", m),
-        "Holder { choice: Some(Level(High)), nothing: None }"
+        "Holder { choice: Some(Level(High)) }"
     );
     let inner = Inner { number: Some(1) };
     for choice in [
@@ -78,11 +76,18 @@ fn oneofs_compile_and_work_in_a_shadowing_module() {
     ] {
         let m = Holder {
             choice: Some(choice),
-            nothing: None,
-        };
+            };
         assert!(Holder::decode(m.encode_to_vec().as_slice()).unwrap() == m);
     }
-    assert!(Holder::decode(&[0x20, 0][..]).is_err());
+    let mut nothing = None;
+    let error = shadowed::Nothing::merge(
+        &mut nothing,
+        4,
+        quelt::encoding::WireType::Varint,
+        &mut &[0u8][..],
+        Default::default(),
+    );
+    assert!(error.is_err());
 }
 
 /// The generated methods' own type parameters do not clash with the user's names: a message

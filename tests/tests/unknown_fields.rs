@@ -117,18 +117,18 @@ pub enum Shape {
     Label(String),
 }
 
-/// A oneof field that routes only some of its enum's tags here: the others are unknown.
+/// A oneof field beside the unknown fields: its tags are its own, the others are kept.
 #[derive(Clone, PartialEq, Message)]
 pub struct Drawing {
-    #[quelt(oneof = "Shape", tags = "4")]
+    #[quelt(oneof = "Shape", tags = "4, 5")]
     pub shape: Option<Shape>,
     #[quelt(unknown_fields)]
     pub unknown: UnknownFields,
 }
 
 #[test]
-fn oneof_tags_that_the_field_does_not_list_are_kept() {
-    let input = [0x20, 0x03, 0x2a, 0x01, b'a'];
+fn tags_beside_a_oneof_field_are_kept() {
+    let input = [0x20, 0x03, 0x32, 0x01, b'a'];
     let drawing = Drawing::decode(&input[..]).unwrap();
     assert!(drawing.shape == Some(Shape::Side(3)));
     assert_eq!(drawing.unknown.as_bytes(), &input[2..]);

@@ -15,6 +15,7 @@ enum Record : uint8_t {
   kGroupClose = 6,
   kCopy = 7,
   kText = 8,
+  kSpan = 9,
 };
 
 class Reader {
@@ -78,6 +79,8 @@ Result<TokenStream> decode_tokens(std::string_view bytes) {
   Reader in(bytes);
   uint32_t next_id = 0;
   while (!in.done()) {
+    // Ids with the borrowed-span bit would read as spans; no real input comes near.
+    if (next_id >= kBorrowedSpan - 1) return Error("the item has too many tokens");
     QUELT_TRY_ASSIGN(const uint8_t tag, in.byte());
     switch (tag) {
       case kIdent: {
@@ -133,12 +136,25 @@ namespace {
 
 void encode_into(std::string &out, const TokenStream &stream);
 
-void encode_token(std::string &out, const TokenTree &t) {
-  if (t.id != kNoTokenId) {
+// The span that the new tokens written one by one take, as the last Span record set it.
+struct SpanState {
+  uint32_t current = kNoTokenId;
+
+  void set(std::string &out, uint32_t source) {
+    if (source == current) return;
+    current = source;
+    out += static_cast<char>(kSpan);
+    put_varint(out, source == kNoTokenId ? 0 : uint64_t{source} + 1);
+  }
+};
+
+void encode_token(std::string &out, const TokenTree &t, SpanState *spans = nullptr) {
+  if (t.is_copy()) {
     out += static_cast<char>(kCopy);
     put_varint(out, t.id);
     return;
   }
+  if (spans != nullptr) spans->set(out, t.span_source());
   switch (t.kind) {
     case TokenKind::Ident:
       out += static_cast<char>(kIdent);
@@ -170,7 +186,7 @@ void encode_into(std::string &out, const TokenStream &stream) {
 // A token the engine made with nothing copied inside, which can travel as text. A group
 // without delimiters has no spelling.
 bool is_new(const TokenTree &t) {
-  if (t.id != kNoTokenId) return false;
+  if (t.id != kNoTokenId) return false;  // copied, or with a borrowed span
   if (!t.is_group()) return true;
   if (t.delimiter == Delimiter::None) return false;
   for (const TokenTree &inner : t.contents()) {
@@ -220,7 +236,7 @@ void put_source(std::string &text, const TokenTree &t) {
   }
 }
 
-void encode_output_into(std::string &out, const TokenStream &stream) {
+void encode_output_into(std::string &out, const TokenStream &stream, SpanState &spans) {
   std::string text;
   const auto flush = [&] {
     if (text.empty()) return;
@@ -244,14 +260,15 @@ void encode_output_into(std::string &out, const TokenStream &stream) {
       continue;
     }
     flush();
-    if (t.is_group() && t.id == kNoTokenId) {
+    if (t.is_group() && !t.is_copy()) {
       // Engine groups are a few template levels deep, so this recursion stays shallow.
+      spans.set(out, t.span_source());
       out += static_cast<char>(kGroupOpen);
       out += static_cast<char>(t.delimiter);
-      encode_output_into(out, t.contents());
+      encode_output_into(out, t.contents(), spans);
       out += static_cast<char>(kGroupClose);
     } else {
-      encode_token(out, t);
+      encode_token(out, t, &spans);
     }
   }
   flush();
@@ -267,7 +284,8 @@ std::string encode_tokens(const TokenStream &stream) {
 
 std::string encode_output(const TokenStream &stream) {
   std::string out;
-  encode_output_into(out, stream);
+  SpanState spans;
+  encode_output_into(out, stream, spans);
   return out;
 }
 

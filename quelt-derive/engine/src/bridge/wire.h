@@ -13,6 +13,10 @@
 //   6 End of group
 //   7 Copy     varint id     (output only)
 //   8 Text     text          (output only: new tokens as source text, see encode_output)
+//   9 Span     varint        (output only: the span of the new Ident, Punct, Literal and Group
+//                             records that follow, until the next Span record: 0 is the call
+//                             site, n the span of input token n - 1. Text and Copy records keep
+//                             theirs)
 #pragma once
 
 #include <cstdint>

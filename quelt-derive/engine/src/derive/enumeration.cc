@@ -64,6 +64,15 @@ Result<TokenStream> try_enumeration(const TokenStream &input) {
                "  fn from(value: $ty) -> i32 { value as i32 }"
                "}",
                {{"impl_generics", g.impl_generics}, {"where_clause", g.where_clause}, {"ty", ty}}));
+  append(out, impl_item(decl, quote("::core::convert::TryFrom<i32>"),
+                        quote("type Error = ::quelt::UnknownEnumValue;"
+                              "fn try_from(value: i32) -> ::core::result::Result<$ty, "
+                              "::quelt::UnknownEnumValue> {"
+                              "  $name::from_i32(value).ok_or(::quelt::UnknownEnumValue(value))"
+                              "}",
+                              {{"ty", ty}, {"name", name}})));
+  // What a field's `enumeration = "..."` requires of the enum it names.
+  append(out, impl_item(decl, quote("::quelt::Enumeration"), {}));
   return out;
 }
 

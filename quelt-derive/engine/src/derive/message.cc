@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "derive/checks.h"
 #include "derive/derive.h"
 #include "derive/impl_item.h"
 #include "field/attrs.h"
@@ -64,6 +65,8 @@ struct Entry {
   TokenStream name;
   Field field;
   std::vector<uint32_t> tags;
+  const FieldDecl *decl;
+  std::string display_name;
 };
 
 // The struct field marked `unknown_fields`, which keeps what no other field takes.
@@ -115,7 +118,7 @@ Result<MessageFields> read_fields(const Declaration &decl) {
     if (Status counted = counter.advance(tags); !counted.ok()) {
       return refuse(std::move(counted).error());
     }
-    entries.push_back({{name}, std::move(field).value(), std::move(tags)});
+    entries.push_back({{name}, std::move(field).value(), std::move(tags), &decl_field, display_name});
   }
   return out;
 }
@@ -347,7 +350,15 @@ Result<TokenStream> try_message(const TokenStream &input) {
   }
   const Pieces pieces =
       field_pieces(fields, tag_order(field_tags), decl.fields.style == FieldsStyle::Named);
-  return message_items(decl, pieces, !fields.entries.empty());
+  std::vector<CheckedField> checked;
+  checked.reserve(fields.entries.size());
+  for (const Entry &e : fields.entries) {
+    checked.push_back({*e.decl, e.name, e.display_name, e.field});
+  }
+  // The checks go first: the compiler reports their errors before those in the impls.
+  TokenStream out = message_checks(decl, checked);
+  append(out, message_items(decl, pieces, !fields.entries.empty()));
+  return out;
 }
 
 }  // namespace quelt

@@ -2,6 +2,7 @@
 // an enum whose every variant holds one alternative. The message that holds the oneof calls the
 // three functions from its oneof field; every piece of code for one alternative comes from the
 // variant's `Field`.
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -135,6 +136,17 @@ Result<TokenStream> try_oneof(const TokenStream &input) {
                          "  match *self { $debug }"
                          "}",
                          {{"debug", a.debug}})));
+  // The tags, for the message that holds the oneof to compare with its `tags` list.
+  std::vector<uint32_t> sorted;
+  sorted.reserve(alternatives.size());
+  for (const Alternative &alt : alternatives) sorted.push_back(alt.tag);
+  std::sort(sorted.begin(), sorted.end());
+  std::vector<TokenStream> literals;
+  literals.reserve(sorted.size());
+  for (const uint32_t tag : sorted) literals.push_back(make_uint(tag, "u32"));
+  append(out, impl_item(decl, quote("::quelt::Oneof"),
+                        quote("const TAGS: &'static [u32] = &[$tags];",
+                              {{"tags", join(literals, ',')}})));
   return out;
 }
 

@@ -65,6 +65,12 @@ class Field {
   // The accessor methods of the field named `ident` (its name alone), if it has any.
   std::optional<TokenStream> methods(const TokenStream &ident) const;
 
+  // For the checks that report a mistake at the field rather than in the generated code:
+  // the Rust type that the field's code needs, `_` where any type fits (none: nothing to
+  // check), and the enum that an enumeration field or map value names.
+  std::optional<TokenStream> fitting_type() const;
+  const Path *enumeration() const;
+
  private:
   explicit Field(Kind kind) : kind_(std::move(kind)) {}
 

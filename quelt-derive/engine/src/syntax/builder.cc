@@ -116,6 +116,29 @@ void append(TokenStream &out, const TokenStream &more) {
 
 void append(TokenStream &out, TokenTree token) { out.push_back(std::move(token)); }
 
+namespace {
+
+void borrow_span_in(uint32_t source, TokenStream &stream) {
+  for (TokenTree &t : stream) {
+    if (t.is_copy()) continue;
+    t.borrow_span(source);
+    if (t.is_group()) {
+      // Engine groups are a few template levels deep, so this recursion stays shallow.
+      TokenStream contents = t.contents();
+      borrow_span_in(source, contents);
+      t.stream = Shared<TokenStream>::make(std::move(contents));
+    }
+  }
+}
+
+}  // namespace
+
+TokenStream at_span_of(const TokenTree &anchor, TokenStream stream) {
+  const uint32_t source = anchor.is_copy() ? anchor.id : anchor.span_source();
+  if (source != kNoTokenId) borrow_span_in(source, stream);
+  return stream;
+}
+
 TokenStream join(const std::vector<TokenStream> &parts, char separator) {
   TokenStream out;
   for (size_t i = 0; i < parts.size(); ++i) {

@@ -42,6 +42,12 @@ TokenStream make_uint(uint64_t value, std::string_view suffix);
 // Appends `more` to `out`.
 void append(TokenStream &out, const TokenStream &more);
 void append(TokenStream &out, TokenTree token);
+// `stream` with every new token in it (inside new groups too) taking the span of `anchor`, an
+// input token or a token that borrows one, so that the compiler reports an error in those
+// tokens at the anchor. Copied tokens keep their own spans; an anchor without a span of its own
+// leaves the stream as it is.
+TokenStream at_span_of(const TokenTree &anchor, TokenStream stream);
+
 // Joins streams with a separator punct (e.g. `|` or `,`), none after the last.
 TokenStream join(const std::vector<TokenStream> &parts, char separator);
 

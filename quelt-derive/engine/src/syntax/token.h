@@ -2,8 +2,9 @@
 //
 // Tokens that come from the compiler keep the id the bridge gave them, so that output tokens
 // copied from the input keep their source spans; tokens the engine makes have no id and get the
-// call-site span. A group's contents are shared, so copying a tree is cheap, and a group that
-// carries an id is an unchanged copy of an input group.
+// call-site span, or borrow the span of an input token (see `borrow_span`) so that the compiler
+// reports an error in them at that token. A group's contents are shared, so copying a tree is
+// cheap, and a group that carries an id is an unchanged copy of an input group.
 #pragma once
 
 #include <cstdint>
@@ -16,6 +17,9 @@
 namespace quelt {
 
 inline constexpr uint32_t kNoTokenId = UINT32_MAX;
+// Set in the id of a new token that only borrows the span of the input token with the rest of
+// the id. Input ids stay below it (the bridge refuses larger inputs).
+inline constexpr uint32_t kBorrowedSpan = 0x80000000U;
 
 enum class TokenKind : uint8_t { Ident, Punct, Literal, Group };
 enum class Delimiter : uint8_t { Parenthesis, Brace, Bracket, None };
@@ -48,6 +52,17 @@ struct TokenTree {
   bool is_word(std::string_view name) const { return is_ident() && !raw && text == name; }
   bool is_punct(char ch) const { return is_punct() && text.size() == 1 && text[0] == ch; }
   bool is_group(Delimiter d) const { return is_group() && delimiter == d; }
+
+  // A token copied from the input, as opposed to one the engine made.
+  bool is_copy() const { return (id & kBorrowedSpan) == 0; }
+  // The input token whose span a new token takes, or kNoTokenId for the call site.
+  uint32_t span_source() const {
+    return is_copy() || id == kNoTokenId ? kNoTokenId : id & ~kBorrowedSpan;
+  }
+  // Makes this new token take the span of input token `source` (kNoTokenId: the call site).
+  void borrow_span(uint32_t source) {
+    id = source == kNoTokenId ? kNoTokenId : source | kBorrowedSpan;
+  }
 
   // The identifier as written in source, `r#` included.
   std::string ident_source() const { return raw ? "r#" + text : text; }

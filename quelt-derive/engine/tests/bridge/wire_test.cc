@@ -7,6 +7,7 @@
 
 #include "derive/derive.h"
 #include "quelt/engine.h"
+#include "syntax/builder.h"
 #include "syntax/printer.h"
 #include "test_util.h"
 
@@ -54,10 +55,35 @@ TEST(Wire, OutputSpellsRunsOfNewTokensAsText) {
             std::string("\x07\x01\x08\x08new :: x\x05\x00\x07\x00\x06\x03\x01<\x07\x00", 22));
 }
 
-// Reads an output encoding as the Rust side does: Text through a lexer, Copy as the input token.
+TEST(Wire, NewTokensThatBorrowASpanFollowASpanRecord) {
+  Result<TokenStream> input = decode_tokens(encode_input("A (x y)"));
+  ASSERT_TRUE(input.ok());
+  // `p q` and an empty group take the spans of `A` (id 0) and `x` (id 2); `r s` and the joint
+  // `<`, written alone since a copy follows it, are at the call site again.
+  TokenStream out = at_span_of((*input)[0], quote("p q"));
+  append(out, at_span_of((*input)[1].contents()[0], quote("[]")));
+  append(out, quote("r s"));
+  append(out, TokenTree::punct('<', Spacing::Joint));
+  append(out, (*input)[0]);
+  EXPECT_EQ(encode_output(out), std::string("\x09\x01\x01\x01p\x01\x01q\x09\x03\x05\x02\x06"
+                                            "\x08\x03r s\x09\x00\x03\x01<\x07\x00",
+                                            25));
+  // A copied token keeps its own span, and an anchor without one changes nothing.
+  EXPECT_EQ(at_span_of((*input)[0], {(*input)[1]})[0].id, 1u);
+  EXPECT_EQ(at_span_of(TokenTree::ident("new"), quote("p"))[0].id, kNoTokenId);
+}
+
+// Reads an output encoding as the Rust side does: Text through a lexer, Copy as the input token,
+// and a new token written alone with the span that the last Span record set.
 TokenStream read_output(std::string_view bytes, const std::vector<TokenTree> &by_id) {
   std::vector<TokenStream> levels(1);
   std::vector<Delimiter> delimiters;
+  std::vector<uint32_t> group_spans;
+  uint32_t span = kNoTokenId;
+  const auto spanned = [&](TokenTree t) {
+    t.borrow_span(span);
+    return t;
+  };
   size_t pos = 0;
   const auto varint = [&] {
     uint64_t value = 0;
@@ -78,24 +104,29 @@ TokenStream read_output(std::string_view bytes, const std::vector<TokenTree> &by
     TokenStream &level = levels.back();
     switch (tag) {
       case 1:
-        level.push_back(TokenTree::ident(std::string(text())));
+        level.push_back(spanned(TokenTree::ident(std::string(text()))));
         break;
       case 2:
       case 3:
-        level.push_back(TokenTree::punct(text()[0], tag == 3 ? Spacing::Joint : Spacing::Alone));
+        level.push_back(
+            spanned(TokenTree::punct(text()[0], tag == 3 ? Spacing::Joint : Spacing::Alone)));
         break;
       case 4:
-        level.push_back(TokenTree::literal(std::string(text())));
+        level.push_back(spanned(TokenTree::literal(std::string(text()))));
         break;
       case 5:
         delimiters.push_back(static_cast<Delimiter>(bytes[pos++]));
+        group_spans.push_back(span);
         levels.emplace_back();
         break;
       case 6: {
         TokenStream inner = std::move(levels.back());
         levels.pop_back();
-        levels.back().push_back(TokenTree::group(delimiters.back(), std::move(inner)));
+        TokenTree group = TokenTree::group(delimiters.back(), std::move(inner));
+        group.borrow_span(group_spans.back());
+        levels.back().push_back(std::move(group));
         delimiters.pop_back();
+        group_spans.pop_back();
         break;
       }
       case 7:
@@ -104,6 +135,11 @@ TokenStream read_output(std::string_view bytes, const std::vector<TokenTree> &by
       case 8:
         for (TokenTree &t : testing::tokens(text())) level.push_back(std::move(t));
         break;
+      case 9: {
+        const uint64_t source = varint();
+        span = source == 0 ? kNoTokenId : static_cast<uint32_t>(source - 1);
+        break;
+      }
       default:
         ADD_FAILURE() << "unknown record " << int{tag};
         return {};
@@ -136,7 +172,7 @@ void expect_same(const TokenStream &a, const TokenStream &b) {
     }
     if (x.is_group()) {
       EXPECT_EQ(x.delimiter, y.delimiter);
-      if (x.id == kNoTokenId) expect_same(x.contents(), y.contents());
+      if (!x.is_copy()) expect_same(x.contents(), y.contents());
     }
   }
 }

@@ -28,6 +28,13 @@ TEST(Enumeration, GeneratesTheThreeItems) {
     }
     #[allow(deprecated)] impl ::core::default::Default for E { fn default() -> E { E::B } }
     #[allow(deprecated)] impl ::core::convert::From::<E> for i32 { fn from(value: E) -> i32 { value as i32 } }
+    #[allow(deprecated)] impl ::core::convert::TryFrom<i32> for E {
+      type Error = ::quelt::UnknownEnumValue;
+      fn try_from(value: i32) -> ::core::result::Result<E, ::quelt::UnknownEnumValue> {
+        E::from_i32(value).ok_or(::quelt::UnknownEnumValue(value))
+      }
+    }
+    #[allow(deprecated)] impl ::quelt::Enumeration for E {}
   )"));
 }
 

@@ -49,7 +49,7 @@ TEST(Oneof, FailuresInOrder) {
 // The two items for an enum `name`, around its arms.
 std::string oneof_items(const std::string &name, const std::string &encode,
                         const std::string &merge, const std::string &encoded_len,
-                        const std::string &debug) {
+                        const std::string &debug, const std::string &tags) {
   return R"(
     #[allow(deprecated)] impl )" +
          name + R"( {
@@ -90,6 +90,8 @@ std::string oneof_items(const std::string &name, const std::string &encode,
          debug + R"( }
       }
     }
+    #[allow(deprecated)] impl ::quelt::Oneof for )" +
+         name + R"( { const TAGS: &'static [u32] = &[)" + tags + R"(]; }
   )";
 }
 
@@ -146,7 +148,8 @@ TEST(Oneof, GeneratesTheTwoItems) {
         let wrapper = { fn ScalarWrapper<T>(v: T) -> T { v } ScalarWrapper(&*value) };
         f.debug_tuple(stringify!(Size)).field(&wrapper).finish()
       },
-    )")));
+    )",
+                                                               "1u32, 4u32")));
 }
 
 TEST(Oneof, DuplicateTagsStopTheDerivationWithTheirOwnMessage) {
@@ -202,7 +205,7 @@ TEST(Oneof, VariantFailuresOfTheKinds) {
 TEST(Oneof, AnEnumWithoutVariantsHasOnlyTheCatchAllArm) {
   const Result<TokenStream> out = try_oneof(testing::tokens("pub enum Never {}"));
   ASSERT_TRUE(out.ok()) << out.error().message();
-  EXPECT_EQ(print_tokens(*out), testing::canonical(oneof_items("Never", "", "", "", "")));
+  EXPECT_EQ(print_tokens(*out), testing::canonical(oneof_items("Never", "", "", "", "", "")));
 }
 
 TEST(Oneof, GenericsAppearInBothHeadersAndTheFieldType) {

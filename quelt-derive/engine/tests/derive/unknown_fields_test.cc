@@ -13,11 +13,17 @@ std::string derive(const std::string &source) {
   return testing::report(try_message(testing::tokens(source)));
 }
 
-// The items of the Message derive whose bodies are given: `$debug` holds the Debug statements.
+// The items of the Message derive whose bodies are given: `$debug` holds the Debug statements,
+// `checks` the type checks of the known fields.
 std::string message(const std::string &encode, const std::string &merge,
                     const std::string &encoded_len, const std::string &clear,
-                    const std::string &default_body, const std::string &debug) {
-  return "derived: " + testing::canonical(R"(
+                    const std::string &default_body, const std::string &debug,
+                    const std::string &checks = "") {
+  const std::string check_item =
+      checks.empty() ? ""
+                     : "const _: () = { #[allow(dead_code, deprecated)] fn check() { " + checks +
+                           " } };";
+  return "derived: " + testing::canonical(check_item + R"(
     #[allow(deprecated)] impl ::quelt::Message for S {
       #[allow(unused_variables)]
       fn encode_raw<QueltBuf>(&self, buf: &mut QueltBuf) where QueltBuf: ::quelt::bytes::BufMut { )" +
@@ -94,7 +100,8 @@ TEST(UnknownFields, AfterTheKnownFieldsInPositionalStructs) {
           "let builder = {"
           "  let wrapper = { fn ScalarWrapper<T>(v: T) -> T { v } ScalarWrapper(&self.1) };"
           "  builder.field(&wrapper)"
-          "};;"));
+          "};;",
+          "let _: &i32 = &::quelt::__private::field::<S>().1;"));
 }
 
 // The field takes no tag: the fields around it are numbered as if it were not there.

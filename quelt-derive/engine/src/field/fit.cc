@@ -1,0 +1,81 @@
+// What the checks beside a message's generated code ask of its fields: the Rust type that each
+// kind's code needs (derive/checks.cc compares the field's type with it, so a mistake is
+// reported at the field), and the enum that an enumeration names.
+#include <optional>
+
+#include "field/field.h"
+#include "syntax/builder.h"
+
+namespace quelt {
+namespace {
+
+namespace scalar = field::scalar;
+
+TokenStream option_of(const TokenStream &inner) {
+  return quote("::core::option::Option<$inner>", {{"inner", inner}});
+}
+
+TokenStream vec_of(const TokenStream &inner) {
+  return quote("::quelt::alloc::vec::Vec<$inner>", {{"inner", inner}});
+}
+
+std::optional<TokenStream> scalar_fit(const scalar::Field &f) {
+  switch (f.kind) {
+    case scalar::Kind::Plain:
+    case scalar::Kind::Required:
+      return f.ty.rust_type();
+    case scalar::Kind::Optional:
+      return option_of(f.ty.rust_type());
+    case scalar::Kind::Repeated:
+    case scalar::Kind::Packed:
+      return vec_of(f.ty.rust_type());
+  }
+  return std::nullopt;
+}
+
+// Any message type fits; only the container is fixed. A required field holds the message
+// itself, which has no container to check.
+std::optional<TokenStream> nested_fit(const field::nested::Record &f) {
+  switch (f.label) {
+    case Label::Optional:
+      return option_of(quote("_"));
+    case Label::Repeated:
+      return vec_of(quote("_"));
+    case Label::Required:
+      break;
+  }
+  return std::nullopt;
+}
+
+// The hash map's hasher is left open, as the runtime leaves it.
+TokenStream map_fit(const field::map::Field &f) {
+  const scalar::Ty *value = f.value_ty.scalar_ty();
+  const TokenStream value_type = value != nullptr ? value->rust_type() : quote("_");
+  return quote(f.map_ty == field::map::MapTy::HashMap ? "::$lib::collections::$Map<$K, $V, _>"
+                                                      : "::$lib::collections::$Map<$K, $V>",
+               {{"lib", f.map_ty.lib()},
+                {"Map", {make_ident(f.map_ty.type_name())}},
+                {"K", f.key_ty.rust_type()},
+                {"V", value_type}});
+}
+
+}  // namespace
+
+std::optional<TokenStream> Field::fitting_type() const {
+  if (const auto *f = std::get_if<scalar::Field>(&kind_)) return scalar_fit(*f);
+  if (const auto *f = std::get_if<field::message::Field>(&kind_)) return nested_fit(*f);
+  if (const auto *f = std::get_if<field::group::Field>(&kind_)) return nested_fit(*f);
+  if (const auto *f = std::get_if<field::map::Field>(&kind_)) return map_fit(*f);
+  const auto &f = std::get<field::oneof::Field>(kind_);
+  return option_of(f.ty.tokens);
+}
+
+const Path *Field::enumeration() const {
+  const scalar::Ty *ty = nullptr;
+  if (const auto *f = std::get_if<scalar::Field>(&kind_)) ty = &f->ty;
+  if (const auto *f = std::get_if<field::map::Field>(&kind_)) ty = f->value_ty.scalar_ty();
+  if (ty == nullptr || ty->kind() != scalar::Ty::Enumeration) return nullptr;
+  return &ty->enum_path();
+}
+
+}  // namespace quelt
