@@ -103,7 +103,10 @@ pub mod checks {
 
     impl Text {
         const fn new() -> Text {
-            Text { bytes: [0; 256], len: 0 }
+            Text {
+                bytes: [0; 256],
+                len: 0,
+            }
         }
 
         const fn push(mut self, s: &str) -> Text {

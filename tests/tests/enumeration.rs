@@ -39,6 +39,18 @@ fn is_valid_and_from_i32_cover_exactly_the_discriminants() {
 }
 
 #[test]
+fn try_from_refuses_an_unknown_value_with_the_value() {
+    use quelt::UnknownEnumValue;
+    assert_eq!(Priority::try_from(-1), Ok(Priority::Negative));
+    assert_eq!(Priority::try_from(i32::MAX), Ok(Priority::Max));
+    let error = Priority::try_from(7).unwrap_err();
+    assert_eq!(error, UnknownEnumValue(7));
+    assert_eq!(error.to_string(), "unknown enumeration value 7");
+    let boxed: Box<dyn std::error::Error> = Box::new(error);
+    assert_eq!(boxed.to_string(), "unknown enumeration value 7");
+}
+
+#[test]
 fn converts_into_its_wire_value() {
     assert_eq!(i32::from(Priority::Negative), -1);
     let wire: i32 = Priority::High.into();
@@ -76,6 +88,8 @@ fn generics_and_where_clauses_compile() {
     assert_eq!(Width::<4>::from_i32(1), Some(Width::<4>::Only));
     assert_eq!(Width::<4>::default(), Width::Only);
     assert_eq!(i32::from(Width::<2>::Only), 1);
+    assert_eq!(Width::<3>::try_from(1), Ok(Width::Only));
+    assert!(Width::<3>::try_from(0).is_err());
 }
 
 /// The derive must not depend on what the user's module imports.
@@ -100,5 +114,9 @@ fn generated_code_uses_absolute_paths() {
     assert_eq!(
         hostile_scope::Flag::from_i32(0),
         ::core::option::Option::Some(hostile_scope::Flag::Off)
+    );
+    assert_eq!(
+        hostile_scope::Flag::try_from(1),
+        Ok(hostile_scope::Flag::On)
     );
 }

@@ -62,10 +62,7 @@ fn oneofs_compile_and_work_in_a_shadowing_module() {
     let bytes = m.encode_to_vec();
     assert_eq!(bytes, [0x10, 1]);
     assert!(Holder::decode(bytes.as_slice()).unwrap() == m);
-    assert_eq!(
-        format!("{:?}", m),
-        "Holder { choice: Some(Level(High)) }"
-    );
+    assert_eq!(format!("{:?}", m), "Holder { choice: Some(Level(High)) }");
     let inner = Inner { number: Some(1) };
     for choice in [
         Choice::Message(inner.clone()),
@@ -76,7 +73,7 @@ fn oneofs_compile_and_work_in_a_shadowing_module() {
     ] {
         let m = Holder {
             choice: Some(choice),
-            };
+        };
         assert!(Holder::decode(m.encode_to_vec().as_slice()).unwrap() == m);
     }
     let mut nothing = None;

@@ -44,8 +44,7 @@ bool mentions(const TokenStream &stream, const std::set<std::string, std::less<>
 
 // `let _: &$fit = &field::<$Self>().$name;`: the compiler reports a field type that does not
 // fit at the field, and the fitting type, "expected due to this", at the attribute.
-TokenStream fit_check(const CheckedField &f, const TokenStream &self_ty,
-                      const TokenStream &fit) {
+TokenStream fit_check(const CheckedField &f, const TokenStream &self_ty, const TokenStream &fit) {
   const TokenTree &at_field = field_anchor(f.decl);
   TokenStream out = at_span_of(at_field, quote("let _:"));
   append(out, at_span_of(attribute_anchor(f.decl), quote("&$fit", {{"fit", fit}})));
@@ -95,9 +94,9 @@ TokenStream message_checks(const Declaration &decl, const std::vector<CheckedFie
       append(checks, fit_check(f, self_ty, *fit));
     }
     if (const Path *enumeration = f.field.enumeration()) {
-      append(checks, at_span_of(attribute_anchor(f.decl),
-                                quote("::quelt::__private::enumeration::<$ty>();",
-                                      {{"ty", enumeration->tokens}})));
+      append(checks,
+             at_span_of(attribute_anchor(f.decl), quote("::quelt::__private::enumeration::<$ty>();",
+                                                        {{"ty", enumeration->tokens}})));
     }
     if (const auto *oneof = std::get_if<field::oneof::Field>(&f.field.kind())) {
       append(checks,

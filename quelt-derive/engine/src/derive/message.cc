@@ -118,7 +118,8 @@ Result<MessageFields> read_fields(const Declaration &decl) {
     if (Status counted = counter.advance(tags); !counted.ok()) {
       return refuse(std::move(counted).error());
     }
-    entries.push_back({{name}, std::move(field).value(), std::move(tags), &decl_field, display_name});
+    entries.push_back(
+        {{name}, std::move(field).value(), std::move(tags), &decl_field, display_name});
   }
   return out;
 }

@@ -24,8 +24,8 @@ std::string checks_of(const std::string &source) {
 
 std::string check_item(const std::string &generics, const std::string &where,
                        const std::string &statements) {
-  return testing::canonical("const _: () = { #[allow(dead_code, deprecated)] fn check " +
-                            generics + " () " + where + " { " + statements + " } };");
+  return testing::canonical("const _: () = { #[allow(dead_code, deprecated)] fn check " + generics +
+                            " () " + where + " { " + statements + " } };");
 }
 
 TEST(MessageChecks, EachKindNamesTheTypeItsCodeNeeds) {
@@ -110,7 +110,8 @@ TEST(MessageChecks, TokensBorrowTheSpansOfTheFieldAndItsAttribute) {
     const FieldDecl &field = decl->fields.fields.front();
     const uint32_t attribute = field.attrs.front().body[1].id;
     const uint32_t at_field = field.name ? field.name->id : field.ty.front().id;
-    ASSERT_TRUE(field.name ? field.name->is_word(c.at_field) : field.ty.front().is_word(c.at_field));
+    ASSERT_TRUE(field.name ? field.name->is_word(c.at_field)
+                           : field.ty.front().is_word(c.at_field));
 
     const Result<TokenStream> out = try_message(*input);
     ASSERT_TRUE(out.ok()) << out.error().message();

@@ -20,9 +20,9 @@ std::string message(const std::string &encode, const std::string &merge,
                     const std::string &default_body, const std::string &debug,
                     const std::string &checks = "") {
   const std::string check_item =
-      checks.empty() ? ""
-                     : "const _: () = { #[allow(dead_code, deprecated)] fn check() { " + checks +
-                           " } };";
+      checks.empty()
+          ? ""
+          : "const _: () = { #[allow(dead_code, deprecated)] fn check() { " + checks + " } };";
   return "derived: " + testing::canonical(check_item + R"(
     #[allow(deprecated)] impl ::quelt::Message for S {
       #[allow(unused_variables)]
