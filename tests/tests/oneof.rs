@@ -531,39 +531,30 @@ fn a_tag_that_no_variant_owns_is_a_decode_error() {
         One(i32),
     }
 
-    let mut field = None;
-    let error = Small::merge(
-        &mut field,
-        9,
-        quelt::encoding::WireType::Varint,
-        &mut &[1u8][..],
-        Default::default(),
-    )
-    .unwrap_err();
-    assert_eq!(
-        error.kind(),
-        &DecodeErrorKind::InvalidOneofTag {
-            oneof: "Small",
-            tag: 9
-        }
-    );
-    assert!(field.is_none());
-
-    // A field that holds an alternative is left alone.
-    let mut field = Some(Small::One(4));
-    let error = Small::merge(
-        &mut field,
-        2,
-        quelt::encoding::WireType::Varint,
-        &mut &[1u8][..],
-        Default::default(),
-    )
-    .unwrap_err();
-    assert_eq!(
-        error.to_string(),
-        "failed to decode message: invalid Small tag: 2"
-    );
-    assert!(field == Some(Small::One(4)));
+    // Without an alternative or with one, the field is left as it was.
+    for (start, tag) in [(None, 9), (Some(Small::One(4)), 2)] {
+        let mut field = start.clone();
+        let error = Small::merge(
+            &mut field,
+            tag,
+            quelt::encoding::WireType::Varint,
+            &mut &[1u8][..],
+            Default::default(),
+        )
+        .unwrap_err();
+        assert_eq!(
+            error.kind(),
+            &DecodeErrorKind::InvalidOneofTag {
+                oneof: "Small",
+                tag
+            }
+        );
+        assert_eq!(
+            error.to_string(),
+            format!("failed to decode message: invalid Small tag: {tag}")
+        );
+        assert!(field == start);
+    }
 }
 
 #[test]
