@@ -23,7 +23,10 @@ fn conformance_protos() -> (Vec<PathBuf>, Vec<PathBuf>) {
 
 /// protoc's own `--descriptor_set_out` of `protos`, with `extra` flags.
 fn protoc_descriptor_set(protos: &[PathBuf], includes: &[PathBuf], extra: &[&str]) -> Vec<u8> {
-    let out = std::env::temp_dir().join(format!("quelt-names-{}.pb", std::process::id()));
+    // One file per call: the tests of this binary run at the same time, in one process.
+    static CALLS: std::sync::atomic::AtomicUsize = std::sync::atomic::AtomicUsize::new(0);
+    let call = CALLS.fetch_add(1, std::sync::atomic::Ordering::Relaxed);
+    let out = std::env::temp_dir().join(format!("quelt-names-{}-{call}.pb", std::process::id()));
     let mut command = Command::new(std::env::var_os("PROTOC").unwrap_or_else(|| "protoc".into()));
     command.arg(format!("--descriptor_set_out={}", out.display()));
     command.args(extra);
