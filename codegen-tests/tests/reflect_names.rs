@@ -1,7 +1,17 @@
-//! The descriptions that `json(true)` generated code carries, against protoc's own descriptors
-//! of the same schemas (the descriptor set embedded in the package): every message reachable
-//! from the conformance messages, with its fields' numbers, protobuf and JSON names, types,
-//! maps and oneofs, and every enumeration's values and aliases.
+//! The descriptions that `json(true)` generated code carries, and those of the conformance
+//! testee's hand-written declarations, against protoc's own descriptors of the same schemas (the
+//! descriptor set embedded in the package): every message reachable from the conformance
+//! messages, with its fields' numbers, protobuf and JSON names, types, maps and oneofs, and every
+//! enumeration's values and aliases.
+#![allow(dead_code, clippy::enum_variant_names)]
+
+#[path = "../../conformance/testee/src/proto2.rs"]
+mod declared_proto2;
+#[path = "../../conformance/testee/src/proto3.rs"]
+mod declared_proto3;
+/// The testee's declarations, as it compiles them without the feature `generated`.
+#[path = "../../conformance/testee/src/well_known.rs"]
+mod well_known;
 
 use std::collections::{BTreeMap, BTreeSet};
 
@@ -131,6 +141,14 @@ impl Protoc {
     }
 }
 
+fn conformance_protoc() -> Protoc {
+    Protoc::from_sets(&[
+        tm::proto3::FILE_DESCRIPTOR_SET,
+        tm::proto2::FILE_DESCRIPTOR_SET,
+        conformance::FILE_DESCRIPTOR_SET,
+    ])
+}
+
 #[test]
 fn golden_names_say_what_the_defaults_would_not() {
     use quelt_codegen_tests::golden_json_files::golden;
@@ -163,11 +181,7 @@ fn golden_names_say_what_the_defaults_would_not() {
 
 #[test]
 fn generated_descriptions_match_protocs_descriptors() {
-    let protoc = Protoc::from_sets(&[
-        tm::proto3::FILE_DESCRIPTOR_SET,
-        tm::proto2::FILE_DESCRIPTOR_SET,
-        conformance::FILE_DESCRIPTOR_SET,
-    ]);
+    let protoc = conformance_protoc();
     let mut seen = BTreeSet::new();
     for d in [
         tm::proto3::TestAllTypesProto3::DESCRIPTOR,
@@ -181,4 +195,16 @@ fn generated_descriptions_match_protocs_descriptors() {
     // The conformance messages reach the well-known types through quelt-types.
     assert!(seen.contains("google.protobuf.Struct"), "{seen:?}");
     assert!(seen.len() > 20, "{seen:?}");
+}
+
+#[test]
+fn the_testees_declarations_are_described_as_protoc_describes_the_schemas() {
+    let protoc = conformance_protoc();
+    let mut seen = BTreeSet::new();
+    protoc.check(declared_proto3::TestAllTypesProto3::DESCRIPTOR, &mut seen);
+    protoc.check(declared_proto2::TestAllTypesProto2::DESCRIPTOR, &mut seen);
+    assert!(
+        seen.contains("google.protobuf.Value") && seen.len() > 20,
+        "{seen:?}"
+    );
 }

@@ -7,6 +7,7 @@ fn main() {
         let sources = std::path::Path::new("../sources");
         quelt_build::Config::new()
             .unknown_fields(["."])
+            .json(true)
             .include_file("protos.rs")
             .compile_protos(
                 &[

@@ -391,28 +391,19 @@ pub mod test_all_types_proto3 {
     }
 
     /// An enum with aliases: a Rust enum holds one variant per value, so the other names
-    /// of 2 are constants.
-    #[derive(Clone, Copy, Debug, PartialEq, Eq, Hash, quelt::Enumeration)]
+    /// of 2 are constants, and the description lists them as aliases of the variant.
+    #[derive(Clone, Copy, Debug, PartialEq, Eq, Hash, quelt::Enumeration, quelt::Reflect)]
+    #[reflect(
+        package = "protobuf_test_messages.proto3",
+        name = "TestAllTypesProto3.AliasedEnum"
+    )]
     pub enum AliasedEnum {
+        #[reflect(name = "ALIAS_FOO")]
         AliasFoo = 0,
+        #[reflect(name = "ALIAS_BAR")]
         AliasBar = 1,
+        #[reflect(name = "ALIAS_BAZ", alias = "MOO", alias = "moo", alias = "bAz")]
         AliasBaz = 2,
-    }
-
-    /// Written by hand: the derive describes one name a variant, and this enum has four for 2.
-    impl quelt::reflect::ReflectEnum for AliasedEnum {
-        const DESCRIPTOR: &'static quelt::reflect::EnumDescriptor =
-            &quelt::reflect::EnumDescriptor::new(
-                "protobuf_test_messages.proto3.TestAllTypesProto3.AliasedEnum",
-                &[
-                    ("ALIAS_FOO", 0),
-                    ("ALIAS_BAR", 1),
-                    ("ALIAS_BAZ", 2),
-                    ("MOO", 2),
-                    ("moo", 2),
-                    ("bAz", 2),
-                ],
-            );
     }
 
     #[allow(non_upper_case_globals)]
