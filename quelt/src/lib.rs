@@ -5,8 +5,8 @@
 //! - [`Message`], the trait every protobuf message implements: encoding to a
 //!   [`BufMut`](bytes::BufMut), decoding from a [`Buf`](bytes::Buf), measuring and clearing.
 //!   Normally it is derived with `#[derive(quelt::Message)]`; it can also be written by hand.
-//!   The derives [`Message`](derive@Message), [`Enumeration`] and [`Oneof`] document every
-//!   `#[quelt(...)]` attribute.
+//!   The derives [`Message`](derive@Message), [`Enumeration`](derive@Enumeration) and
+//!   [`Oneof`](derive@Oneof) document every `#[quelt(...)]` attribute.
 //! - [`encoding`], the wire format: varints, keys, and one module per protobuf value type
 //!   (`encoding::int32`, `encoding::string`, `encoding::message`, `encoding::btree_map`, ...),
 //!   which is what derived code calls field by field.
