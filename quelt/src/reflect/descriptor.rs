@@ -132,6 +132,38 @@ impl FieldDescriptor {
         }
     }
 
+    /// A singular field without presence; derived code names its fields through these
+    /// constructors by cardinality, which keeps it short.
+    pub const fn implicit(n: u32, name: &'static str, json: &'static str, kind: Kind) -> Self {
+        Self::new(n, name, json, kind, Cardinality::Implicit)
+    }
+
+    /// A singular field with presence.
+    pub const fn optional(n: u32, name: &'static str, json: &'static str, kind: Kind) -> Self {
+        Self::new(n, name, json, kind, Cardinality::Optional)
+    }
+
+    /// A `required` field.
+    pub const fn required(n: u32, name: &'static str, json: &'static str, kind: Kind) -> Self {
+        Self::new(n, name, json, kind, Cardinality::Required)
+    }
+
+    /// A `repeated` field of `kind` elements.
+    pub const fn repeated(n: u32, name: &'static str, json: &'static str, kind: Kind) -> Self {
+        Self::new(n, name, json, kind, Cardinality::Repeated)
+    }
+
+    /// A map field from `key` to `value`.
+    pub const fn map(
+        n: u32,
+        name: &'static str,
+        json: &'static str,
+        key: Kind,
+        value: Kind,
+    ) -> Self {
+        Self::new(n, name, json, value, Cardinality::Map(key))
+    }
+
     /// Whether the field is `repeated` (maps are not).
     pub fn is_list(&self) -> bool {
         matches!(self.cardinality, Cardinality::Repeated)

@@ -33,14 +33,12 @@ TEST(Reflect, MessageDescriptionAndAccess) {
     #[allow(deprecated)] impl ::quelt::reflect::ReflectMessage for Msg {
       const DESCRIPTOR: &'static ::quelt::reflect::MessageDescriptor =
         &::quelt::reflect::MessageDescriptor::new("acme.v1.Outer.Msg", &[
-          ::quelt::reflect::FieldDescriptor::new(4u32, "FIELD_NAME7", "FIELDNAME7",
-            ::quelt::reflect::Kind::Sint32, ::quelt::reflect::Cardinality::Implicit),
-          ::quelt::reflect::FieldDescriptor::new(5u32, "items", "items",
-            ::quelt::reflect::Kind::Message(::quelt::reflect::message_of::<Vec<Item> >),
-            ::quelt::reflect::Cardinality::Repeated),
-          ::quelt::reflect::FieldDescriptor::new(6u32, "map", "m",
-            ::quelt::reflect::Kind::Enum(<Level as ::quelt::reflect::ReflectEnum>::DESCRIPTOR),
-            ::quelt::reflect::Cardinality::Map(::quelt::reflect::Kind::String)),
+          ::quelt::reflect::FieldDescriptor::implicit(4u32, "FIELD_NAME7", "FIELDNAME7",
+            ::quelt::reflect::Kind::Sint32),
+          ::quelt::reflect::FieldDescriptor::repeated(5u32, "items", "items",
+            ::quelt::reflect::Kind::Message(::quelt::reflect::message_of::<Vec<Item> >)),
+          ::quelt::reflect::FieldDescriptor::map(6u32, "map", "m", ::quelt::reflect::Kind::String,
+            ::quelt::reflect::Kind::Enum(<Level as ::quelt::reflect::ReflectEnum>::DESCRIPTOR)),
         ], &[
           ::quelt::reflect::OneofDescriptor::new("which",
             <Pick as ::quelt::reflect::ReflectOneof>::FIELDS),
@@ -82,11 +80,10 @@ TEST(Reflect, GenericsReachEveryImplAndTheSerdeHeader) {
     where T: Other {
       const DESCRIPTOR: &'static ::quelt::reflect::MessageDescriptor =
         &::quelt::reflect::MessageDescriptor::new("W", &[
-          ::quelt::reflect::FieldDescriptor::new(1u32, "m", "m",
-            ::quelt::reflect::Kind::Message(::quelt::reflect::message_of::<Option<T> >),
-            ::quelt::reflect::Cardinality::Optional),
-          ::quelt::reflect::FieldDescriptor::new(2u32, "b", "b",
-            ::quelt::reflect::Kind::Bytes, ::quelt::reflect::Cardinality::Implicit),
+          ::quelt::reflect::FieldDescriptor::optional(1u32, "m", "m",
+            ::quelt::reflect::Kind::Message(::quelt::reflect::message_of::<Option<T> >)),
+          ::quelt::reflect::FieldDescriptor::implicit(2u32, "b", "b",
+            ::quelt::reflect::Kind::Bytes),
         ], &[]);
     }
     #[allow(deprecated)] impl<'a, T: Bound> ::quelt::reflect::Reflect for W<'a, T> where T: Other {
@@ -118,11 +115,10 @@ TEST(Reflect, OneofAndEnumerationDescriptions) {
             derived(R"rs(
     #[allow(deprecated)] impl ::quelt::reflect::ReflectOneof for Pick {
       const FIELDS: &'static [::quelt::reflect::FieldDescriptor] = &[
-        ::quelt::reflect::FieldDescriptor::new(9u32, "plain_text", "txt",
-          ::quelt::reflect::Kind::String, ::quelt::reflect::Cardinality::Optional),
-        ::quelt::reflect::FieldDescriptor::new(10u32, "grp", "grp",
-          ::quelt::reflect::Kind::Group(::quelt::reflect::message_of::<Box<G> >),
-          ::quelt::reflect::Cardinality::Optional),
+        ::quelt::reflect::FieldDescriptor::optional(9u32, "plain_text", "txt",
+          ::quelt::reflect::Kind::String),
+        ::quelt::reflect::FieldDescriptor::optional(10u32, "grp", "grp",
+          ::quelt::reflect::Kind::Group(::quelt::reflect::message_of::<Box<G> >)),
       ];
       fn member(&self) -> (usize, ::quelt::reflect::FieldRef<'_>) {
         match *self {

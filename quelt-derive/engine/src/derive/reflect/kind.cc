@@ -28,35 +28,31 @@ TokenStream message_kind(std::string_view variant, const TokenStream &ty) {
                {{"variant", {make_ident(variant)}}, {"ty", ty}});
 }
 
-TokenStream cardinality(std::string_view name) {
-  return quote("::quelt::reflect::Cardinality::$name", {{"name", {make_ident(name)}}});
-}
-
-TokenStream label_cardinality(Label label) {
+std::string_view label_constructor(Label label) {
   switch (label) {
     case Label::Optional:
-      return cardinality("Optional");
+      break;
     case Label::Required:
-      return cardinality("Required");
+      return "required";
     case Label::Repeated:
-      return cardinality("Repeated");
+      return "repeated";
   }
-  return cardinality("Optional");
+  return "optional";
 }
 
-TokenStream scalar_cardinality(scalar::Kind kind) {
+std::string_view scalar_constructor(scalar::Kind kind) {
   switch (kind) {
     case scalar::Kind::Plain:
-      return cardinality("Implicit");
+      break;
     case scalar::Kind::Optional:
-      return cardinality("Optional");
+      return "optional";
     case scalar::Kind::Required:
-      return cardinality("Required");
+      return "required";
     case scalar::Kind::Repeated:
     case scalar::Kind::Packed:
-      return cardinality("Repeated");
+      return "repeated";
   }
-  return cardinality("Implicit");
+  return "implicit";
 }
 
 }  // namespace
@@ -64,20 +60,20 @@ TokenStream scalar_cardinality(scalar::Kind kind) {
 Described describe(const Field &field, const TokenStream &ty, bool member) {
   Described d;
   if (const auto *s = std::get_if<field::scalar::Field>(&field.kind())) {
-    d = {scalar_kind(s->ty), scalar_cardinality(s->kind)};
+    d = {scalar_constructor(s->kind), scalar_kind(s->ty)};
   } else if (const auto *m = std::get_if<field::message::Field>(&field.kind())) {
-    d = {message_kind("Message", ty), label_cardinality(m->label)};
+    d = {label_constructor(m->label), message_kind("Message", ty)};
   } else if (const auto *g = std::get_if<field::group::Field>(&field.kind())) {
-    d = {message_kind("Group", ty), label_cardinality(g->label)};
+    d = {label_constructor(g->label), message_kind("Group", ty)};
   } else if (const auto *map = std::get_if<field::map::Field>(&field.kind())) {
     const scalar::Ty *value = map->value_ty.scalar_ty();
-    d = {value != nullptr ? scalar_kind(*value) : message_kind("Message", ty),
-         quote("::quelt::reflect::Cardinality::Map($key)", {{"key", scalar_kind(map->key_ty)}})};
+    d = {"map", quote("$key, $value", {{"key", scalar_kind(map->key_ty)},
+                                       {"value", value != nullptr ? scalar_kind(*value)
+                                                                  : message_kind("Message", ty)}})};
+    return d;
   }
   // A selected member is present, an unselected one absent; a map stays a map.
-  if (member && std::get_if<field::map::Field>(&field.kind()) == nullptr) {
-    d.cardinality = cardinality("Optional");
-  }
+  if (member) d.constructor = "optional";
   return d;
 }
 

@@ -31,7 +31,7 @@ Result<TokenStream> full_name(const Declaration &decl) {
   return TokenStream{make_string_lit(full)};
 }
 
-// `::quelt::reflect::FieldDescriptor::new(...)` for a field or member named `rust_name`.
+// `::quelt::reflect::FieldDescriptor::implicit(...)` (or another cardinality) for a field or member named `rust_name`.
 Result<TokenStream> field_descriptor(const Field &field, const FieldDecl &decl_field,
                                      const std::string &rust_name, const std::string &where,
                                      bool member) {
@@ -39,13 +39,12 @@ Result<TokenStream> field_descriptor(const Field &field, const FieldDecl &decl_f
   const std::string name = names.name ? *names.name : rust_name;
   const std::string json = names.json_name ? *names.json_name : reflect::json_name(name);
   const reflect::Described d = reflect::describe(field, decl_field.ty, member);
-  return quote(
-      "::quelt::reflect::FieldDescriptor::new($number, $name, $json, $kind, $cardinality),",
-      {{"number", make_uint(field.tags().front(), "u32")},
-       {"name", {make_string_lit(name)}},
-       {"json", {make_string_lit(json)}},
-       {"kind", d.kind},
-       {"cardinality", d.cardinality}});
+  return quote("::quelt::reflect::FieldDescriptor::$constructor($number, $name, $json, $kinds),",
+               {{"constructor", {make_ident(d.constructor)}},
+                {"number", make_uint(field.tags().front(), "u32")},
+                {"name", {make_string_lit(name)}},
+                {"json", {make_string_lit(json)}},
+                {"kinds", d.kinds}});
 }
 
 // `[$generics] [$Type $args] [$predicates]`: the impl's header for the serde macro, which adds
