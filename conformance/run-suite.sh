@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs Google's conformance suite against quelt's testee, with --enforce_recommended and no
-# failure list: any failing test fails the run. The runner is built into build/conformance/
-# once per version of its sources. Prints the runner's summary lines; the full log is
+# failure list: any failing test fails the run, and so does any skipped binary or JSON test.
+# The runner is built into build/conformance/ once per version of its sources. Prints the runner's summary lines; the full log is
 # build/conformance/run.log.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -26,6 +26,12 @@ run_testee() {
   (cd "$runner" && ./conformance_test_runner --enforce_recommended "$testee") >"$runner/run.log" 2>&1 ||
     status=$?
   grep "CONFORMANCE SUITE" "$runner/run.log" | tee "$runner/summary" || true
+  # The first summary is the binary and JSON suite's, which must skip nothing; the second, the
+  # text format's, may skip what the testee does not answer yet.
+  if ! head -n 1 "$runner/summary" | grep -q "PASSED: [0-9]* successes, 0 skipped"; then
+    echo "conformance: the binary and JSON suite skipped or failed tests" >&2
+    status=1
+  fi
   if [ "$status" -ne 0 ] || grep -q "CONFORMANCE SUITE FAILED" "$runner/run.log"; then
     echo "conformance: failed (full log in $runner/run.log)" >&2
     if [ -s "$runner/failing_tests.txt" ]; then
