@@ -20,6 +20,7 @@
 
 mod base64;
 mod error;
+mod extension;
 mod field_mask;
 mod number;
 mod parse;

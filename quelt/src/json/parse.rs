@@ -10,6 +10,7 @@ use serde::de::{
     self, DeserializeSeed, Deserializer, Error as _, IgnoredAny, MapAccess, SeqAccess, Visitor,
 };
 
+use super::extension::{self, ExtensionSeed};
 use super::number::{self, NumberError};
 use super::well_known::{self, WellKnown};
 use super::{base64, field_mask, time, Options};
@@ -64,6 +65,10 @@ impl<'a> Context<'a> {
     }
 
     /// Enters a nested level: the top-level message and up to 100 levels inside it.
+    pub(crate) fn options(&self) -> &'a Options<'a> {
+        self.options
+    }
+
     fn enter<E: de::Error>(&mut self) -> Result<(), E> {
         if self.depth > RECURSION_LIMIT {
             return Err(E::custom(format!(
@@ -224,6 +229,23 @@ impl Fields {
                 return value.skip();
             }
             Key::Type => return Err(A::Error::custom("unexpected `@type`")),
+            Key::Unknown(name) if name.starts_with('[') => {
+                let Some(field) = extension::find(context.options, message, &name) else {
+                    return Err(A::Error::custom(format!(
+                        "unknown extension `{name}` of {}",
+                        self.descriptor.full_name
+                    )));
+                };
+                let seed = ExtensionSeed {
+                    context: &mut *context,
+                    message,
+                    field,
+                };
+                return value.read(seed).map(|_| ()).map_err(|error| {
+                    context.trail.push(Step::Key(name));
+                    error
+                });
+            }
             Key::Unknown(name) => {
                 return Err(A::Error::custom(format!(
                     "unknown field `{name}` in {}",
@@ -382,10 +404,20 @@ impl<'de> Visitor<'de> for FieldSeed<'_, '_> {
 
 /// One value of kind `kind` into `slot`; `false` if it was an enumeration name that is not
 /// known and unknown names are skipped.
-struct ValueSeed<'c, 'a> {
+pub(crate) struct ValueSeed<'c, 'a> {
     context: &'c mut Context<'a>,
     slot: SlotMut<'c>,
     kind: Kind,
+}
+
+impl<'c, 'a> ValueSeed<'c, 'a> {
+    pub(crate) fn new(context: &'c mut Context<'a>, slot: SlotMut<'c>, kind: Kind) -> Self {
+        ValueSeed {
+            context,
+            slot,
+            kind,
+        }
+    }
 }
 
 impl<'de> DeserializeSeed<'de> for ValueSeed<'_, '_> {

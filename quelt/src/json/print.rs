@@ -4,7 +4,7 @@ use serde::ser::{Error as _, SerializeMap, SerializeSeq};
 use serde::{Serialize, Serializer};
 
 use super::well_known::{self, WellKnown};
-use super::{base64, field_mask, time, Options};
+use super::{base64, extension, field_mask, time, Options};
 use crate::reflect::{Cardinality, FieldRef, Kind, List, Map, Reflect, Value};
 
 /// A message to be printed with `options`.
@@ -103,7 +103,7 @@ impl<'a> MessageOut<'a> {
                 }
             }
         }
-        Ok(())
+        extension::print(options, self.message, map)
     }
 
     fn well_known<S: Serializer>(&self, kind: WellKnown, serializer: S) -> Result<S::Ok, S::Error> {
@@ -198,7 +198,7 @@ impl<'a> MessageOut<'a> {
 }
 
 /// One value of a field of type `kind`.
-struct ValueOut<'a> {
+pub(crate) struct ValueOut<'a> {
     options: &'a Options<'a>,
     kind: Kind,
     value: Value<'a>,
@@ -214,6 +214,16 @@ fn float<S: Serializer>(value: f64, serializer: S, single: bool) -> Result<S::Ok
         serializer.serialize_f32(value as f32)
     } else {
         serializer.serialize_f64(value)
+    }
+}
+
+impl<'a> ValueOut<'a> {
+    pub(crate) fn new(options: &'a Options<'a>, kind: Kind, value: Value<'a>) -> Self {
+        ValueOut {
+            options,
+            kind,
+            value,
+        }
     }
 }
 
