@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Runs Google's conformance suite against quelt's testee, with --enforce_recommended and no
 # failure list: any failing test fails the run, and so does any skipped binary or JSON test.
-# The runner is built into build/conformance/ once per version of its sources. Prints the runner's summary lines; the full log is
-# build/conformance/run.log.
+# The runner is built into build/conformance/ once per version of its sources. Prints the
+# runner's summary lines; the full log is build/conformance/run.log.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
