@@ -133,10 +133,10 @@ fn descriptions_carry_default_and_overridden_names() {
             "7 required_inner requiredInner Message(Inner) Required",
             "8 recursive recursive Message(acme.v1.Outer) Optional",
             "9 inners inners Message(Inner) Repeated",
+            "24 shared shared Bytes Implicit",
             "30 group group Group(Inner) Optional",
             "31 level_map levelMap Enum(acme.v1.Outer.Level) Map(String)",
             "32 message_map messageMap Message(Inner) Map(Bool)",
-            "24 shared shared Bytes Implicit",
             "20 oneof_text TEXT String Optional in kind",
             "21 level level Enum(acme.v1.Outer.Level) Optional in kind",
             "22 boxed boxed Message(Inner) Optional in kind",
@@ -192,7 +192,7 @@ fn derived_access_sets_and_reads_every_shape() {
         panic!()
     };
     set(inners.push().message().unwrap(), "number", Value::I32(3));
-    let FieldMut::Map(levels) = m.field_mut(10) else {
+    let FieldMut::Map(levels) = m.field_mut(11) else {
         panic!()
     };
     levels
@@ -200,7 +200,7 @@ fn derived_access_sets_and_reads_every_shape() {
         .unwrap()
         .set(Value::I32(7))
         .unwrap();
-    let FieldMut::Map(messages) = m.field_mut(11) else {
+    let FieldMut::Map(messages) = m.field_mut(12) else {
         panic!()
     };
     set(
@@ -240,7 +240,7 @@ fn derived_access_sets_and_reads_every_shape() {
     assert_eq!(read[2], "Value(Some(Bytes([])))");
     assert_eq!(read[4], "List([])");
     assert_eq!(read[5], "Value(None)");
-    assert_eq!(read[10], r#"Map({String("k"): I32(7)})"#);
+    assert_eq!(read[11], r#"Map({String("k"): I32(7)})"#);
     assert_eq!(
         read[13..],
         [

@@ -235,32 +235,60 @@ pub fn pass<L: Library + 'static>(data: &Dataset, measure: &str) -> Box<dyn FnMu
 /// `JsonStringToMessage` in bench/cpp's `libprotobuf_json_bench`.
 pub const JSON_MEASURES: [&str; 2] = ["json_print", "json_parse"];
 
+/// The text-format measures (`benches/text.rs`), against libprotobuf's `TextFormat::Printer`
+/// and `TextFormat::Parser` in bench/cpp's `libprotobuf_text_bench`.
+pub const TEXT_MEASURES: [&str; 2] = ["text_print", "text_parse"];
+
 /// One pass of a JSON measure over `data` with quelt's default options: printing each message
 /// to a new string, parsing each message's JSON (as quelt prints it) into a new message.
 pub fn json_pass<M>(data: &Dataset, measure: &str) -> Box<dyn FnMut(&Dataset)>
 where
     M: quelt::Message + quelt::Reflect + Default,
 {
+    let print = |m: &M| quelt::json::to_string(m).unwrap();
+    let parse = |text: &str| quelt::json::from_str::<M>(text).unwrap();
+    format_pass(data, measure.strip_prefix("json_"), print, parse)
+}
+
+/// One pass of a text-format measure over `data`, as [`json_pass`] does for JSON.
+pub fn text_pass<M>(data: &Dataset, measure: &str) -> Box<dyn FnMut(&Dataset)>
+where
+    M: quelt::Message + quelt::Reflect + Default,
+{
+    let parse = |text: &str| quelt::text::from_str::<M>(text).unwrap();
+    format_pass(
+        data,
+        measure.strip_prefix("text_"),
+        quelt::text::to_string::<M>,
+        parse,
+    )
+}
+
+/// Printing each message of `data` to a new string (`print`), or parsing each message's
+/// printed form into a new message (`parse`).
+fn format_pass<M: quelt::Message + Default + 'static>(
+    data: &Dataset,
+    measure: Option<&str>,
+    print: impl Fn(&M) -> String + 'static,
+    parse: impl Fn(&str) -> M + 'static,
+) -> Box<dyn FnMut(&Dataset)> {
     let messages: Vec<M> = data
         .payloads
         .iter()
         .map(|p| M::decode(p.as_slice()).unwrap())
         .collect();
-    let texts: Vec<String> = messages
-        .iter()
-        .map(|m| quelt::json::to_string(m).unwrap())
-        .collect();
+    let texts: Vec<String> = messages.iter().map(&print).collect();
     match measure {
-        "json_print" => Box::new(move |_| {
+        Some("print") => Box::new(move |_| {
             for m in &messages {
-                black_box(&quelt::json::to_string(black_box(m)).unwrap());
+                black_box(&print(black_box(m)));
             }
         }),
-        "json_parse" => Box::new(move |_| {
+        Some("parse") => Box::new(move |_| {
             for text in &texts {
-                black_box(&quelt::json::from_str::<M>(black_box(text)).unwrap());
+                black_box(&parse(black_box(text)));
             }
         }),
-        other => panic!("unknown measure {other}"),
+        other => panic!("unknown measure {other:?}"),
     }
 }

@@ -183,7 +183,7 @@ impl FieldDescriptor {
 pub struct OneofDescriptor {
     /// The protobuf name of the oneof.
     pub name: &'static str,
-    /// The members, in declaration order.
+    /// The members; the derive lists them in number order.
     pub fields: &'static [FieldDescriptor],
 }
 
@@ -196,7 +196,7 @@ impl OneofDescriptor {
 
 /// A message type: its full name and fields.
 ///
-/// A field is addressed by its index: first the message's own fields in declaration order,
+/// A field is addressed by its index: first the message's own fields in the order of `fields`,
 /// then the members of each oneof in turn. [`Reflect::field`](crate::reflect::Reflect::field)
 /// and [`field_mut`](crate::reflect::Reflect::field_mut) take the same index.
 ///
@@ -207,7 +207,8 @@ pub struct MessageDescriptor {
     /// The full protobuf name, package included (`google.protobuf.Timestamp`,
     /// `acme.Outer.Inner`).
     pub full_name: &'static str,
-    /// The fields that are not in a oneof, in declaration order.
+    /// The fields that are not in a oneof; the derive lists them in number order, the order
+    /// in which the formats write them.
     pub fields: &'static [FieldDescriptor],
     /// The oneofs, in declaration order.
     pub oneofs: &'static [OneofDescriptor],

@@ -301,7 +301,7 @@ pub fn get_mut<F: Field>(field: &mut F) -> FieldMut<'_> {
 /// A oneof enum: what `#[derive(quelt::Reflect)]` writes for an `Oneof` enum. Its members are
 /// addressed by their index in [`FIELDS`](ReflectOneof::FIELDS).
 pub trait ReflectOneof: Sized + 'static {
-    /// The members, in declaration order.
+    /// The members; the derive lists them in number order.
     const FIELDS: &'static [FieldDescriptor];
     /// The selected member's index and value.
     fn member(&self) -> (usize, FieldRef<'_>);

@@ -1,13 +1,12 @@
 //! String and bytes literals: the C escapes libprotobuf writes, and every escape it reads.
 
-use alloc::string::String;
 use alloc::vec::Vec;
 
 /// Appends `bytes` as a double-quoted literal, escaped as libprotobuf's `CEscape` does: the
 /// named escapes for newline, carriage return, tab, quotes and backslash, three octal digits
 /// for every other byte outside printable ASCII (UTF-8 included, as protoc prints it).
-pub(crate) fn write_quoted(out: &mut String, bytes: &[u8]) {
-    out.push('"');
+pub(crate) fn write_quoted(out: &mut Vec<u8>, bytes: &[u8]) {
+    out.push(b'"');
     let mut rest = bytes;
     while !rest.is_empty() {
         // Runs that need no escape are copied whole.
@@ -16,28 +15,30 @@ pub(crate) fn write_quoted(out: &mut String, bytes: &[u8]) {
             .position(|&b| needs_escape(b))
             .unwrap_or(rest.len());
         if plain > 0 {
-            out.push_str(core::str::from_utf8(&rest[..plain]).unwrap_or_default());
+            out.extend_from_slice(&rest[..plain]);
             rest = &rest[plain..];
             continue;
         }
         let b = rest[0];
         rest = &rest[1..];
         match b {
-            b'\n' => out.push_str("\\n"),
-            b'\r' => out.push_str("\\r"),
-            b'\t' => out.push_str("\\t"),
-            b'"' => out.push_str("\\\""),
-            b'\'' => out.push_str("\\'"),
-            b'\\' => out.push_str("\\\\"),
+            b'\n' => out.extend_from_slice(b"\\n"),
+            b'\r' => out.extend_from_slice(b"\\r"),
+            b'\t' => out.extend_from_slice(b"\\t"),
+            b'"' => out.extend_from_slice(b"\\\""),
+            b'\'' => out.extend_from_slice(b"\\'"),
+            b'\\' => out.extend_from_slice(b"\\\\"),
             _ => {
-                out.push('\\');
-                out.push((b'0' + (b >> 6)) as char);
-                out.push((b'0' + ((b >> 3) & 7)) as char);
-                out.push((b'0' + (b & 7)) as char);
+                out.extend_from_slice(&[
+                    b'\\',
+                    b'0' + (b >> 6),
+                    b'0' + ((b >> 3) & 7),
+                    b'0' + (b & 7),
+                ]);
             }
         }
     }
-    out.push('"');
+    out.push(b'"');
 }
 
 fn needs_escape(b: u8) -> bool {
@@ -153,9 +154,9 @@ mod tests {
 
     #[test]
     fn writes_c_escapes() {
-        let mut out = String::new();
+        let mut out = Vec::new();
         write_quoted(&mut out, b"a\n\r\t\"'\\\x00\x7f\xc3\xa9 ~");
-        assert_eq!(out, r#""a\n\r\t\"\'\\\000\177\303\251 ~""#);
+        assert_eq!(out, br#""a\n\r\t\"\'\\\000\177\303\251 ~""#);
     }
 
     #[test]

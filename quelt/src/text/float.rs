@@ -3,11 +3,11 @@
 //! when that reads back, else `%.17g`; `%.6g` or `%.9g` for a float), so `100`, `0.0001`,
 //! `1e-05` and `1e+15` look as they do in libprotobuf's output.
 
-use alloc::string::String;
+use alloc::vec::Vec;
 use core::fmt::Write;
 
 /// Appends a double: `inf`, `-inf`, `nan`, or its shortest round-trip digits.
-pub(crate) fn write_f64(out: &mut String, value: f64) {
+pub(crate) fn write_f64(out: &mut Vec<u8>, value: f64) {
     if !value.is_finite() {
         return write_non_finite(out, value.is_nan(), value.is_sign_negative());
     }
@@ -17,7 +17,7 @@ pub(crate) fn write_f64(out: &mut String, value: f64) {
 }
 
 /// Appends a float the same way, with a float's precisions.
-pub(crate) fn write_f32(out: &mut String, value: f32) {
+pub(crate) fn write_f32(out: &mut Vec<u8>, value: f32) {
     if !value.is_finite() {
         return write_non_finite(out, value.is_nan(), value.is_sign_negative());
     }
@@ -51,17 +51,17 @@ impl Write for Scratch {
     }
 }
 
-fn write_non_finite(out: &mut String, nan: bool, negative: bool) {
-    out.push_str(match (nan, negative) {
-        (true, _) => "nan",
-        (false, false) => "inf",
-        (false, true) => "-inf",
+fn write_non_finite(out: &mut Vec<u8>, nan: bool, negative: bool) {
+    out.extend_from_slice(match (nan, negative) {
+        (true, _) => b"nan",
+        (false, false) => b"inf",
+        (false, true) => b"-inf",
     });
 }
 
 /// Lays out Rust's shortest scientific form (`-1.2345e-7`) as `%g` with the precision that
 /// libprotobuf would have used for as many digits.
-fn write_g(out: &mut String, scientific: &str, short: usize, long: usize) {
+fn write_g(out: &mut Vec<u8>, scientific: &str, short: usize, long: usize) {
     let (mantissa, exponent) = scientific.split_once('e').unwrap_or((scientific, "0"));
     let exponent: i32 = exponent.parse().unwrap_or(0);
     let (negative, mantissa) = match mantissa.strip_prefix('-') {
@@ -84,37 +84,37 @@ fn write_g(out: &mut String, scientific: &str, short: usize, long: usize) {
     let precision = if digits.len() <= short { short } else { long } as i32;
 
     if negative {
-        out.push('-');
+        out.push(b'-');
     }
     if exponent < -4 || exponent >= precision {
-        out.push_str(&digits[..1]);
+        out.extend_from_slice(&digits.as_bytes()[..1]);
         if digits.len() > 1 {
-            out.push('.');
-            out.push_str(&digits[1..]);
+            out.push(b'.');
+            out.extend_from_slice(&digits.as_bytes()[1..]);
         }
-        let _ = write!(
-            out,
-            "e{}{:02}",
-            if exponent < 0 { '-' } else { '+' },
-            exponent.abs()
-        );
+        out.extend_from_slice(if exponent < 0 { b"e-" } else { b"e+" });
+        let magnitude = exponent.unsigned_abs();
+        if magnitude < 10 {
+            out.push(b'0');
+        }
+        super::out::push_u64(out, u64::from(magnitude));
     } else if exponent < 0 {
-        out.push_str("0.");
+        out.extend_from_slice(b"0.");
         for _ in 0..(-exponent - 1) {
-            out.push('0');
+            out.push(b'0');
         }
-        out.push_str(digits);
+        out.extend_from_slice(digits.as_bytes());
     } else {
         let whole = exponent as usize + 1;
         if digits.len() <= whole {
-            out.push_str(digits);
+            out.extend_from_slice(digits.as_bytes());
             for _ in digits.len()..whole {
-                out.push('0');
+                out.push(b'0');
             }
         } else {
-            out.push_str(&digits[..whole]);
-            out.push('.');
-            out.push_str(&digits[whole..]);
+            out.extend_from_slice(&digits.as_bytes()[..whole]);
+            out.push(b'.');
+            out.extend_from_slice(&digits.as_bytes()[whole..]);
         }
     }
 }
@@ -122,6 +122,7 @@ fn write_g(out: &mut String, scientific: &str, short: usize, long: usize) {
 #[cfg(test)]
 mod tests {
     use super::*;
+    use alloc::string::String;
 
     #[test]
     fn doubles_look_as_libprotobuf_prints_them() {
@@ -146,8 +147,9 @@ mod tests {
             (f64::NAN, "nan"),
         ];
         for &(value, text) in cases {
-            let mut out = String::new();
+            let mut out = Vec::new();
             write_f64(&mut out, value);
+            let out = String::from_utf8(out).unwrap();
             assert_eq!(out, text, "{value:?}");
             if value.is_finite() {
                 assert_eq!(out.parse::<f64>().unwrap().to_bits(), value.to_bits());
@@ -167,8 +169,9 @@ mod tests {
             (f32::MIN_POSITIVE, "1.1754944e-38"),
         ];
         for &(value, text) in cases {
-            let mut out = String::new();
+            let mut out = Vec::new();
             write_f32(&mut out, value);
+            let out = String::from_utf8(out).unwrap();
             assert_eq!(out, text, "{value:?}");
             assert_eq!(out.parse::<f32>().unwrap().to_bits(), value.to_bits());
         }

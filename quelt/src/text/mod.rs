@@ -38,6 +38,7 @@ mod error;
 mod escape;
 mod float;
 mod lexer;
+mod out;
 mod parse;
 mod print;
 

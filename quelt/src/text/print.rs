@@ -2,10 +2,10 @@
 
 use alloc::string::String;
 use alloc::vec::Vec;
-use core::fmt::Write;
 
 use super::escape::write_quoted;
 use super::float::{write_f32, write_f64};
+use super::out::{push_hex, push_i64, push_u64};
 use crate::encoding::{decode_key, DecodeContext};
 use crate::reflect::{
     Cardinality, FieldDescriptor, FieldRef, Kind, MessageDescriptor, Reflect, TypeRegistry, Value,
@@ -55,15 +55,18 @@ impl<'r> Printer<'r> {
     /// The message's text.
     pub fn print(&self, message: &dyn Reflect) -> String {
         let mut out = Writer {
-            out: String::new(),
+            out: Vec::with_capacity(256),
             single_line: self.single_line,
             indent: 0,
         };
         self.message(&mut out, message);
-        if self.single_line && out.out.ends_with(' ') {
+        if self.single_line && out.out.last() == Some(&b' ') {
             out.out.pop();
         }
-        out.out
+        // Everything printed is ASCII but the type URLs of expanded `Any` values, which are
+        // strings already.
+        String::from_utf8(out.out)
+            .unwrap_or_else(|e| String::from_utf8_lossy(e.as_bytes()).into_owned())
     }
 
     fn message(&self, out: &mut Writer, message: &dyn Reflect) {
@@ -71,14 +74,52 @@ impl<'r> Printer<'r> {
         if descriptor.full_name == "google.protobuf.Any" && self.any(out, message, descriptor) {
             return;
         }
-        // Fields print in number order; declarations are usually in it already.
-        let in_order = descriptor
-            .iter()
-            .zip(descriptor.iter().skip(1))
-            .all(|((_, a), (_, b))| a.number < b.number);
-        if in_order {
-            for (index, field) in descriptor.iter() {
+        // Fields print in number order. Derived descriptions list a message's own fields and
+        // each oneof's members in that order, and at most one member of a oneof is set: the
+        // set members merge into the fields without sorting.
+        let own = descriptor.fields;
+        let sorted =
+            |fields: &[FieldDescriptor]| fields.windows(2).all(|w| w[0].number < w[1].number);
+        let mut members = [(0u32, 0usize); 8];
+        let mut count = 0;
+        let mut merge = sorted(own) && descriptor.oneofs.len() <= members.len();
+        if merge {
+            let mut base = own.len();
+            for oneof in descriptor.oneofs {
+                let set = (0..oneof.fields.len())
+                    .find(|&k| !matches!(message.field(base + k), FieldRef::Value(None)));
+                if let Some(k) = set {
+                    members[count] = (oneof.fields[k].number, base + k);
+                    count += 1;
+                }
+                base += oneof.fields.len();
+            }
+            merge = sorted_pairs(&mut members[..count]);
+        }
+        if merge {
+            let mut pending = members[..count].iter().peekable();
+            for (index, field) in own.iter().enumerate() {
+                while let Some(&&(number, member)) = pending.peek() {
+                    if number > field.number {
+                        break;
+                    }
+                    self.field_at(
+                        out,
+                        message,
+                        member,
+                        descriptor.get(member).expect("a member"),
+                    );
+                    pending.next();
+                }
                 self.field_at(out, message, index, field);
+            }
+            for &(_, member) in pending {
+                self.field_at(
+                    out,
+                    message,
+                    member,
+                    descriptor.get(member).expect("a member"),
+                );
             }
         } else {
             let mut fields: Vec<(usize, &FieldDescriptor)> = descriptor.iter().collect();
@@ -147,8 +188,8 @@ impl<'r> Printer<'r> {
             return;
         }
         out.start_line();
-        out.out.push_str(name);
-        out.out.push_str(": ");
+        out.out.extend_from_slice(name.as_bytes());
+        out.out.extend_from_slice(b": ");
         write_scalar(&mut out.out, kind, value);
         out.end_line();
     }
@@ -176,9 +217,9 @@ impl<'r> Printer<'r> {
             return false;
         }
         out.open_with(|s| {
-            s.push('[');
-            s.push_str(url);
-            s.push(']');
+            s.push(b'[');
+            s.extend_from_slice(url.as_bytes());
+            s.push(b']');
         });
         self.message(out, &*packed);
         out.close();
@@ -188,7 +229,7 @@ impl<'r> Printer<'r> {
 
 /// The text output with its layout: indentation or single spaces.
 struct Writer {
-    out: String,
+    out: Vec<u8>,
     single_line: bool,
     indent: usize,
 }
@@ -197,23 +238,23 @@ impl Writer {
     fn start_line(&mut self) {
         if !self.single_line {
             for _ in 0..self.indent {
-                self.out.push_str("  ");
+                self.out.extend_from_slice(b"  ");
             }
         }
     }
 
     fn end_line(&mut self) {
-        self.out.push(if self.single_line { ' ' } else { '\n' });
+        self.out.push(if self.single_line { b' ' } else { b'\n' });
     }
 
     fn open(&mut self, name: &str) {
-        self.open_with(|s| s.push_str(name));
+        self.open_with(|s| s.extend_from_slice(name.as_bytes()));
     }
 
-    fn open_with(&mut self, name: impl FnOnce(&mut String)) {
+    fn open_with(&mut self, name: impl FnOnce(&mut Vec<u8>)) {
         self.start_line();
         name(&mut self.out);
-        self.out.push_str(" {");
+        self.out.extend_from_slice(b" {");
         self.end_line();
         self.indent += 1;
     }
@@ -221,9 +262,16 @@ impl Writer {
     fn close(&mut self) {
         self.indent -= 1;
         self.start_line();
-        self.out.push('}');
+        self.out.push(b'}');
         self.end_line();
     }
+}
+
+/// Sorts a few (number, index) pairs by number; false when two numbers are the same (a
+/// description that is not derived), which the sorting path then handles.
+fn sorted_pairs(pairs: &mut [(u32, usize)]) -> bool {
+    pairs.sort_unstable_by_key(|&(number, _)| number);
+    pairs.windows(2).all(|w| w[0].0 < w[1].0)
 }
 
 fn is_default(value: Value<'_>) -> bool {
@@ -256,34 +304,22 @@ fn compare_keys(a: &Value<'_>, b: &Value<'_>) -> core::cmp::Ordering {
     }
 }
 
-fn write_scalar(out: &mut String, kind: Kind, value: Value<'_>) {
-    let _ = match value {
-        Value::Bool(v) => write!(out, "{v}"),
+fn write_scalar(out: &mut Vec<u8>, kind: Kind, value: Value<'_>) {
+    match value {
+        Value::Bool(v) => out.extend_from_slice(if v { b"true" } else { b"false" }),
         Value::I32(v) => match kind.enumeration().and_then(|e| e.name_of(v)) {
-            Some(name) => write!(out, "{name}"),
-            None => write!(out, "{v}"),
+            Some(name) => out.extend_from_slice(name.as_bytes()),
+            None => push_i64(out, v.into()),
         },
-        Value::I64(v) => write!(out, "{v}"),
-        Value::U32(v) => write!(out, "{v}"),
-        Value::U64(v) => write!(out, "{v}"),
-        Value::F32(v) => {
-            write_f32(out, v);
-            Ok(())
-        }
-        Value::F64(v) => {
-            write_f64(out, v);
-            Ok(())
-        }
-        Value::String(v) => {
-            write_quoted(out, v.as_bytes());
-            Ok(())
-        }
-        Value::Bytes(v) => {
-            write_quoted(out, v);
-            Ok(())
-        }
-        Value::Message(_) => Ok(()),
-    };
+        Value::I64(v) => push_i64(out, v),
+        Value::U32(v) => push_u64(out, v.into()),
+        Value::U64(v) => push_u64(out, v),
+        Value::F32(v) => write_f32(out, v),
+        Value::F64(v) => write_f64(out, v),
+        Value::String(v) => write_quoted(out, v.as_bytes()),
+        Value::Bytes(v) => write_quoted(out, v),
+        Value::Message(_) => {}
+    }
 }
 
 /// Unknown fields by number, as libprotobuf prints them: varints in decimal, fixed values in
@@ -297,39 +333,35 @@ fn print_unknown<'a>(
     for field in fields {
         let number = field.number();
         match field.value() {
-            UnknownValue::Varint(v) => out.scalar_line(number, format_args!("{v}")),
-            UnknownValue::ThirtyTwoBit(v) => out.scalar_line(number, format_args!("0x{v:08x}")),
-            UnknownValue::SixtyFourBit(v) => out.scalar_line(number, format_args!("0x{v:016x}")),
+            UnknownValue::Varint(v) => out.number_line(number, |out| push_u64(out, v)),
+            UnknownValue::ThirtyTwoBit(v) => {
+                out.number_line(number, |out| push_hex(out, v.into(), 8))
+            }
+            UnknownValue::SixtyFourBit(v) => out.number_line(number, |out| push_hex(out, v, 16)),
             UnknownValue::Group(inner) => {
-                out.open_with(|s| {
-                    let _ = write!(s, "{number}");
-                });
+                out.open_with(|s| push_u64(s, number.into()));
                 print_unknown(out, inner, budget.saturating_sub(1));
                 out.close();
             }
             UnknownValue::LengthDelimited(bytes) => match as_message(bytes, budget) {
                 Some(inner) => {
-                    out.open_with(|s| {
-                        let _ = write!(s, "{number}");
-                    });
+                    out.open_with(|s| push_u64(s, number.into()));
                     print_unknown(out, inner.iter(), budget - 1);
                     out.close();
                 }
-                None => {
-                    out.start_line();
-                    let _ = write!(out.out, "{number}: ");
-                    write_quoted(&mut out.out, bytes);
-                    out.end_line();
-                }
+                None => out.number_line(number, |out| write_quoted(out, bytes)),
             },
         }
     }
 }
 
 impl Writer {
-    fn scalar_line(&mut self, number: u32, value: core::fmt::Arguments<'_>) {
+    /// `number: value` for an unknown field.
+    fn number_line(&mut self, number: u32, value: impl FnOnce(&mut Vec<u8>)) {
         self.start_line();
-        let _ = write!(self.out, "{number}: {value}");
+        push_u64(&mut self.out, number.into());
+        self.out.extend_from_slice(b": ");
+        value(&mut self.out);
         self.end_line();
     }
 }

@@ -1,5 +1,6 @@
 #include "derive/reflect/reflect.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <utility>
@@ -69,10 +70,18 @@ struct MessagePieces {
   uint64_t count = 0;
 };
 
+// A field of the description before it is numbered: fields are described in number order, so
+// that the formats, which write in that order, need not sort them for every message.
+struct OwnField {
+  uint32_t number;
+  TokenStream descriptor, name;
+};
+
 // The pieces of a struct's description and access; no value when its `quelt` attributes do not
 // read (the Message derive reports that).
 Result<std::optional<MessagePieces>> message_pieces(const Declaration &decl) {
   MessagePieces p;
+  std::vector<OwnField> own;
   TagCounter counter;
   for (size_t i = 0; i < decl.fields.fields.size(); ++i) {
     const FieldDecl &decl_field = decl.fields.fields[i];
@@ -111,11 +120,16 @@ Result<std::optional<MessagePieces>> message_pieces(const Declaration &decl) {
     }
     QUELT_TRY_ASSIGN(const TokenStream descriptor,
                      field_descriptor(*field, decl_field, rust_name, where, false));
-    append(p.fields, descriptor);
+    own.push_back({field->tags().front(), descriptor, name});
+  }
+  std::stable_sort(own.begin(), own.end(),
+                   [](const OwnField &a, const OwnField &b) { return a.number < b.number; });
+  for (const OwnField &f : own) {
+    append(p.fields, f.descriptor);
     const TokenStream index = make_uint(p.count++, "usize");
-    append(p.refs, quote("$i => ::quelt::reflect::get(&self.$f),", {{"i", index}, {"f", name}}));
+    append(p.refs, quote("$i => ::quelt::reflect::get(&self.$f),", {{"i", index}, {"f", f.name}}));
     append(p.muts,
-           quote("$i => ::quelt::reflect::get_mut(&mut self.$f),", {{"i", index}, {"f", name}}));
+           quote("$i => ::quelt::reflect::get_mut(&mut self.$f),", {{"i", index}, {"f", f.name}}));
   }
   return std::optional<MessagePieces>(std::move(p));
 }
@@ -178,10 +192,19 @@ Result<TokenStream> reflect_enumeration(const Declaration &decl) {
 Result<TokenStream> reflect_oneof(const Declaration &decl) {
   QUELT_TRY(reflect::read_names(decl.attrs, Place::Nothing, decl.name.text));
   const TokenStream name = {decl.name};
-  TokenStream fields, members, muts, selects;
-  for (size_t i = 0; i < decl.variants.size(); ++i) {
-    const Variant &v = decl.variants[i];
+  // Members are described in number order, as a message's fields are.
+  std::vector<std::pair<uint32_t, const Variant *>> variants;
+  for (const Variant &v : decl.variants) {
     if (v.fields.fields.size() != 1) return TokenStream();
+    Result<Field> field = Field::new_oneof(v.attrs);
+    if (!field.ok()) return TokenStream();
+    variants.emplace_back(field->tags().front(), &v);
+  }
+  std::stable_sort(variants.begin(), variants.end(),
+                   [](const auto &a, const auto &b) { return a.first < b.first; });
+  TokenStream fields, members, muts, selects;
+  for (size_t i = 0; i < variants.size(); ++i) {
+    const Variant &v = *variants[i].second;
     Result<Field> field = Field::new_oneof(v.attrs);
     if (!field.ok()) return TokenStream();
     const FieldDecl member = {v.attrs, std::nullopt, v.fields.fields.front().ty};
