@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Runs Google's conformance suite against quelt's testee, with --enforce_recommended and no
-# failure list: any failing test fails the run, and so does any skipped binary or JSON test.
+# failure list: any failing test fails the run, and so does any skipped test.
 # The runner is built into build/conformance/ once per version of its sources. Prints the
 # runner's summary lines; the full log is build/conformance/run.log.
 set -euo pipefail
@@ -26,10 +26,9 @@ run_testee() {
   (cd "$runner" && ./conformance_test_runner --enforce_recommended "$testee") >"$runner/run.log" 2>&1 ||
     status=$?
   grep "CONFORMANCE SUITE" "$runner/run.log" | tee "$runner/summary" || true
-  # The first summary is the binary and JSON suite's, which must skip nothing; the second, the
-  # text format's, may skip what the testee does not answer yet.
-  if ! head -n 1 "$runner/summary" | grep -q "PASSED: [0-9]* successes, 0 skipped"; then
-    echo "conformance: the binary and JSON suite skipped or failed tests" >&2
+  # Two summaries, the binary and JSON suite's and the text format's: neither may skip a test.
+  if [ "$(grep -c "PASSED: [0-9]* successes, 0 skipped" "$runner/summary")" -ne 2 ]; then
+    echo "conformance: a suite skipped or failed tests" >&2
     status=1
   fi
   if [ "$status" -ne 0 ] || grep -q "CONFORMANCE SUITE FAILED" "$runner/run.log"; then

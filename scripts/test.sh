@@ -38,7 +38,7 @@ cmake --build build/engine-asan -j"$jobs"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build/engine-asan --output-on-failure -j"$jobs"
 
-echo "== conformance suite (binary protobuf and JSON; the text format as far as it is answered)"
+echo "== conformance suite (binary protobuf, JSON and the text format)"
 ./conformance/run-suite.sh
 
 echo "== generator under AddressSanitizer + UndefinedBehaviorSanitizer (unit tests, golden output)"

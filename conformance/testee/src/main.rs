@@ -4,8 +4,8 @@
 //! included, is declared with quelt's derives.
 //!
 //! Binary protobuf and JSON are parsed and written back in the requested format (JSON through
-//! `quelt::json`, ignoring unknown fields when the test's category says so); the text format is
-//! answered `skipped`.
+//! `quelt::json`, ignoring unknown fields when the test's category says so), and the text format
+//! through `quelt::text`.
 
 // Variants are named as in the .proto files, prefixes and all.
 #![allow(clippy::enum_variant_names)]
@@ -84,7 +84,14 @@ fn parse<M: Reflect + Message + Default>(
         Payload::JsonPayload(text) => options
             .from_str(text)
             .map_err(|e| Outcome::ParseError(e.to_string())),
-        Payload::TextPayload(_) => Err(Outcome::Skipped("text format input".into())),
+        Payload::TextPayload(text) => {
+            let mut message = M::default();
+            quelt::text::Parser::new()
+                .registry(registry())
+                .merge(text, &mut message)
+                .map(|()| message)
+                .map_err(|e| Outcome::ParseError(e.to_string()))
+        }
         Payload::JspbPayload(_) => Err(Outcome::Skipped("JSPB input".into())),
     }
 }
@@ -108,7 +115,12 @@ fn round_trip<M: Reflect + Message + Default>(
             Ok(text) => Outcome::JsonPayload(text),
             Err(error) => Outcome::SerializeError(error.to_string()),
         },
-        Some(WireFormat::TextFormat) => Outcome::Skipped("text format output".into()),
+        Some(WireFormat::TextFormat) => Outcome::TextPayload(
+            quelt::text::Printer::new()
+                .registry(registry())
+                .unknown_fields(request.print_unknown_fields)
+                .print(&message),
+        ),
         Some(WireFormat::Jspb) => Outcome::Skipped("JSPB output".into()),
         Some(WireFormat::Unspecified) | None => {
             Outcome::RuntimeError("unspecified output format".into())
@@ -264,12 +276,34 @@ mod tests {
             binary_to_json(&too_long),
             Outcome::SerializeError(_)
         ));
-        let to_text = request(
-            Payload::ProtobufPayload(vec![]),
-            WireFormat::TextFormat,
-            PROTO3,
-        );
-        assert!(matches!(answer(&to_text), Outcome::Skipped(_)));
+        let to_text = |bytes: &[u8], print_unknown_fields| {
+            answer(&ConformanceRequest {
+                print_unknown_fields,
+                ..request(
+                    Payload::ProtobufPayload(bytes.to_vec()),
+                    WireFormat::TextFormat,
+                    PROTO3,
+                )
+            })
+        };
+        let with_unknown = [0x08, 0x96, 0x01, 0xa8, 0x1f, 0x01];
+        let known = Outcome::TextPayload("optional_int32: 150\n".into());
+        assert!(to_text(&with_unknown, false) == known);
+        let all = Outcome::TextPayload("optional_int32: 150\n501: 1\n".into());
+        assert!(to_text(&with_unknown, true) == all);
+        let from_text = |text: &str| {
+            answer(&request(
+                Payload::TextPayload(text.into()),
+                WireFormat::Protobuf,
+                PROTO3,
+            ))
+        };
+        let parsed = Outcome::ProtobufPayload(with_unknown[..3].to_vec());
+        assert!(from_text("optional_int32: 150") == parsed);
+        assert!(matches!(
+            from_text("optional_int32: 1.5"),
+            Outcome::ParseError(_)
+        ));
     }
 
     #[test]
