@@ -68,9 +68,37 @@ pub struct All {
     pub choice: Option<Choice>,
 }
 
+/// The well-known types as fields.
+#[derive(Clone, PartialEq, quelt::Message, quelt::Reflect)]
+#[reflect(package = "t")]
+pub struct Known {
+    #[quelt(message, tag = "1")]
+    pub at: Option<quelt_types::Timestamp>,
+    #[quelt(message)]
+    pub took: Option<quelt_types::Duration>,
+    #[quelt(message)]
+    pub mask: Option<quelt_types::FieldMask>,
+    #[quelt(message)]
+    pub doc: Option<quelt_types::Struct>,
+    #[quelt(message)]
+    pub value: Option<quelt_types::Value>,
+    #[quelt(message)]
+    pub list: Option<quelt_types::ListValue>,
+    #[quelt(message)]
+    pub count: Option<quelt_types::Int64Value>,
+    #[quelt(message, repeated)]
+    pub blobs: Vec<quelt_types::BytesValue>,
+    #[quelt(message)]
+    pub nothing: Option<quelt_types::Empty>,
+    #[quelt(message)]
+    pub any: Option<quelt_types::Any>,
+    #[quelt(enumeration = "quelt_types::NullValue")]
+    pub null: i32,
+}
+
 fn registry() -> TypeRegistry {
-    let mut registry = TypeRegistry::new();
-    registry.register::<All>();
+    let mut registry = quelt_types::registry();
+    registry.register::<All>().register::<Known>();
     registry
 }
 
@@ -235,6 +263,141 @@ fn ignoring_unknown_fields_skips_them_and_unknown_enum_names() {
 }
 
 #[test]
+fn well_known_types_have_their_own_forms() {
+    let registry = registry();
+    let options = Options::new().registry(&registry);
+    // (input, printed)
+    let cases = [
+        (
+            r#"{"at":"1972-01-01T10:00:20.021+02:00"}"#,
+            r#"{"at":"1972-01-01T08:00:20.021Z"}"#,
+        ),
+        (
+            r#"{"at":"0001-01-01T00:00:00Z","took":"-0.5s"}"#,
+            r#"{"at":"0001-01-01T00:00:00Z","took":"-0.500s"}"#,
+        ),
+        (
+            r#"{"took":"315576000000.000000001s"}"#,
+            r#"{"took":"315576000000.000000001s"}"#,
+        ),
+        (r#"{"mask":"a.bC,d"}"#, r#"{"mask":"a.bC,d"}"#),
+        (r#"{"mask":""}"#, r#"{"mask":""}"#),
+        (
+            r#"{"doc":{"a":[1,"x",null,{"b":true}],"c":{}}}"#,
+            r#"{"doc":{"a":[1.0,"x",null,{"b":true}],"c":{}}}"#,
+        ),
+        (r#"{"value":null}"#, r#"{"value":null}"#),
+        (r#"{"value":[[]]}"#, r#"{"value":[[]]}"#),
+        (
+            r#"{"list":[2.5,{}],"count":"-5","blobs":["AA==",""]}"#,
+            r#"{"list":[2.5,{}],"count":"-5","blobs":["AA==",""]}"#,
+        ),
+        (r#"{"count":null,"nothing":{}}"#, r#"{"nothing":{}}"#),
+        (r#"{"null":null}"#, "{}"),
+        (r#"{"any":{}}"#, r#"{"any":{}}"#),
+        (
+            r#"{"any":{"leaf":{"name":"n"},"@type":"type.googleapis.com/t.All"}}"#,
+            r#"{"any":{"@type":"type.googleapis.com/t.All","leaf":{"name":"n"}}}"#,
+        ),
+        (
+            r#"{"any":{"@type":"type.googleapis.com/google.protobuf.Duration","value":"1s"}}"#,
+            r#"{"any":{"@type":"type.googleapis.com/google.protobuf.Duration","value":"1s"}}"#,
+        ),
+        (
+            r#"{"any":{"@type":"x/google.protobuf.Any","value":{"@type":"x/t.Known","took":"2s"}}}"#,
+            r#"{"any":{"@type":"x/google.protobuf.Any","value":{"@type":"x/t.Known","took":"2s"}}}"#,
+        ),
+        (
+            r#"{"any":{"value":{"z":[]},"@type":"x/google.protobuf.Struct"}}"#,
+            r#"{"any":{"@type":"x/google.protobuf.Struct","value":{"z":[]}}}"#,
+        ),
+    ];
+    for (input, printed) in cases {
+        let message: Known = options
+            .from_str(input)
+            .unwrap_or_else(|e| panic!("{input}: {e}"));
+        assert_eq!(options.to_string(&message).unwrap(), printed, "{input}");
+    }
+    let refused = [
+        (
+            r#"{"at":"1972-01-01T10:00:20"}"#,
+            r#"at: invalid value: string "1972-01-01T10:00:20", expected an RFC 3339 timestamp string at line 1 column 27"#,
+        ),
+        (
+            r#"{"took":"1"}"#,
+            r#"took: invalid value: string "1", expected a duration string such as "1.5s" at line 1 column 11"#,
+        ),
+        (
+            r#"{"mask":"a_b"}"#,
+            "mask: FieldMask path `a_b` is not lowerCamelCase at line 1 column 13",
+        ),
+        (
+            r#"{"any":{"@type":"x/t.Nope"}}"#,
+            "any: Any of type `x/t.Nope`, which is not registered at line 1 column 27",
+        ),
+        (
+            r#"{"any":{"@type":"x/google.protobuf.Duration"}}"#,
+            "any: Any of google.protobuf.Duration without `value` at line 1 column 45",
+        ),
+        (
+            r#"{"any":{"took":"1s"}}"#,
+            "any: Any without `@type` at line 1 column 20",
+        ),
+    ];
+    for (input, expected) in refused {
+        let error = options
+            .from_str::<Known>(input)
+            .err()
+            .unwrap_or_else(|| panic!("{input} parses"));
+        assert_eq!(error.to_string(), expected, "{input}");
+    }
+    // Values without a JSON form are refused when printing.
+    let unprintable = [
+        Known {
+            at: Some(quelt_types::Timestamp {
+                seconds: 253_402_300_800,
+                nanos: 0,
+            }),
+            ..Known::default()
+        },
+        Known {
+            took: Some(quelt_types::Duration {
+                seconds: 1,
+                nanos: -1,
+            }),
+            ..Known::default()
+        },
+        Known {
+            mask: Some(quelt_types::FieldMask {
+                paths: vec!["aB".into()],
+            }),
+            ..Known::default()
+        },
+        Known {
+            value: Some(quelt_types::Value::default()),
+            ..Known::default()
+        },
+    ];
+    for message in unprintable {
+        let error = options.to_string(&message).unwrap_err();
+        assert_eq!(error.category(), json::Category::Print, "{error}");
+    }
+    // An Any of a type that is not registered cannot be printed either.
+    let any = Known {
+        any: Some(quelt_types::Any {
+            type_url: "x/t.All".into(),
+            value: vec![],
+        }),
+        ..Known::default()
+    };
+    assert!(json::to_string(&any).is_err());
+    assert_eq!(
+        options.to_string(&any).unwrap(),
+        r#"{"any":{"@type":"x/t.All"}}"#
+    );
+}
+
+#[test]
 fn messages_are_serde_types() {
     let message = all();
     let value = serde_json::to_value(&message.child).unwrap();
@@ -261,4 +424,44 @@ fn nesting_is_bounded_at_100_levels() {
         error.message().contains("nesting deeper than 100 levels"),
         "{error}"
     );
+}
+
+#[test]
+fn damaged_input_is_refused_without_panicking() {
+    let registry = registry();
+    let options = Options::new().registry(&registry);
+    let seeds = [
+        json::to_string(&all()).unwrap(),
+        r#"{"at":"1972-01-01T10:00:20.021+02:00","took":"-0.5s","mask":"a.bC","doc":{"a":[1,"x",null,{"b":true}]},"any":{"@type":"x/t.All","small":1,"child":{"big":"7"}},"list":[[{"k":[]}]],"blobs":["AA=="]}"#.to_owned(),
+    ];
+    // xorshift64: every run damages the same bytes.
+    let mut state = 0x9e37_79b9_7f4a_7c15u64;
+    let mut next = move || {
+        state ^= state << 13;
+        state ^= state >> 7;
+        state ^= state << 17;
+        state
+    };
+    let alphabet = b"{}[]\":,0123456789-+.eE\\u nulltruefalse@NaN";
+    for seed in &seeds {
+        for _ in 0..2000 {
+            let mut bytes = seed.clone().into_bytes();
+            for _ in 0..1 + next() % 4 {
+                let at = (next() % bytes.len() as u64) as usize;
+                match next() % 3 {
+                    0 => bytes[at] = alphabet[(next() % alphabet.len() as u64) as usize],
+                    1 => bytes.truncate(at),
+                    _ => {
+                        bytes.remove(at);
+                    }
+                }
+                if bytes.is_empty() {
+                    break;
+                }
+            }
+            // Either outcome is fine; what counts is that there is one.
+            let _ = options.from_slice::<All>(&bytes);
+            let _ = options.from_slice::<Known>(&bytes);
+        }
+    }
 }
