@@ -47,6 +47,7 @@ fn main() -> Result<(), Error> {
         .compile_protos(&installed, &[&include])?;
 
     Config::new()
+        .json(true)
         .include_file("mod.rs")
         .out_dir(out.join("bench"))
         .compile_protos(&protos_in(Path::new("protos/bench")), &["protos/bench"])?;
