@@ -4,6 +4,10 @@
 # derive), each rebuilt alone in debug. Prints the time the derives add (running them and
 # handing their output to the compiler), its share of the build, per message and per field.
 #   MESSAGES=1000 RUNS=5 ./scripts/bench-expand.sh
+# With OPT_IN=json it measures instead what the JSON opt-in adds: the same crate with
+# `quelt::Reflect` beside every derive and quelt's `json` feature (serde impls included), against
+# the crate without them: each rebuilt alone, the code the derives write (bytes, by quelt-expand),
+# and a clean build of the dependencies (serde and serde_json join it).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/setup.sh
@@ -80,7 +84,7 @@ RUST
 }
 
 crate() {
-  local name=$1
+  local name=$1 features=${2:-}
   mkdir -p "$out/$name/src"
   cat >"$out/$name/Cargo.toml" <<TOML
 [package]
@@ -90,12 +94,22 @@ edition = "2021"
 publish = false
 
 [dependencies]
-quelt = { path = "$root/quelt" }
+quelt = { path = "$root/quelt", features = [$features] }
 
 [workspace]
 TOML
 }
 
+if [ "${OPT_IN:-}" = json ]; then
+  crate derived
+  crate reflect
+  crate json '"json"'
+  generate >"$out/derived/src/lib.rs"
+  sed -E 's/, ::quelt::(Message|Enumeration)\)\]/, ::quelt::\1, ::quelt::Reflect)]/' \
+    "$out/derived/src/lib.rs" >"$out/json/src/lib.rs"
+  cp "$out/json/src/lib.rs" "$out/reflect/src/lib.rs"
+fi
+[ "${OPT_IN:-}" = json ] || {
 crate derived
 crate expanded
 generate >"$out/derived/src/lib.rs"
@@ -103,6 +117,7 @@ generate >"$out/derived/src/lib.rs"
 sed -E -e '/^ *#\[quelt\(/d' -e 's/, ::quelt::(Message|Enumeration)\)\]/)]/' \
   "$out/derived/src/lib.rs" >"$out/expanded/src/lib.rs"
 build/expand/quelt-expand --raw "$out/derived/src/lib.rs" >>"$out/expanded/src/lib.rs"
+}
 
 # rustc's own pass timings (-Z time-passes, which RUSTC_BOOTSTRAP opens on a stable toolchain)
 # split each build: the derives run inside `expand_crate`, and their output is parsed there,
@@ -110,7 +125,9 @@ build/expand/quelt-expand --raw "$out/derived/src/lib.rs" >>"$out/expanded/src/l
 # more from run to run on a shared machine than the derives cost, so they are not subtracted.
 export CARGO_INCREMENTAL=0 RUSTC_BOOTSTRAP=1
 build="cargo rustc -q --target-dir $out/target --manifest-path"
-for name in derived expanded; do $build "$out/$name/Cargo.toml" >/dev/null; done
+crates="derived expanded"
+[ "${OPT_IN:-}" = json ] && crates="derived reflect json"
+for name in $crates; do $build "$out/$name/Cargo.toml" >/dev/null; done
 
 # Prints "total front" (seconds) of one rebuild of a crate alone: the whole compilation, and
 # parsing plus macro expansion.
@@ -125,13 +142,42 @@ median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 
 rm -f "$out"/*.times
 for ((run = 0; run < runs; run++)); do
-  for name in derived expanded; do passes "$name" >>"$out/$name.times"; done
+  for name in $crates; do passes "$name" >>"$out/$name.times"; done
 done 2>/dev/null
-for name in derived expanded; do
+for name in $crates; do
   read -r "${name}_total" < <(awk '{ print $1 }' "$out/$name.times" | median)
   read -r "${name}_front" < <(awk '{ print $2 }' "$out/$name.times" | median)
 done
 rm -f "$out"/*.times
+
+if [ "${OPT_IN:-}" = json ]; then
+  # Bytes of derived code: quelt-expand's output, one item per line.
+  derived_bytes=$(build/expand/quelt-expand --raw "$out/derived/src/lib.rs" | wc -c)
+  json_bytes=$(build/expand/quelt-expand --raw "$out/json/src/lib.rs" | wc -c)
+  # A clean build of each crate's dependencies (quelt, quelt-derive and its engine, bytes;
+  # serde and serde_json with json), in a target directory of its own, once.
+  clean() {
+    rm -rf "$out/clean-$1"
+    local TIMEFORMAT=%R
+    { time cargo build -q --target-dir "$out/clean-$1" --manifest-path "$out/$1/Cargo.toml" \
+      -p quelt >/dev/null 2>&1; } 2>&1
+  }
+  derived_clean=$(clean derived)
+  json_clean=$(clean json)
+  awk -v dt="$derived_total" -v df="$derived_front" -v jt="$json_total" -v jf="$json_front" \
+    -v rt="$reflect_total" -v rf="$reflect_front" \
+    -v db="$derived_bytes" -v jb="$json_bytes" -v dc="$derived_clean" -v jc="$json_clean" \
+    -v m="$messages" -v f="$fields" 'BEGIN {
+    printf "| crate of %d messages, %d fields each (debug, medians) | rebuild | parse + expand | derived code | clean build of the dependencies |\n", m, f
+    printf "|---|---|---|---|---|\n"
+    printf "| Message, Enumeration | %.2f s | %.2f s | %.1f MB | %.1f s |\n", dt, df, db / 1e6, dc
+    printf "| + Reflect | %.2f s | %.2f s | %.1f MB | %.1f s |\n", rt, rf, jb / 1e6, dc
+    printf "| + Reflect, feature json | %.2f s | %.2f s | %.1f MB | %.1f s |\n", jt, jf, jb / 1e6, jc
+    printf "| the opt-in adds | %.2f s (%.1f%%), per message %.0f us | %.2f s | %.0f%%, per message %.0f bytes | %.1f s |\n",
+           jt - dt, 100 * (jt - dt) / dt, (jt - dt) / m * 1e6, jf - df, 100 * (jb - db) / db, (jb - db) / m, jc - dc
+  }'
+  exit 0
+fi
 
 awk -v dt="$derived_total" -v df="$derived_front" -v et="$expanded_total" -v ef="$expanded_front" \
   -v m="$messages" -v f="$fields" 'BEGIN {
