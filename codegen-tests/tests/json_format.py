@@ -1,21 +1,26 @@
-"""libprotobuf's JSON, through python3-protobuf's json_format, for the testee's interop test.
+"""libprotobuf's JSON, through python3-protobuf's json_format, for json_interop.rs.
 
-Usage: json_format.py PB2_FILE... Each line on stdin is a request, answered by one line on stdout:
+Usage: json_format.py PB2_FILE... (a file after those it imports). Each line on stdin is a request, answered by one line on stdout:
   parse <full message name> <JSON text>            -> ok <hex of the binary encoding>
   print <full message name> <hex of binary> <0/1: protobuf names>  -> ok <JSON text>
 and `error <what>` when json_format refuses.
 """
 
 import importlib.util
+import os
 import sys
 
 from google.protobuf import json_format, symbol_database
 
 
 def main():
-    for i, path in enumerate(sys.argv[1:]):
-        spec = importlib.util.spec_from_file_location(f"messages_{i}_pb2", path)
-        spec.loader.exec_module(importlib.util.module_from_spec(spec))
+    for path in sys.argv[1:]:
+        # Under its own name, for the files that import it.
+        name = os.path.basename(path)[: -len(".py")]
+        spec = importlib.util.spec_from_file_location(name, path)
+        module = importlib.util.module_from_spec(spec)
+        sys.modules[name] = module
+        spec.loader.exec_module(module)
     database = symbol_database.Default()
     for line in sys.stdin:
         op, name, rest = line.rstrip("\n").split(" ", 2)

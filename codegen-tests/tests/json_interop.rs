@@ -1,15 +1,28 @@
-//! JSON between quelt and libprotobuf (python3-protobuf's `json_format`, C++ backed): the test
-//! messages filled at random, printed by one and parsed by the other, both ways, must come back
-//! as the same message.
+//! JSON between quelt and libprotobuf (python3-protobuf's `json_format`, C++ backed): the
+//! conformance test messages and the golden schemas' messages, generated with `json(true)` and
+//! filled at random, printed by one and parsed by the other, both ways, must come back as the
+//! same message.
 
 use std::io::{BufRead, BufReader, Write};
 use std::path::Path;
 use std::process::{Command, Stdio};
 
-use quelt::reflect::{Cardinality, FieldMut, Kind, Reflect, SlotMut, Value};
-use quelt::Message;
+use std::sync::OnceLock;
 
-use super::{proto2, proto3, registry};
+use quelt::reflect::{Cardinality, FieldMut, Kind, Reflect, SlotMut, TypeRegistry, Value};
+use quelt::Message;
+use quelt_codegen_tests::conformance_defaults::protobuf_test_messages::{proto2, proto3};
+use quelt_codegen_tests::golden_json_files::{golden, Rootless};
+
+/// The types an `Any` of the test messages may hold.
+fn registry() -> &'static TypeRegistry {
+    static REGISTRY: OnceLock<TypeRegistry> = OnceLock::new();
+    REGISTRY.get_or_init(|| {
+        let mut registry = quelt_types::registry();
+        registry.register::<proto3::TestAllTypesProto3>();
+        registry
+    })
+}
 
 /// A small deterministic generator (xorshift64*).
 struct Rng(u64);
@@ -269,22 +282,31 @@ struct JsonFormat {
 impl JsonFormat {
     fn start() -> JsonFormat {
         let root = Path::new(env!("CARGO_MANIFEST_DIR"));
-        let out = std::env::temp_dir().join(format!("quelt-interop-{}", std::process::id()));
+        let out = std::env::temp_dir().join(format!("quelt-json-interop-{}", std::process::id()));
         std::fs::create_dir_all(&out).unwrap();
-        let sources = root.join("../sources/src");
+        let conformance = root.join("../conformance/sources/src");
+        let golden = root.join("../quelt-build/generator/tests/golden/proto");
         let status = Command::new("protoc")
             .arg(format!("--python_out={}", out.display()))
-            .arg(format!("-I{}", sources.display()))
-            .arg(sources.join("google/protobuf/test_messages_proto2.proto"))
-            .arg(sources.join("google/protobuf/test_messages_proto3.proto"))
+            .arg(format!("-I{}", conformance.display()))
+            .arg(format!("-I{}", golden.display()))
+            .arg(conformance.join("google/protobuf/test_messages_proto2.proto"))
+            .arg(conformance.join("google/protobuf/test_messages_proto3.proto"))
+            .args(["basics.proto", "legacy.proto", "rootless.proto"].map(|f| golden.join(f)))
             .status()
             .expect("protoc runs");
         assert!(status.success());
+        let modules = [
+            "google/protobuf/test_messages_proto2_pb2.py",
+            "google/protobuf/test_messages_proto3_pb2.py",
+            "basics_pb2.py",
+            "legacy_pb2.py",
+            "rootless_pb2.py",
+        ];
         // Debian's python3, which python3-protobuf installs into, whatever else is on PATH.
         let mut child = Command::new("/usr/bin/python3")
-            .arg(root.join("interop/json_format.py"))
-            .arg(out.join("google/protobuf/test_messages_proto3_pb2.py"))
-            .arg(out.join("google/protobuf/test_messages_proto2_pb2.py"))
+            .arg(root.join("tests/json_format.py"))
+            .args(modules.map(|m| out.join(m)))
             .stdin(Stdio::piped())
             .stdout(Stdio::piped())
             .spawn()
@@ -364,18 +386,36 @@ fn both_ways<M: Reflect + Message + Default + PartialEq>(
 #[test]
 fn random_messages_cross_between_quelt_and_libprotobuf_both_ways() {
     let mut python = JsonFormat::start();
-    both_ways::<proto3::TestAllTypesProto3>(
-        &mut python,
+    let mut seed = 0;
+    let mut run = |check: fn(&mut JsonFormat, &str, u64, usize), name: &str, count| {
+        seed += 1;
+        check(&mut python, name, seed, count);
+    };
+    run(
+        both_ways::<proto3::TestAllTypesProto3>,
         "protobuf_test_messages.proto3.TestAllTypesProto3",
-        1,
         300,
     );
-    both_ways::<proto2::TestAllTypesProto2>(
-        &mut python,
+    run(
+        both_ways::<proto2::TestAllTypesProto2>,
         "protobuf_test_messages.proto2.TestAllTypesProto2",
-        2,
         300,
     );
+    // The golden schemas but `Clashes`, whose two fields share a JSON name, and `Set`, a
+    // message set.
+    run(both_ways::<golden::Scalars>, "golden.Scalars", 50);
+    run(both_ways::<golden::Lists>, "golden.Lists", 50);
+    run(both_ways::<golden::Maps>, "golden.Maps", 50);
+    run(both_ways::<golden::Node>, "golden.Node", 50);
+    run(both_ways::<golden::Names>, "golden.Names", 50);
+    run(both_ways::<golden::UsesOld>, "golden.UsesOld", 20);
+    run(both_ways::<golden::Empty>, "golden.Empty", 2);
+    run(
+        both_ways::<golden::legacy::Record>,
+        "golden.legacy.Record",
+        50,
+    );
+    run(both_ways::<Rootless>, "Rootless", 50);
     drop(python.child.stdin.take());
     python.child.wait().unwrap();
 }
