@@ -1,7 +1,7 @@
 //! JSON printing and parsing of Google's benchmark datasets with quelt (`quelt_bench::json_pass`);
 //! throughput in bytes of encoded (binary) message, as libprotobuf's side counts it.
 //!
-//! `scripts/bench-json.sh` runs this on one core beside libprotobuf and prints the table.
+//! `scripts/bench-formats.sh json` runs this on one core beside libprotobuf and prints the table.
 
 use criterion::{criterion_group, criterion_main, Criterion, Throughput};
 use quelt_bench::{json_pass, message1_proto2, message1_proto3, message2, Dataset, JSON_MEASURES};

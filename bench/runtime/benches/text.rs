@@ -2,7 +2,7 @@
 //! (`quelt_bench::text_pass`);
 //! throughput in bytes of encoded (binary) message, as libprotobuf's side counts it.
 //!
-//! `scripts/bench-text.sh` runs this on one core beside libprotobuf and prints the table.
+//! `scripts/bench-formats.sh text` runs this on one core beside libprotobuf and prints the table.
 
 use criterion::{criterion_group, criterion_main, Criterion, Throughput};
 use quelt_bench::{message1_proto2, message1_proto3, message2, text_pass, Dataset, TEXT_MEASURES};

@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
-# JSON speed on Google's benchmark datasets (codegen-tests/protos/bench), on one core: quelt's
-# `quelt::json::to_string`/`from_str` through criterion (bench/runtime/benches/json.rs) and
-# libprotobuf's MessageToJsonString/JsonStringToMessage through Google Benchmark (bench/cpp,
+# JSON or text-format speed on Google's benchmark datasets (codegen-tests/protos/bench), on one
+# core: quelt's `quelt::json` or `quelt::text` `to_string`/`from_str` through criterion
+# (bench/runtime/benches/json.rs, text.rs) and libprotobuf's MessageToJsonString and
+# JsonStringToMessage, or TextFormat's Printer and Parser, through Google Benchmark (bench/cpp,
 # protoc-generated C++ at -O2), default options on both sides. They take turns for ROUNDS rounds
 # and each figure is the best sample of all rounds (MB/s: 10^6 bytes of encoded binary message
 # per second, the same count for both). Prints the table with the ratio quelt / libprotobuf.
-#   BENCH_CORE=3 ROUNDS=3 ./scripts/bench-json.sh
+#   BENCH_CORE=3 ROUNDS=3 ./scripts/bench-formats.sh json|text
 set -euo pipefail
 cd "$(dirname "$0")/.."
+format=${1:?usage: bench-formats.sh json|text}
+case "$format" in json | text) ;; *) echo "bench-formats.sh: json or text, not $format" >&2; exit 2 ;; esac
 ./scripts/setup.sh
 [ -f "$HOME/.cargo/env" ] && . "$HOME/.cargo/env"
 
@@ -15,11 +18,11 @@ core=${BENCH_CORE:-$(($(nproc 2>/dev/null || echo 2) - 1))}
 rounds=${ROUNDS:-2}
 cpp=build/bench-cpp
 criterion=target/criterion
-best=$cpp/best-json.txt
+best=$cpp/best-$format.txt
 
 cmake -S bench/cpp -B "$cpp" -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$cpp" -j"$(nproc 2>/dev/null || echo 2)" >/dev/null
-cargo bench -q -p quelt-bench --bench json --no-run
+cargo bench -q -p quelt-bench --bench "$format" --no-run
 
 # Keeps, for every "name MB/s" line on stdin, the larger of it and what $best holds.
 keep_best() {
@@ -32,14 +35,14 @@ keep_best() {
 rm -f "$best"
 for ((round = 1; round <= rounds; round++)); do
   echo "round $round of $rounds on core $core: libprotobuf" >&2
-  taskset -c "$core" "$cpp/libprotobuf_json_bench" --benchmark_format=csv \
+  taskset -c "$core" "$cpp/libprotobuf_${format}_bench" --benchmark_format=csv \
     --benchmark_min_time=0.03 --benchmark_repetitions=50 2>/dev/null |
     awk -F, '$1 ~ /^"/ && $1 !~ /_(mean|median|stddev|cv)"$/ {
       gsub(/"/, "", $1); print $1, $6 / 1e6 }' |
     keep_best
   echo "round $round of $rounds on core $core: quelt" >&2
   rm -rf "$criterion"
-  taskset -c "$core" cargo bench -q -p quelt-bench --bench json -- \
+  taskset -c "$core" cargo bench -q -p quelt-bench --bench "$format" -- \
     --noplot --warm-up-time 1 --measurement-time 3 >/dev/null
   # A criterion sample is `iters[i]` iterations in `times[i]` ns; its best is the fastest.
   for dir in "$criterion"/*/*/new; do
@@ -69,12 +72,12 @@ echo "| dataset | measure | quelt | libprotobuf | quelt / libprotobuf |"
 echo "|---|---|---|---|---|"
 for dataset in google_message1_proto3 google_message1_proto2 google_message2; do
   for measure in print parse; do
-    q=$(mbps "$dataset" "quelt_json_$measure")
-    l=$(mbps "$dataset" "libprotobuf_json_$measure")
+    q=$(mbps "$dataset" "quelt_${format}_$measure")
+    l=$(mbps "$dataset" "libprotobuf_${format}_$measure")
     r=$(ratio "$q" "$l")
     # libprotobuf 21.12 prints each element of GoogleMessage2's repeated group as an empty
     # list under a repeated key: its figures there measure a much smaller job.
-    if [ "$dataset" = google_message2 ]; then
+    if [ "$format" = json ] && [ "$dataset" = google_message2 ]; then
       l="$l (drops the groups)"
       r="-"
     fi
