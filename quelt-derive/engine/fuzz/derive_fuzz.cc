@@ -7,7 +7,8 @@
 #include "quelt/engine.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-  for (int kind : {QUELT_DERIVE_MESSAGE, QUELT_DERIVE_ENUMERATION, QUELT_DERIVE_ONEOF}) {
+  for (int kind :
+       {QUELT_DERIVE_MESSAGE, QUELT_DERIVE_ENUMERATION, QUELT_DERIVE_ONEOF, QUELT_DERIVE_REFLECT}) {
     quelt_output out;
     quelt_derive(kind, data, size, &out);
     quelt_output_free(&out);

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "derive/derive.h"
+#include "derive/reflect/reflect.h"
 #include "syntax/lexer.h"
 #include "syntax/printer.h"
 
@@ -17,6 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     (void)quelt::try_message(*tokens);
     (void)quelt::try_enumeration(*tokens);
     (void)quelt::try_oneof(*tokens);
+    (void)quelt::try_reflect(*tokens);
   } catch (...) {
     // Template faults are engine bugs; the C entry reports them. Here they must not happen.
     __builtin_trap();
