@@ -87,6 +87,19 @@ mod shadowed {
         pub items: List<T>,
     }
 
+    /// A generic oneof.
+    #[derive(Clone, PartialEq, ::quelt::Oneof, ::quelt::Reflect)]
+    pub enum Either<T>
+    where
+        T: ::quelt::Message + ::quelt::Reflect + ::quelt::reflect::ReflectMessage,
+        T: ::core::default::Default + ::core::clone::Clone + ::core::cmp::PartialEq,
+    {
+        #[quelt(message, tag = "1")]
+        Item(T),
+        #[quelt(string, tag = "2")]
+        Name(Text),
+    }
+
     /// Positional fields, no fields at all.
     #[derive(Clone, PartialEq, ::quelt::Message, ::quelt::Reflect)]
     pub struct Pair(#[quelt(uint64)] pub u64, #[quelt(double)] pub f64);
@@ -95,8 +108,9 @@ mod shadowed {
     pub struct Empty {}
 }
 
+use quelt::reflect::ReflectOneof;
 use quelt::reflect::{FieldMut, FieldRef, Reflect, ReflectEnum, ReflectMessage, Value};
-use shadowed::{Choice, Empty, Inner, Level, Outer, Pair, Wrapper};
+use shadowed::{Choice, Either, Empty, Inner, Level, Outer, Pair, Wrapper};
 
 /// Each field as `number name json_name kind cardinality`, oneof members marked with their
 /// oneof's name.
@@ -274,4 +288,20 @@ fn generic_and_positional_messages_reflect() {
     assert!(matches!(pair.field(1), FieldRef::Value(Some(Value::F64(f))) if f == 0.5));
     assert_eq!(pair.0, 2);
     assert!(matches!(Empty::default().field(0), FieldRef::Value(None)));
+
+    let fields: Vec<_> = Either::<Inner>::FIELDS
+        .iter()
+        .map(|f| (f.number, f.name))
+        .collect();
+    assert_eq!(fields, [(1, "item"), (2, "name")]);
+    let mut either = Either::<Inner>::select(1).unwrap();
+    let FieldMut::Value(mut name) = either.member_mut() else {
+        panic!()
+    };
+    name.set(Value::String("n")).unwrap();
+    assert!(either == Either::Name("n".into()));
+    assert!(matches!(
+        either.member(),
+        (1, FieldRef::Value(Some(Value::String("n"))))
+    ));
 }
