@@ -64,6 +64,17 @@ struct State<'p, 'r, 'a> {
     before_peek: Lexer<'a>,
 }
 
+/// What the fields of one message have been given so far.
+struct Seen {
+    descriptor: &'static MessageDescriptor,
+    /// By field index: a singular field or oneof member given once may not come again.
+    fields: Vec<bool>,
+    /// Whether an `Any` has its expanded value.
+    any: bool,
+    /// Where the next field name is looked for first.
+    next: usize,
+}
+
 /// A map entry's key, held until its value's slot can be asked for.
 enum Key {
     Scalar(Value<'static>),
@@ -140,9 +151,12 @@ impl<'p, 'r, 'a> State<'p, 'r, 'a> {
         depth: usize,
     ) -> Result<(), ParseError> {
         let descriptor = message.descriptor();
-        let mut seen = vec![false; descriptor.len()];
-        let mut next_field = 0;
-        let mut any_expanded = false;
+        let mut seen = Seen {
+            descriptor,
+            fields: vec![false; descriptor.len()],
+            any: false,
+            next: 0,
+        };
         loop {
             let (token, at) = self.next()?;
             match token {
@@ -155,10 +169,10 @@ impl<'p, 'r, 'a> State<'p, 'r, 'a> {
                     ))
                 }
                 Token::Symbol(b'[') => {
-                    self.bracketed(message, descriptor, &mut any_expanded, &mut seen, at, depth)?;
+                    self.bracketed(message, &mut seen, at, depth)?;
                 }
                 Token::Ident(name) => {
-                    let Some((index, field)) = find_field(descriptor, name, &mut next_field) else {
+                    let Some((index, field)) = find_field(descriptor, name, &mut seen.next) else {
                         return Err(ParseError::at(
                             at,
                             format!(
@@ -167,7 +181,7 @@ impl<'p, 'r, 'a> State<'p, 'r, 'a> {
                             ),
                         ));
                     };
-                    self.field(message, descriptor, index, field, &mut seen, at, depth)?;
+                    self.field(message, &mut seen, (index, field), at, depth)?;
                 }
                 Token::Int(number) if self.parser.field_numbers => {
                     let field = number
@@ -183,7 +197,7 @@ impl<'p, 'r, 'a> State<'p, 'r, 'a> {
                             ),
                         ));
                     };
-                    self.field(message, descriptor, index, field, &mut seen, at, depth)?;
+                    self.field(message, &mut seen, (index, field), at, depth)?;
                 }
                 other => {
                     return Err(ParseError::at(
@@ -198,23 +212,22 @@ impl<'p, 'r, 'a> State<'p, 'r, 'a> {
         }
     }
 
-    #[allow(clippy::too_many_arguments)]
+    /// One field's value (or values), after its name.
     fn field(
         &mut self,
         message: &mut dyn Reflect,
-        descriptor: &'static MessageDescriptor,
-        index: usize,
-        field: &'static FieldDescriptor,
-        seen: &mut [bool],
+        seen: &mut Seen,
+        (index, field): (usize, &'static FieldDescriptor),
         at: Position,
         depth: usize,
     ) -> Result<(), ParseError> {
+        let descriptor = seen.descriptor;
         let repeated = matches!(
             field.cardinality,
             Cardinality::Repeated | Cardinality::Map(_)
         );
         if !repeated {
-            if seen[index] {
+            if seen.fields[index] {
                 return Err(ParseError::at(
                     at,
                     format!(
@@ -224,9 +237,9 @@ impl<'p, 'r, 'a> State<'p, 'r, 'a> {
                 ));
             }
             if let Some(oneof) = descriptor.oneof_of(index) {
-                let other = descriptor
-                    .iter()
-                    .find(|&(i, _)| i != index && seen[i] && descriptor.oneof_of(i) == Some(oneof));
+                let other = descriptor.iter().find(|&(i, _)| {
+                    i != index && seen.fields[i] && descriptor.oneof_of(i) == Some(oneof)
+                });
                 if let Some((_, other)) = other {
                     return Err(ParseError::at(
                         at,
@@ -238,7 +251,7 @@ impl<'p, 'r, 'a> State<'p, 'r, 'a> {
                 }
             }
         }
-        seen[index] = true;
+        seen.fields[index] = true;
 
         let is_message =
             field.kind.message().is_some() || matches!(field.cardinality, Cardinality::Map(_));
@@ -640,16 +653,14 @@ impl<'p, 'r, 'a> State<'p, 'r, 'a> {
 
     /// `[...]` in a message: an expanded `Any` (`[type.googleapis.com/a.B] { ... }`) where the
     /// message is an `Any`; extensions, which quelt messages do not have, are refused.
-    #[allow(clippy::too_many_arguments)]
     fn bracketed(
         &mut self,
         message: &mut dyn Reflect,
-        descriptor: &'static MessageDescriptor,
-        any_expanded: &mut bool,
-        seen: &mut [bool],
+        seen: &mut Seen,
         at: Position,
         depth: usize,
     ) -> Result<(), ParseError> {
+        let descriptor = seen.descriptor;
         let mut name = String::new();
         loop {
             let (token, at) = self.next()?;
@@ -684,15 +695,15 @@ impl<'p, 'r, 'a> State<'p, 'r, 'a> {
                 "internal error: Any has no type_url and value",
             ));
         };
-        if *any_expanded || seen[url_index] || seen[value_index] {
+        if seen.any || seen.fields[url_index] || seen.fields[value_index] {
             return Err(ParseError::at(
                 at,
                 "an Any holds one value: expanded once, and not beside type_url or value",
             ));
         }
-        *any_expanded = true;
-        seen[url_index] = true;
-        seen[value_index] = true;
+        seen.any = true;
+        seen.fields[url_index] = true;
+        seen.fields[value_index] = true;
         let registry = self.parser.registry;
         let Some(mut packed) = registry.and_then(|r| r.new_message_for_url(&name)) else {
             return Err(ParseError::at(at, format!("type of [{name}] is not known")));
