@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # JSON or text-format speed on Google's benchmark datasets (codegen-tests/protos/bench), on one
 # core: quelt's `quelt::json` or `quelt::text` `to_string`/`from_str` through criterion
-# (bench/runtime/benches/json.rs, text.rs) and libprotobuf's MessageToJsonString and
+# (bench/runtime/benches/formats.rs) and libprotobuf's MessageToJsonString and
 # JsonStringToMessage, or TextFormat's Printer and Parser, through Google Benchmark (bench/cpp,
 # protoc-generated C++ at -O2), default options on both sides. They take turns for ROUNDS rounds
 # and each figure is the best sample of all rounds (MB/s: 10^6 bytes of encoded binary message
@@ -22,7 +22,7 @@ best=$cpp/best-$format.txt
 
 cmake -S bench/cpp -B "$cpp" -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$cpp" -j"$(nproc 2>/dev/null || echo 2)" >/dev/null
-cargo bench -q -p quelt-bench --bench "$format" --no-run
+cargo bench -q -p quelt-bench --bench formats --no-run
 
 # Keeps, for every "name MB/s" line on stdin, the larger of it and what $best holds.
 keep_best() {
@@ -42,7 +42,7 @@ for ((round = 1; round <= rounds; round++)); do
     keep_best
   echo "round $round of $rounds on core $core: quelt" >&2
   rm -rf "$criterion"
-  taskset -c "$core" cargo bench -q -p quelt-bench --bench "$format" -- \
+  taskset -c "$core" cargo bench -q -p quelt-bench --bench formats -- "quelt_${format}_" \
     --noplot --warm-up-time 1 --measurement-time 3 >/dev/null
   # A criterion sample is `iters[i]` iterations in `times[i]` ns; its best is the fastest.
   for dir in "$criterion"/*/*/new; do

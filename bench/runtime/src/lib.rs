@@ -231,11 +231,11 @@ pub fn pass<L: Library + 'static>(data: &Dataset, measure: &str) -> Box<dyn FnMu
     }
 }
 
-/// The JSON measures (`benches/json.rs`), against libprotobuf's `MessageToJsonString` and
+/// The JSON measures (`benches/formats.rs`), against libprotobuf's `MessageToJsonString` and
 /// `JsonStringToMessage` in bench/cpp's `libprotobuf_json_bench`.
 pub const JSON_MEASURES: [&str; 2] = ["json_print", "json_parse"];
 
-/// The text-format measures (`benches/text.rs`), against libprotobuf's `TextFormat::Printer`
+/// The text-format measures (`benches/formats.rs`), against libprotobuf's `TextFormat::Printer`
 /// and `TextFormat::Parser` in bench/cpp's `libprotobuf_text_bench`.
 pub const TEXT_MEASURES: [&str; 2] = ["text_print", "text_parse"];
 
