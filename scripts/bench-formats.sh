@@ -24,49 +24,20 @@ cmake -S bench/cpp -B "$cpp" -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$cpp" -j"$(nproc 2>/dev/null || echo 2)" >/dev/null
 cargo bench -q -p quelt-bench --bench formats --no-run
 
-# Keeps, for every "name MB/s" line on stdin, the larger of it and what $best holds.
-keep_best() {
-  { [ -f "$best" ] && cat "$best"; cat; } |
-    awk '{ if (!($1 in b) || $2 > b[$1]) b[$1] = $2 } END { for (n in b) print n, b[n] }' \
-      >"$best.new"
-  mv "$best.new" "$best"
-}
+. scripts/bench-common.sh
 
 rm -f "$best"
 for ((round = 1; round <= rounds; round++)); do
   echo "round $round of $rounds on core $core: libprotobuf" >&2
   taskset -c "$core" "$cpp/libprotobuf_${format}_bench" --benchmark_format=csv \
     --benchmark_min_time=0.03 --benchmark_repetitions=50 2>/dev/null |
-    awk -F, '$1 ~ /^"/ && $1 !~ /_(mean|median|stddev|cv)"$/ {
-      gsub(/"/, "", $1); print $1, $6 / 1e6 }' |
-    keep_best
+    google_benchmark_mbps | keep_best
   echo "round $round of $rounds on core $core: quelt" >&2
   rm -rf "$criterion"
   taskset -c "$core" cargo bench -q -p quelt-bench --bench formats -- "quelt_${format}_" \
     --noplot --warm-up-time 1 --measurement-time 3 >/dev/null
-  # A criterion sample is `iters[i]` iterations in `times[i]` ns; its best is the fastest.
-  for dir in "$criterion"/*/*/new; do
-    name=${dir#"$criterion"/}
-    name=${name%/new}
-    bytes=$(sed -E 's/.*"throughput":\{"Bytes":([0-9]+)\}.*/\1/' "$dir/benchmark.json")
-    tr -d '{}"' <"$dir/sample.json" | tr ']' '\n' | awk -F'[' -v name="$name" -v b="$bytes" '
-      $1 ~ /iters:$/ { n = split($2, iters, ",") }
-      $1 ~ /times:$/ { split($2, times, ",") }
-      END { for (i = 1; i <= n; i++) { mbps = b / (times[i] / iters[i]) * 1000
-              if (mbps > max) max = mbps }
-            print name, max }'
-  done | keep_best
+  criterion_mbps "$criterion" | keep_best
 done
-
-mbps() {
-  awk -v name="$1/$2" '$1 == name { printf "%.0f", $2; found = 1 } END { if (!found) printf "-" }' \
-    "$best"
-}
-
-ratio() {
-  awk -v a="$1" -v b="$2" 'BEGIN { if (a == "-" || b == "-" || b == 0) printf "-";
-    else printf "%.2fx", a / b }'
-}
 
 echo "| dataset | measure | quelt | libprotobuf | quelt / libprotobuf |"
 echo "|---|---|---|---|---|"
