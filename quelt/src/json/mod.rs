@@ -14,7 +14,7 @@
 //! let text = options.to_string(&task)?;
 //! ```
 //!
-//! Messages are also serde [`Serialize`](serde::Serialize) and
+//! Messages are also serde [`Serialize`] and
 //! [`Deserialize`](serde::Deserialize) with this mapping (and the default options), so they
 //! work with `serde_json::Value` and any other serde format.
 
