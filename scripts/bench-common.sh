@@ -1,4 +1,4 @@
-# Shared by the speed benchmarks (bench-runtime.sh, bench-json.sh): the best figure of every
+# Shared by the speed benchmarks (bench-runtime.sh, bench-formats.sh): the best figure of every
 # measure over all rounds, read from Google Benchmark's CSV and criterion's samples, and the
 # table cells. Sourced; `best` names the file of "name MB/s" lines.
 
