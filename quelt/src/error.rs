@@ -21,6 +21,9 @@ pub enum DecodeErrorKind {
     /// A varint of more than ten bytes, or a ten-byte varint whose value does not fit in 64
     /// bits.
     InvalidVarint,
+    /// A key or a length prefix of more than five bytes: both are 32-bit values, and
+    /// libprotobuf refuses them too, however they are padded.
+    OverlongPrefix,
     /// A length prefix larger than the input that is left.
     LengthOutOfBounds {
         /// The length that the prefix announced.
@@ -85,6 +88,9 @@ impl fmt::Display for DecodeErrorKind {
             DecodeErrorKind::UnexpectedEof => f.write_str("unexpected end of input"),
             DecodeErrorKind::InvalidVarint => {
                 f.write_str("invalid varint: longer than 10 bytes or above 64 bits")
+            }
+            DecodeErrorKind::OverlongPrefix => {
+                f.write_str("invalid varint: a key or length of more than 5 bytes")
             }
             DecodeErrorKind::LengthOutOfBounds { length, remaining } => write!(
                 f,

@@ -55,8 +55,8 @@ pub use self::map::hash_map;
 pub(crate) use self::wire::merge_delimited_message;
 pub use self::wire::{
     check_wire_type, decode_key, decode_length, decode_varint, encode_key, encode_varint,
-    encoded_len_varint, key_len, merge_message, skip_field, DecodeContext, WireType, MAX_TAG,
-    MAX_VARINT_LEN, MIN_TAG, RECURSION_LIMIT,
+    encoded_len_varint, key_len, merge_message, skip_field, DecodeContext, WireType,
+    MAX_PREFIX_LEN, MAX_TAG, MAX_VARINT_LEN, MIN_TAG, RECURSION_LIMIT,
 };
 
 /// Writes the module of one numeric value type on top of its codec.

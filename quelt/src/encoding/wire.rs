@@ -11,6 +11,10 @@ use crate::{DecodeError, DecodeErrorKind, Message};
 /// The longest varint: ten bytes carry 64 bits.
 pub const MAX_VARINT_LEN: usize = 10;
 
+/// The longest key or length prefix: both are 32-bit values, which five bytes carry. Longer
+/// ones, however padded, are refused, as libprotobuf refuses them.
+pub const MAX_PREFIX_LEN: usize = 5;
+
 /// The smallest field number.
 pub const MIN_TAG: u32 = 1;
 
@@ -330,8 +334,9 @@ pub fn encode_key<B: BufMut + ?Sized>(tag: u32, wire_type: WireType, buf: &mut B
 /// Reads a key and returns its field number and wire type.
 ///
 /// Fails with [`InvalidTag`](DecodeErrorKind::InvalidTag) for field number 0 and numbers
-/// above [`MAX_TAG`], and with [`InvalidWireType`](DecodeErrorKind::InvalidWireType) for wire
-/// types 6 and 7.
+/// above [`MAX_TAG`], with [`InvalidWireType`](DecodeErrorKind::InvalidWireType) for wire
+/// types 6 and 7, and with [`OverlongPrefix`](DecodeErrorKind::OverlongPrefix) for a key of
+/// more than [`MAX_PREFIX_LEN`] bytes.
 #[inline(always)]
 pub fn decode_key<B: Buf + ?Sized>(buf: &mut B) -> Result<(u32, WireType), DecodeError> {
     // Keys of fields numbered below 2048 take one or two bytes: both stay in line.
@@ -344,7 +349,7 @@ pub fn decode_key<B: Buf + ?Sized>(buf: &mut B) -> Result<(u32, WireType), Decod
             buf.advance(2);
             u64::from(first & 0x7f) | u64::from(second) << 7
         }
-        _ => decode_varint_multi(buf)?,
+        _ => decode_long_prefix(buf)?,
     };
     split_key(key)
 }
@@ -384,11 +389,33 @@ fn unexpected_wire_type(expected: WireType, actual: WireType) -> DecodeError {
     DecodeErrorKind::UnexpectedWireType { expected, actual }.into()
 }
 
+/// A key or length prefix of more than one byte: a varint of at most [`MAX_PREFIX_LEN`]
+/// bytes.
+#[inline(never)]
+fn decode_long_prefix<B: Buf + ?Sized>(buf: &mut B) -> Result<u64, DecodeError> {
+    let before = buf.remaining();
+    let value = decode_varint_multi(buf)?;
+    if before - buf.remaining() > MAX_PREFIX_LEN {
+        return Err(DecodeErrorKind::OverlongPrefix.into());
+    }
+    Ok(value)
+}
+
 /// Reads a length prefix and checks it against the input that is left, so that nothing is
 /// ever allocated for bytes that are not there.
+///
+/// Fails with [`OverlongPrefix`](DecodeErrorKind::OverlongPrefix) for a prefix of more than
+/// [`MAX_PREFIX_LEN`] bytes, and with
+/// [`LengthOutOfBounds`](DecodeErrorKind::LengthOutOfBounds) for a length past the input.
 #[inline]
 pub fn decode_length<B: Buf + ?Sized>(buf: &mut B) -> Result<usize, DecodeError> {
-    let length = decode_varint(buf)?;
+    let length = match buf.chunk().first() {
+        Some(&first) if first < 0x80 => {
+            buf.advance(1);
+            u64::from(first)
+        }
+        _ => decode_long_prefix(buf)?,
+    };
     let remaining = buf.remaining();
     if length > remaining as u64 {
         return Err(DecodeErrorKind::LengthOutOfBounds { length, remaining }.into());
@@ -628,6 +655,48 @@ mod tests {
         ];
         for (input, kind) in cases {
             assert_eq!(decode_key(&mut &input[..]).unwrap_err().kind(), &kind);
+        }
+    }
+
+    /// `value` as a varint of exactly `len` bytes, then one more byte.
+    fn padded(value: u8, len: usize) -> Vec<u8> {
+        let mut bytes = vec![0x80; len];
+        bytes[0] |= value;
+        bytes[len - 1] &= 0x7f;
+        bytes.push(0x2a);
+        bytes
+    }
+
+    /// Keys and length prefixes are 32-bit values: padded out to five bytes they decode, a
+    /// sixth byte is refused (libprotobuf refuses it too), in one chunk or across two.
+    #[test]
+    fn keys_and_lengths_take_at_most_five_bytes() {
+        for len in 1..=7 {
+            let fits = len <= MAX_PREFIX_LEN;
+            let key = padded(8, len);
+            let length = padded(1, len);
+            let (key_head, key_tail) = key.split_at(1);
+            let (length_head, length_tail) = length.split_at(1);
+            let keys = [
+                decode_key(&mut &key[..]),
+                decode_key(&mut key_head.chain(key_tail)),
+            ];
+            let lengths = [
+                decode_length(&mut &length[..]),
+                decode_length(&mut length_head.chain(length_tail)),
+            ];
+            for key in keys {
+                match key {
+                    Ok(key) => assert!(fits && key == (1, WireType::Varint), "{len}: {key:?}"),
+                    Err(e) => assert!(!fits && e.kind() == &DecodeErrorKind::OverlongPrefix),
+                }
+            }
+            for length in lengths {
+                match length {
+                    Ok(length) => assert!(fits && length == 1, "{len}: {length}"),
+                    Err(e) => assert!(!fits && e.kind() == &DecodeErrorKind::OverlongPrefix),
+                }
+            }
         }
     }
 }

@@ -1,0 +1,116 @@
+#include "differences.h"
+
+#include <google/protobuf/wire_format_lite.h>
+
+#include <cstdint>
+#include <optional>
+
+#include "wire.h"
+
+namespace quelt_fuzz {
+namespace {
+
+namespace pb = google::protobuf;
+using FD = pb::FieldDescriptor;
+
+bool Proto2(const FD &field) { return field.file()->syntax() == pb::FileDescriptor::SYNTAX_PROTO2; }
+
+WireType NaturalWireType(const FD &field) {
+  return static_cast<WireType>(pb::internal::WireFormatLite::WireTypeForFieldType(
+      static_cast<pb::internal::WireFormatLite::FieldType>(field.type())));
+}
+
+class Finder {
+ public:
+  unsigned found = 0;
+
+  // Reads the records of a `type` message up to the end of `in`, or up to the end key of
+  // group `group` when it is not 0.
+  bool Message(Reader &in, const pb::Descriptor &type, int depth, uint32_t group) {
+    bool read = Records(in, type, depth, group);
+    Note(in);
+    return read;
+  }
+
+ private:
+  void Note(const Reader &in) {
+    if (in.varint_overflowed()) found |= kVarintOverflow;
+    if (in.key_overflowed()) found |= kKeyOverflow;
+  }
+
+  bool Records(Reader &in, const pb::Descriptor &type, int depth, uint32_t group) {
+    if (depth > kDepthLimit) return false;
+    while (!in.empty()) {
+      std::optional<uint32_t> key = in.Key();
+      if (!key) return false;
+      uint32_t number = *key >> 3;
+      auto wire_type = static_cast<WireType>(*key & 7);
+      if (wire_type == kEndGroup) return group != 0 && number == group;
+      const FD *field = type.FindFieldByNumber(static_cast<int>(number));
+      if (field != nullptr && !Matches(*field, wire_type)) {
+        found |= kWireTypeMismatch;
+        field = nullptr;
+      }
+      bool read = field == nullptr ? SkipValue(in, number, wire_type, kDepthLimit - depth)
+                                   : Value(in, *field, wire_type, depth);
+      if (!read) return false;
+    }
+    return group == 0;
+  }
+
+  static bool Matches(const FD &field, WireType wire_type) {
+    return wire_type == NaturalWireType(field) || (field.is_packable() && wire_type == kLength);
+  }
+
+  bool Value(Reader &in, const FD &field, WireType wire_type, int depth) {
+    if (wire_type == kStartGroup)
+      return Records(in, *field.message_type(), depth + 1, field.number());
+    if (wire_type != kLength) return Scalar(in, field, wire_type);
+    std::optional<std::string_view> payload = in.Delimited();
+    if (!payload) return false;
+    if (field.type() == FD::TYPE_MESSAGE) {
+      Reader body(*payload);
+      return Message(body, *field.message_type(), depth + 1, 0);
+    }
+    if (field.type() == FD::TYPE_STRING) {
+      if (!IsUtf8(*payload)) found |= kInvalidUtf8;
+      return true;
+    }
+    if (field.type() == FD::TYPE_BYTES) return true;
+    Reader packed(*payload);  // a packed list
+    while (!packed.empty()) {
+      if (!Scalar(packed, field, NaturalWireType(field))) return false;
+    }
+    Note(packed);
+    return true;
+  }
+
+  bool Scalar(Reader &in, const FD &field, WireType wire_type) {
+    if (wire_type != kVarint) return SkipValue(in, field.number(), wire_type, 0);
+    std::optional<uint64_t> value = in.Varint();
+    if (!value) return false;
+    if (field.type() == FD::TYPE_ENUM && Proto2(field) &&
+        field.enum_type()->FindValueByNumber(static_cast<int32_t>(*value)) == nullptr) {
+      found |= kUnknownEnumValue;
+    }
+    return true;
+  }
+};
+
+}  // namespace
+
+const char *DifferenceName(int bit) {
+  static const char *const kNames[kDifferenceCount] = {
+      "invalid UTF-8 in a proto2 string", "wire type of a known field",
+      "unknown value of a proto2 enum", "varint past 64 bits", "key past 32 bits"};
+  return kNames[bit];
+}
+
+unsigned FindDifferences(std::string_view input, const pb::Descriptor &type) {
+  Finder finder;
+  Reader in(input);
+  finder.Message(in, type, 0, 0);
+  return finder.found;
+}
+
+}  // namespace quelt_fuzz

@@ -1,0 +1,273 @@
+// Differential fuzzing of quelt's binary decoding against libprotobuf's generated classes. Every
+// input is decoded as TestAllTypesProto2 and as TestAllTypesProto3, by libprotobuf and by every
+// quelt declaration of that message (fuzz/src/lib.rs), and:
+// - both accept or both refuse, but where the input holds a documented difference
+//   (differences.h), in which quelt refuses what libprotobuf accepts;
+// - when both accept, quelt's encoded_len is its encoding's length, and libprotobuf reads
+//   quelt's encoding as the message it read from the input (unknown fields and extensions
+//   aside for a declaration that skips them), compared by deterministic serialization.
+// A disagreement is printed and aborts, so libFuzzer keeps the input.
+#include <google/protobuf/io/coded_stream.h>
+#include <google/protobuf/io/zero_copy_stream_impl_lite.h>
+#include <google/protobuf/stubs/logging.h>
+#include <google/protobuf/test_messages_proto2.pb.h>
+#include <google/protobuf/test_messages_proto3.pb.h>
+#include <google/protobuf/util/field_comparator.h>
+#include <google/protobuf/util/message_differencer.h>
+
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "differences.h"
+#include "mutator.h"
+#include "quelt_fuzz.h"
+#include "wire.h"
+
+namespace {
+
+namespace pb = google::protobuf;
+using quelt_fuzz::Difference;
+
+std::string Canonical(const pb::Message &message) {
+  std::string out;
+  pb::io::StringOutputStream stream(&out);
+  pb::io::CodedOutputStream coded(&stream);
+  coded.SetSerializationDeterministic(true);
+  message.SerializePartialToCodedStream(&coded);
+  coded.Trim();
+  return out;
+}
+
+enum Unknown : uint32_t { kSkipped = 0, kKept = 1, kKeptButInWellKnownTypes = 2 };
+
+// Drops from `message`, and from every message in it, what a declaration that skips unknown
+// fields cannot give back: with kSkipped the unknown fields and extensions of every message
+// (quelt has no extensions), with kKeptButInWellKnownTypes the well-known types' unknown fields.
+void Strip(pb::Message &message, Unknown unknown) {
+  const pb::Reflection &r = *message.GetReflection();
+  if (unknown == kSkipped || message.GetDescriptor()->file()->package() == "google.protobuf") {
+    r.MutableUnknownFields(&message)->Clear();
+  }
+  std::vector<const pb::FieldDescriptor *> fields;
+  r.ListFields(message, &fields);
+  for (const pb::FieldDescriptor *field : fields) {
+    if (field->is_extension() && unknown == kSkipped) {
+      r.ClearField(&message, field);
+    } else if (field->cpp_type() == pb::FieldDescriptor::CPPTYPE_MESSAGE) {
+      if (!field->is_repeated()) {
+        Strip(*r.MutableMessage(&message, field), unknown);
+        continue;
+      }
+      for (int i = 0, n = r.FieldSize(message, field); i < n; ++i) {
+        Strip(*r.MutableRepeatedMessage(&message, field, i), unknown);
+      }
+    }
+  }
+}
+
+std::string Hex(std::string_view bytes) {
+  constexpr size_t kShown = 512;
+  std::string out;
+  for (size_t i = 0; i < bytes.size() && i < kShown; ++i) {
+    char byte[4];
+    std::snprintf(byte, sizeof byte, "%02x", static_cast<uint8_t>(bytes[i]));
+    out += byte;
+  }
+  if (bytes.size() > kShown) out += "... (" + std::to_string(bytes.size()) + " bytes)";
+  return out;
+}
+
+std::string Shown(const pb::Message &message) {
+  constexpr size_t kShown = 2000;
+  std::string text = message.ShortDebugString();
+  if (text.size() > kShown) text = text.substr(0, kShown) + "...";
+  return text;
+}
+
+struct Decoder {
+  size_t index;
+  QueltFuzzDecoder info;
+};
+
+struct Schema {
+  const pb::Message *prototype;
+  std::vector<Decoder> decoders;
+};
+
+class Harness {
+ public:
+  Harness() {
+    pb::SetLogHandler(nullptr);  // libprotobuf logs every proto3 string that is not UTF-8
+    schemas_[0].prototype = &protobuf_test_messages::proto2::TestAllTypesProto2::default_instance();
+    schemas_[1].prototype = &protobuf_test_messages::proto3::TestAllTypesProto3::default_instance();
+    for (size_t i = 0, n = quelt_fuzz_decoder_count(); i < n; ++i) {
+      QueltFuzzDecoder info = quelt_fuzz_decoder(i);
+      if (info.format == 0) schemas_[info.schema == 2 ? 0 : 1].decoders.push_back({i, info});
+    }
+  }
+
+  const std::array<Schema, 2> &schemas() const { return schemas_; }
+
+  void Run(std::string_view input) {
+    ++runs_;
+    for (const Schema &schema : schemas_) Check(schema, input);
+  }
+
+  void PrintCounts() const {
+    std::fprintf(stderr, "quelt-fuzz: %llu inputs; documented differences met:",
+                 static_cast<unsigned long long>(runs_));
+    for (int bit = 0; bit < quelt_fuzz::kDifferenceCount; ++bit) {
+      std::fprintf(stderr, "%s %s %llu", bit == 0 ? "" : ",", quelt_fuzz::DifferenceName(bit),
+                   static_cast<unsigned long long>(met_[bit]));
+    }
+    std::fprintf(stderr, "\n");
+  }
+
+ private:
+  struct Case {
+    std::string_view input;
+    const Decoder &decoder;
+    const pb::Message *libprotobuf;  // what libprotobuf read, when it accepted
+    const QueltFuzzOutcome &quelt;
+  };
+
+  [[noreturn]] static void Fail(const Case &c, const std::string &what,
+                                const std::string &detail = {}) {
+    std::string_view data(reinterpret_cast<const char *>(c.quelt.data), c.quelt.len);
+    std::fprintf(stderr, "quelt-fuzz: %s: %s\n  input: %s\n", c.decoder.info.name, what.c_str(),
+                 Hex(c.input).c_str());
+    if (c.libprotobuf != nullptr) {
+      std::fprintf(stderr, "  libprotobuf read: %s\n", Shown(*c.libprotobuf).c_str());
+    }
+    if (c.quelt.accepted) {
+      std::fprintf(stderr, "  quelt wrote: %s\n", Hex(data).c_str());
+    } else {
+      std::fprintf(stderr, "  quelt refused: %.*s\n", static_cast<int>(data.size()), data.data());
+    }
+    if (!detail.empty()) std::fprintf(stderr, "  %s\n", detail.c_str());
+    std::abort();
+  }
+
+  void Check(const Schema &schema, std::string_view input) {
+    std::unique_ptr<pb::Message> expected(schema.prototype->New());
+    bool accepted = expected->ParseFromArray(input.data(), static_cast<int>(input.size()));
+    unsigned differences =
+        accepted ? quelt_fuzz::FindDifferences(input, *expected->GetDescriptor()) : 0;
+    for (int bit = 0; bit < quelt_fuzz::kDifferenceCount; ++bit) {
+      if ((differences & (1U << bit)) != 0) ++met_[bit];
+    }
+    bool refused_by_design = (differences & quelt_fuzz::kRefusedByQuelt) != 0;
+    std::unique_ptr<pb::Message> stripped[3];
+    for (const Decoder &decoder : schema.decoders) {
+      QueltFuzzOutcome outcome = quelt_fuzz_decode(
+          decoder.index, reinterpret_cast<const uint8_t *>(input.data()), input.size());
+      Case c{input, decoder, accepted ? expected.get() : nullptr, outcome};
+      if (!accepted) {
+        if (outcome.accepted) Fail(c, "quelt accepts what libprotobuf refuses");
+        continue;
+      }
+      if (refused_by_design) {
+        if (outcome.accepted) Fail(c, "quelt accepts what it must refuse (README)");
+        continue;
+      }
+      if (!outcome.accepted) Fail(c, "quelt refuses what libprotobuf accepts");
+      if (outcome.encoded_len != outcome.len) {
+        Fail(c, "encoded_len says " + std::to_string(outcome.encoded_len) +
+                    " bytes, encoding has " + std::to_string(outcome.len));
+      }
+      // quelt keeps such a number in the field, libprotobuf among the unknown fields, in an
+      // order the comparison cannot follow.
+      if ((differences & quelt_fuzz::kUnknownEnumValue) != 0) continue;
+      std::unique_ptr<pb::Message> reread(schema.prototype->New());
+      if (!reread->ParseFromArray(outcome.data, static_cast<int>(outcome.len))) {
+        Fail(c, "libprotobuf refuses quelt's encoding");
+      }
+      const pb::Message *want = expected.get();
+      auto unknown = static_cast<Unknown>(decoder.info.unknown);
+      if (unknown != kKept) {
+        std::unique_ptr<pb::Message> &copy = stripped[unknown];
+        if (!copy) {
+          copy.reset(expected->New());
+          copy->CopyFrom(*expected);
+          Strip(*copy, unknown);
+        }
+        want = copy.get();
+        Strip(*reread, unknown);
+      }
+      if (Canonical(*reread) != Canonical(*want)) {
+        std::string report;
+        pb::util::DefaultFieldComparator comparator;
+        comparator.set_treat_nan_as_equal(true);  // NaN bits differ by the serialization
+        pb::util::MessageDifferencer differencer;
+        differencer.set_field_comparator(&comparator);
+        differencer.ReportDifferencesToString(&report);
+        differencer.Compare(*want, *reread);
+        Fail(c, "libprotobuf reads quelt's encoding as another message",
+             "libprotobuf read quelt's encoding as: " + Shown(*reread) + "\n  differences:\n" +
+                 report);
+      }
+    }
+  }
+
+  std::array<Schema, 2> schemas_;
+  uint64_t runs_ = 0;
+  uint64_t met_[quelt_fuzz::kDifferenceCount] = {};
+};
+
+Harness &TheHarness() {
+  static Harness *harness = [] {
+    auto *h = new Harness;
+    std::atexit([] { TheHarness().PrintCounts(); });
+    return h;
+  }();
+  return *harness;
+}
+
+}  // namespace
+
+extern "C" size_t LLVMFuzzerMutate(uint8_t *data, size_t size, size_t max_size);
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+  TheHarness().Run(std::string_view(reinterpret_cast<const char *>(data), size));
+  return 0;
+}
+
+// A quarter of the mutations are libFuzzer's own, on bytes; the rest work on fields, on the
+// wire's records, or nest the input deeply.
+extern "C" size_t LLVMFuzzerCustomMutator(uint8_t *data, size_t size, size_t max_size,
+                                          unsigned int seed) {
+  quelt_fuzz::Rng rng(seed);
+  const Schema &schema = TheHarness().schemas()[rng() % 2];
+  std::string_view input(reinterpret_cast<const char *>(data), size);
+  std::string out;
+  switch (rng() % 8) {
+    case 0:
+    case 1:
+      return LLVMFuzzerMutate(data, size, max_size);
+    case 2:
+    case 3:
+    case 4:
+      out = quelt_fuzz::MutateFields(input, *schema.prototype, rng);
+      break;
+    case 5:
+    case 6:
+      out = quelt_fuzz::MutateRecords(input, *schema.prototype->GetDescriptor(), rng);
+      break;
+    default: {
+      auto kind = static_cast<quelt_fuzz::Nesting>(rng() % quelt_fuzz::kNestingKinds);
+      int depth = rng() % 2 == 0 ? quelt_fuzz::kDepthLimit - 2 + static_cast<int>(rng() % 5)
+                                 : static_cast<int>(rng() % 130);
+      out = quelt_fuzz::Nest(input, kind, depth);
+    }
+  }
+  if (out.empty() || out.size() > max_size) return LLVMFuzzerMutate(data, size, max_size);
+  std::memcpy(data, out.data(), out.size());
+  return out.size();
+}

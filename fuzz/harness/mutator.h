@@ -1,0 +1,42 @@
+// The mutations of the harness's custom mutator, besides libFuzzer's byte-level ones: field
+// level through libprotobuf's reflection, record level on the wire, and nesting bombs.
+#ifndef QUELT_FUZZ_MUTATOR_H_
+#define QUELT_FUZZ_MUTATOR_H_
+
+#include <google/protobuf/message.h>
+
+#include <random>
+#include <string>
+#include <string_view>
+
+namespace quelt_fuzz {
+
+using Rng = std::minstd_rand;
+
+// Parses `input` as `prototype`'s type and changes one to three fields: a value set to an edge
+// case, an element or map entry added, a field cleared, a nested message changed. Empty when
+// libprotobuf does not parse the input.
+std::string MutateFields(std::string_view input, const google::protobuf::Message &prototype,
+                         Rng &rng);
+
+// Changes the records of `input` on the wire: duplicates, drops, swaps or retypes one, writes a
+// varint over-long, inserts a record of a field of `type`, or mutates a nested message's records
+// and fixes its length.
+std::string MutateRecords(std::string_view input, const google::protobuf::Descriptor &type,
+                          Rng &rng);
+
+// The ways to nest messages deeply in the test messages.
+enum class Nesting {
+  kRecursiveMessage,  // recursive_message, a length-delimited field of the same type
+  kCorecursive,       // optional_nested_message.corecursive
+  kMapValue,          // map_string_nested_message's value, then its corecursive
+  kUnknownGroup,      // a group of a field number neither knows
+};
+constexpr int kNestingKinds = 4;
+
+// `input` nested `depth` times in the way `kind` says.
+std::string Nest(std::string_view input, Nesting kind, int depth);
+
+}  // namespace quelt_fuzz
+
+#endif  // QUELT_FUZZ_MUTATOR_H_
