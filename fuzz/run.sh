@@ -3,7 +3,7 @@
 # in fuzz/harness/, the Rust half fuzz/src/ instrumented for coverage) and runs it.
 #
 # usage: fuzz/run.sh [SECONDS [LIBFUZZER_FLAG...]]
-#   SECONDS: how long to fuzz (default 60). libFuzzer's flags follow, e.g. -fork=4
+#   SECONDS: how long to fuzz (default 60; 0 runs only the regressions). libFuzzer's flags follow, e.g. -fork=4
 #   -ignore_crashes=1 to go on past a finding.
 # First every input in fuzz/regressions/ (each once found a disagreement) is run once. The corpus
 # grows in build/fuzz/corpus, seeded from codegen-tests/vectors (messages libprotobuf filled)
@@ -27,15 +27,46 @@ lib="$PWD/${CARGO_TARGET_DIR:-target}/$host/debug/libquelt_fuzz.a"
 cmake -S fuzz/harness -B "$out" -DCMAKE_CXX_COMPILER=clang++ -DQUELT_FUZZ_RUST_LIB="$lib" >/dev/null
 cmake --build "$out" -j"$(nproc 2>/dev/null || echo 2)" -- --no-print-directory >/dev/null
 
+"$out/differences_test" --gtest_brief=1
+
 rm -rf "$out/seeds"
 mkdir -p "$out/seeds" "$out/corpus" "$out/artifacts"
 "$out/quelt_fuzz_seeds" codegen-tests/vectors/protobuf_test_messages.proto{2.TestAllTypesProto2,3.TestAllTypesProto3}.bin \
   "$out/seeds"
 
-if compgen -G "fuzz/regressions/*" >/dev/null; then
-  "$out/binary_fuzz" fuzz/regressions/* 2>&1 | tail -n 1
+regressions=(fuzz/regressions/*)
+if ! "$out/binary_fuzz" "${regressions[@]}" >"$out/regressions.log" 2>&1; then
+  sed -n '/^quelt-fuzz: [a-z]*\.proto/,/ERROR: libFuzzer/p' "$out/regressions.log" >&2
+  echo "fuzz: a regression input disagrees (log: $out/regressions.log)" >&2
+  exit 1
 fi
+echo "fuzz: the ${#regressions[@]} inputs of fuzz/regressions agree"
+[ "$seconds" -gt 0 ] || exit 0
 # Entropic scheduling spends nearly all its time updating its feature frequencies with this
 # many features; the classic schedule runs some thousand times as many inputs.
-"$out/binary_fuzz" -entropic=0 -max_total_time="$seconds" -max_len=8192 -timeout=10 -rss_limit_mb=2048 \
-  -print_final_stats=1 -artifact_prefix="$out/artifacts/" "$@" "$out/corpus" "$out/seeds"
+log="$out/fuzz.log"
+counts="$out/counts"
+rm -f "$counts"
+touch "$out/started"
+echo "fuzz: ${seconds}s of fuzzing; libFuzzer's log: $log"
+status=0
+QUELT_FUZZ_COUNTS="$PWD/$counts" "$out/binary_fuzz" -entropic=0 -max_total_time="$seconds" \
+  -max_len=8192 -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+  -artifact_prefix="$out/artifacts/" "$@" "$out/corpus" "$out/seeds" >"$log" 2>&1 || status=$?
+if [ "$status" -ne 0 ]; then
+  sed -n '/^quelt-fuzz: [a-z]*\.proto/,/ERROR: libFuzzer/p' "$log" >&2
+  grep -E 'Test unit written|^SUMMARY' "$log" >&2 || tail -n 30 "$log" >&2
+  echo "fuzz: libFuzzer stopped with status $status" >&2
+  exit 1
+fi
+found=$(find "$out/artifacts" -name 'crash-*' -newer "$out/started" | wc -l)
+if [ "$found" -gt 0 ]; then
+  echo "fuzz: $found disagreements kept in $out/artifacts (libFuzzer went on past them)" >&2
+  exit 1
+fi
+# Every process of the run (one, or each job of -fork=N) added a line of counts.
+awk '{ for (i = 1; i <= NF; i++) sum[i] += $i } END {
+  printf "fuzz: %d inputs, none in disagreement; documented differences met: invalid UTF-8 %d, " \
+    "wire type %d, unknown enum value %d, varint past 64 bits %d, key past 32 bits %d; " \
+    "libprotobuf refused its own encoding %d\n", sum[1], sum[2], sum[3], sum[4], sum[5], sum[6], sum[7]
+}' "$counts"

@@ -6,7 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 packages=(
-  build-essential cmake pkg-config clang clang-format clang-tidy
+  build-essential cmake pkg-config clang clang-format clang-tidy libclang-rt-14-dev
   libgtest-dev libbenchmark-dev protobuf-compiler libprotobuf-dev libjsoncpp-dev libprotoc-dev
   librust-bytes-dev librust-cc-dev librust-jobserver-dev librust-trybuild-dev
   librust-criterion-dev librust-protobuf-dev librust-protobuf-codegen-pure-dev

@@ -41,6 +41,9 @@ ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 echo "== conformance suite (binary protobuf, JSON and the text format)"
 ./conformance/run-suite.sh
 
+echo "== differential fuzzing of binary decoding against libprotobuf (a minute; README: longer)"
+./fuzz/run.sh 60 -seed=1
+
 echo "== generator under AddressSanitizer + UndefinedBehaviorSanitizer (unit tests, golden output)"
 cmake -S quelt-build/generator -B build/generator -DCMAKE_BUILD_TYPE=Debug -DQUELT_SANITIZE=ON >/dev/null
 cmake --build build/generator -j"$jobs"

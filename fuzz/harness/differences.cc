@@ -100,9 +100,12 @@ class Finder {
 }  // namespace
 
 const char *DifferenceName(int bit) {
-  static const char *const kNames[kDifferenceCount] = {
-      "invalid UTF-8 in a proto2 string", "wire type of a known field",
-      "unknown value of a proto2 enum", "varint past 64 bits", "key past 32 bits"};
+  static const char *const kNames[kDifferenceCount] = {"invalid UTF-8 in a proto2 string",
+                                                       "wire type of a known field",
+                                                       "unknown value of a proto2 enum",
+                                                       "varint past 64 bits",
+                                                       "key past 32 bits",
+                                                       "libprotobuf refuses its own encoding"};
   return kNames[bit];
 }
 

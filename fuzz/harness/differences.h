@@ -25,8 +25,12 @@ enum Difference : unsigned {
   // A five-byte key whose value has bits past the 32nd: libprotobuf drops them and reads
   // another field number, quelt refuses the input.
   kKeyOverflow = 1U << 4,
+  // Not a difference, and found by the harness rather than by reading: libprotobuf refuses its
+  // own encoding of what it read, as quelt's. A map entry without its message value at the
+  // depth limit is read, but written with the (empty) value, one level deeper than allowed.
+  kOwnEncodingRefused = 1U << 5,
 };
-constexpr int kDifferenceCount = 5;
+constexpr int kDifferenceCount = 6;
 // The differences for which quelt refuses what libprotobuf accepts.
 constexpr unsigned kRefusedByQuelt =
     kInvalidUtf8 | kWireTypeMismatch | kVarintOverflow | kKeyOverflow;

@@ -120,14 +120,24 @@ class Harness {
     for (const Schema &schema : schemas_) Check(schema, input);
   }
 
+  // To standard error, and as a line of numbers (inputs, then each difference) appended to the
+  // file QUELT_FUZZ_COUNTS names, where the processes of a forking run add theirs up.
   void PrintCounts() const {
+    std::string line = std::to_string(runs_);
     std::fprintf(stderr, "quelt-fuzz: %llu inputs; documented differences met:",
                  static_cast<unsigned long long>(runs_));
     for (int bit = 0; bit < quelt_fuzz::kDifferenceCount; ++bit) {
       std::fprintf(stderr, "%s %s %llu", bit == 0 ? "" : ",", quelt_fuzz::DifferenceName(bit),
                    static_cast<unsigned long long>(met_[bit]));
+      line += " " + std::to_string(met_[bit]);
     }
     std::fprintf(stderr, "\n");
+    if (const char *path = std::getenv("QUELT_FUZZ_COUNTS")) {
+      if (std::FILE *file = std::fopen(path, "a")) {
+        std::fprintf(file, "%s\n", line.c_str());
+        std::fclose(file);
+      }
+    }
   }
 
  private:
@@ -165,6 +175,7 @@ class Harness {
     }
     bool refused_by_design = (differences & quelt_fuzz::kRefusedByQuelt) != 0;
     std::unique_ptr<pb::Message> stripped[3];
+    bool own_encoding_refused = false;
     for (const Decoder &decoder : schema.decoders) {
       QueltFuzzOutcome outcome = quelt_fuzz_decode(
           decoder.index, reinterpret_cast<const uint8_t *>(input.data()), input.size());
@@ -187,7 +198,12 @@ class Harness {
       if ((differences & quelt_fuzz::kUnknownEnumValue) != 0) continue;
       std::unique_ptr<pb::Message> reread(schema.prototype->New());
       if (!reread->ParseFromArray(outcome.data, static_cast<int>(outcome.len))) {
-        Fail(c, "libprotobuf refuses quelt's encoding");
+        std::unique_ptr<pb::Message> own(schema.prototype->New());
+        if (own->ParseFromString(expected->SerializeAsString())) {
+          Fail(c, "libprotobuf refuses quelt's encoding");
+        }
+        own_encoding_refused = true;
+        continue;
       }
       const pb::Message *want = expected.get();
       auto unknown = static_cast<Unknown>(decoder.info.unknown);
@@ -214,6 +230,7 @@ class Harness {
                  report);
       }
     }
+    if (own_encoding_refused) ++met_[__builtin_ctz(quelt_fuzz::kOwnEncodingRefused)];
   }
 
   std::array<Schema, 2> schemas_;

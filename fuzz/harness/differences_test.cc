@@ -1,0 +1,92 @@
+// The differences finder is the harness's judge of which disagreements are documented: each
+// case is an input built record by record and the differences it must be found to hold.
+#include "differences.h"
+
+#include <google/protobuf/test_messages_proto2.pb.h>
+#include <google/protobuf/test_messages_proto3.pb.h>
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "wire.h"
+
+namespace quelt_fuzz {
+namespace {
+
+std::string Key(uint32_t number, WireType type) {
+  std::string out;
+  PutKey(number, type, out);
+  return out;
+}
+
+std::string Varint(uint32_t number, uint64_t value) {
+  std::string out = Key(number, kVarint);
+  PutVarint(value, out);
+  return out;
+}
+
+std::string Delimited(uint32_t number, const std::string &payload) {
+  std::string out;
+  PutDelimited(number, payload, out);
+  return out;
+}
+
+struct Case {
+  const char *what;
+  int schema;  // 2 or 3
+  std::string input;
+  unsigned differences;
+};
+
+TEST(FindDifferences, NamesEveryDocumentedDifferenceWhereverItIs) {
+  const std::string bad_utf8 = "a\xff";
+  const std::string surrogate = "\xed\xa0\x80";
+  const std::string ten_bytes_past_64 = std::string(9, '\xff') + '\x02';
+  const std::string entry = Delimited(1, "k") + Delimited(2, bad_utf8);
+  const Case cases[] = {
+      {"valid string", 2, Delimited(14, "\xc3\xa9"), 0},
+      {"invalid string", 2, Delimited(14, bad_utf8), kInvalidUtf8},
+      {"a surrogate", 2, Delimited(14, surrogate), kInvalidUtf8},
+      {"invalid bytes", 2, Delimited(15, bad_utf8), 0},
+      {"in a map value", 2, Delimited(69, entry), kInvalidUtf8},
+      {"in a nested message", 2, Delimited(27, Delimited(14, bad_utf8)), kInvalidUtf8},
+      {"in an unknown field", 2, Delimited(9999, bad_utf8), 0},
+      {"int32 as fixed32", 2, Key(1, kFixed32) + "abcd", kWireTypeMismatch},
+      {"int32 as length", 2, Delimited(1, "\x01"), kWireTypeMismatch},
+      {"repeated int32 packed", 2, Delimited(31, "\x01\x02"), 0},
+      {"in a group", 2,
+       Key(201, kStartGroup) + Key(202, kFixed64) + "abcdefgh" + Key(201, kEndGroup),
+       kWireTypeMismatch},
+      {"an extension as fixed32", 2, Key(120, kFixed32) + "abcd", 0},
+      {"named enum value", 2, Varint(21, 1), 0},
+      {"unnamed enum value", 2, Varint(21, 99), kUnknownEnumValue},
+      {"unnamed packed enum value", 2, Delimited(88, "\x01\x63"), kUnknownEnumValue},
+      {"unnamed proto3 enum value", 3, Varint(21, 99), 0},
+      {"ten-byte varint, bit 63", 2, Key(2, kVarint) + std::string(9, '\xff') + '\x01', 0},
+      {"ten-byte varint past 64 bits", 2, Key(2, kVarint) + ten_bytes_past_64, kVarintOverflow},
+      {"past 64 bits, unknown", 2, Key(9999, kVarint) + ten_bytes_past_64, kVarintOverflow},
+      {"past 64 bits, packed", 3, Delimited(75, ten_bytes_past_64), kVarintOverflow},
+      {"key past 32 bits", 2, std::string("\x88\x80\x80\x80\x10\x01"), kKeyOverflow},
+      {"two at once", 2, Delimited(14, bad_utf8) + Varint(21, 99),
+       kInvalidUtf8 | kUnknownEnumValue},
+  };
+  for (const Case &c : cases) {
+    const google::protobuf::Descriptor *type =
+        c.schema == 2 ? protobuf_test_messages::proto2::TestAllTypesProto2::descriptor()
+                      : protobuf_test_messages::proto3::TestAllTypesProto3::descriptor();
+    EXPECT_EQ(FindDifferences(c.input, *type), c.differences) << c.what;
+  }
+}
+
+TEST(IsUtf8, RefusesWhatRustsStrRefuses) {
+  EXPECT_TRUE(IsUtf8(""));
+  EXPECT_TRUE(IsUtf8("\xf4\x8f\xbf\xbf"));   // U+10FFFF
+  EXPECT_FALSE(IsUtf8("\xf4\x90\x80\x80"));  // past U+10FFFF
+  EXPECT_FALSE(IsUtf8("\xc0\x80"));          // over-long NUL
+  EXPECT_FALSE(IsUtf8("\xe0\x80\xaf"));      // over-long '/'
+  EXPECT_FALSE(IsUtf8("\xed\xbf\xbf"));      // a surrogate
+  EXPECT_FALSE(IsUtf8("\xe2\x82"));          // cut short
+}
+
+}  // namespace
+}  // namespace quelt_fuzz
