@@ -3,16 +3,17 @@
 # in fuzz/harness/, the Rust half fuzz/src/ instrumented for coverage) and runs it.
 #
 # usage: fuzz/run.sh [SECONDS [LIBFUZZER_FLAG...]]
-#   SECONDS: how long to fuzz (default 60; 0 runs only the regressions). libFuzzer's flags follow, e.g. -fork=4
-#   -ignore_crashes=1 to go on past a finding.
-# First every input in fuzz/regressions/ (each once found a disagreement) is run once. The corpus
-# grows in build/fuzz/corpus, seeded from codegen-tests/vectors (messages libprotobuf filled)
-# and nesting bombs; findings are written to build/fuzz/artifacts/.
+#   SECONDS: how long to fuzz (default 60; 0 runs only the tests and regressions). libFuzzer's
+#   flags follow, e.g. -fork=4 -ignore_crashes=1 to fuzz on four cores past any finding.
+# First the differences finder's test runs, and every input in fuzz/regressions/ (each once
+# found a disagreement) once. The corpus grows in build/fuzz-differential/corpus, seeded afresh
+# from codegen-tests/vectors (messages libprotobuf filled) and nesting bombs; findings are
+# written to build/fuzz-differential/artifacts/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
 shift || true
-out=build/fuzz
+out=build/fuzz-differential
 
 # Coverage on stable Rust: LLVM's sancov pass with libFuzzer's counters, tables and comparison
 # hooks. With --target, RUSTFLAGS reach only the target's code, so build scripts and proc
