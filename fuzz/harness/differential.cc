@@ -174,7 +174,23 @@ class Harness {
       if ((differences & (1U << bit)) != 0) ++met_[bit];
     }
     bool refused_by_design = (differences & quelt_fuzz::kRefusedByQuelt) != 0;
+    // What each kind of declaration must give back, made once: the message and its bytes.
     std::unique_ptr<pb::Message> stripped[3];
+    const pb::Message *wanted[3] = {};
+    std::string wanted_bytes[3];
+    auto want = [&](Unknown unknown) {
+      if (wanted[unknown] == nullptr) {
+        wanted[unknown] = expected.get();
+        if (unknown != kKept) {
+          stripped[unknown].reset(expected->New());
+          stripped[unknown]->CopyFrom(*expected);
+          Strip(*stripped[unknown], unknown);
+          wanted[unknown] = stripped[unknown].get();
+        }
+        wanted_bytes[unknown] = Canonical(*wanted[unknown]);
+      }
+      return wanted[unknown];
+    };
     bool own_encoding_refused = false;
     for (const Decoder &decoder : schema.decoders) {
       QueltFuzzOutcome outcome = quelt_fuzz_decode(
@@ -205,26 +221,17 @@ class Harness {
         own_encoding_refused = true;
         continue;
       }
-      const pb::Message *want = expected.get();
       auto unknown = static_cast<Unknown>(decoder.info.unknown);
-      if (unknown != kKept) {
-        std::unique_ptr<pb::Message> &copy = stripped[unknown];
-        if (!copy) {
-          copy.reset(expected->New());
-          copy->CopyFrom(*expected);
-          Strip(*copy, unknown);
-        }
-        want = copy.get();
-        Strip(*reread, unknown);
-      }
-      if (Canonical(*reread) != Canonical(*want)) {
+      const pb::Message *wanted_message = want(unknown);
+      if (unknown != kKept) Strip(*reread, unknown);
+      if (Canonical(*reread) != wanted_bytes[unknown]) {
         std::string report;
         pb::util::DefaultFieldComparator comparator;
-        comparator.set_treat_nan_as_equal(true);  // NaN bits differ by the serialization
+        comparator.set_treat_nan_as_equal(true);  // else every NaN is reported as changed
         pb::util::MessageDifferencer differencer;
         differencer.set_field_comparator(&comparator);
         differencer.ReportDifferencesToString(&report);
-        differencer.Compare(*want, *reread);
+        differencer.Compare(*wanted_message, *reread);
         Fail(c, "libprotobuf reads quelt's encoding as another message",
              "libprotobuf read quelt's encoding as: " + Shown(*reread) + "\n  differences:\n" +
                  report);

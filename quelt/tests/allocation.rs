@@ -46,11 +46,11 @@ fn largest_allocation(decode: impl FnOnce()) -> usize {
 
 #[test]
 fn length_prefixes_never_size_an_allocation_beyond_the_input() {
-    // Each input announces about 4 GiB (or 2^63 bytes) and holds a few bytes.
+    // Each input announces about 4 GiB and holds a few bytes.
     let inputs = [
         "72 ff ff ff ff 0f 61 62",             // string
         "7a ff ff ff ff 0f 61 62",             // bytes
-        "0a 80 80 80 80 80 80 80 80 80 01 00", // nested message
+        "0a ff ff ff ff 0f 00",                // nested message
         "1a ff ff ff ff 0f 01 02 03",          // packed varints
         "4a fc ff ff ff 0f 00 00 00 00",       // packed fixed32
         "72 ff ff ff ff 0f ff",                // string, invalid too

@@ -45,11 +45,15 @@ fn each_malformation_gives_its_error() {
         ("72 05 61", scalars, LengthOutOfBounds { length: 5, remaining: 1 }, &[(SCALARS, "f_string")]),
         ("7a ff ff ff ff 0f", scalars, LengthOutOfBounds { length: 0xffff_ffff, remaining: 0 },
             &[(SCALARS, "f_bytes")]),
-        ("0a 80 80 80 80 80 80 80 80 80 01", nested, LengthOutOfBounds { length: 1 << 63, remaining: 0 },
+        ("0a ff ff ff ff 0f", nested, LengthOutOfBounds { length: 0xffff_ffff, remaining: 0 },
             &[(NESTED, "scalars")]),
         ("1a 7f 01", repeated, LengthOutOfBounds { length: 127, remaining: 1 }, &[(REPEATED, "r_int32")]),
         ("1a 03 0a 10 08", nested, LengthOutOfBounds { length: 16, remaining: 1 }, &[(NESTED, "counts")]),
         ("a2 06 02 00", scalars, LengthOutOfBounds { length: 2, remaining: 1 }, &[]),
+        // Keys and lengths of more than five bytes, padded or not.
+        ("88 80 80 80 80 00 01", scalars, OverlongPrefix, &[]),
+        ("0a 80 80 80 80 80 80 80 80 80 01", nested, OverlongPrefix, &[(NESTED, "scalars")]),
+        ("72 81 80 80 80 80 00 61", scalars, OverlongPrefix, &[(SCALARS, "f_string")]),
         // Field number 0, above 536870911, and wire types 6 and 7.
         ("00", scalars, InvalidTag(0), &[]),
         ("80 80 80 80 10", scalars, InvalidTag(1 << 29), &[]),

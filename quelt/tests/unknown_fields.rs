@@ -225,7 +225,7 @@ fn malformed_fields_fail_as_skipping_fails_and_keep_nothing() {
         ("25 01 02", UnexpectedEof),
         ("2a 05 61", LengthOutOfBounds { length: 5, remaining: 1 }),
         ("2a ff ff ff ff 0f", LengthOutOfBounds { length: 0xffff_ffff, remaining: 0 }),
-        ("2a 80 80 80 80 80 80 80 80 80 01", LengthOutOfBounds { length: 1 << 63, remaining: 0 }),
+        ("2a 80 80 80 80 80 80 80 80 80 01", OverlongPrefix),
         ("2c", UnexpectedEndGroup(5)),
         ("33 10 01", UnterminatedGroup(6)),
         ("33 3c", EndGroupMismatch { expected: 6, actual: 7 }),
