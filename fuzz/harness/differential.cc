@@ -7,6 +7,11 @@
 //   quelt's encoding as the message it read from the input (unknown fields and extensions
 //   aside for a declaration that skips them), compared by deterministic serialization.
 // A disagreement is printed and aborts, so libFuzzer keeps the input.
+//
+// Another input format joins as decoders of another format (fuzz/src/lib.rs: quelt's parser,
+// then the binary encoding, as here) and a target whose libprotobuf side parses that format
+// (JsonStringToMessage, TextFormat::ParseFromString) into the same message: from there on the
+// checks are these.
 #include <google/protobuf/io/coded_stream.h>
 #include <google/protobuf/io/zero_copy_stream_impl_lite.h>
 #include <google/protobuf/stubs/logging.h>
