@@ -7,7 +7,8 @@
 //!     google_message1_proto2 decode [seconds | passes x] [quelt|rust-protobuf]
 //! ```
 //!
-//! Measures: decode, decode_bytes, merge, encode, encoded_len. A count such as `1000x` in place
+//! Measures: decode, decode_bytes, merge, encode, encoded_len, and for quelt json_print,
+//! json_parse, text_print, text_parse. A count such as `1000x` in place
 //! of the seconds runs exactly that many passes and prints nothing, for instruction counts
 //! (`valgrind --tool=callgrind`) that compare runs on a busy machine: the difference between
 //! two counts, divided by the difference of passes, is one pass.
@@ -18,7 +19,10 @@ use quelt_bench::rust_protobuf::{
     benchmark_message1_proto2 as rp1_proto2, benchmark_message1_proto3 as rp1_proto3,
     benchmark_message2 as rp2,
 };
-use quelt_bench::{message1_proto2, message1_proto3, message2, pass, Dataset, Quelt, RustProtobuf};
+use quelt_bench::{
+    json_pass, message1_proto2, message1_proto3, message2, pass, text_pass, Dataset, Quelt,
+    RustProtobuf,
+};
 
 fn main() {
     let args: Vec<String> = std::env::args().collect();
@@ -38,9 +42,9 @@ fn main() {
         other => panic!("unknown dataset {other}"),
     };
     let pass = match (dataset, other_library) {
-        ("google_message1_proto3", false) => pass::<Quelt<message1_proto3::GoogleMessage1>>,
-        ("google_message1_proto2", false) => pass::<Quelt<message1_proto2::GoogleMessage1>>,
-        ("google_message2", false) => pass::<Quelt<message2::GoogleMessage2>>,
+        ("google_message1_proto3", false) => quelt_pass::<message1_proto3::GoogleMessage1>,
+        ("google_message1_proto2", false) => quelt_pass::<message1_proto2::GoogleMessage1>,
+        ("google_message2", false) => quelt_pass::<message2::GoogleMessage2>,
         ("google_message1_proto3", true) => pass::<RustProtobuf<rp1_proto3::GoogleMessage1>>,
         ("google_message1_proto2", true) => pass::<RustProtobuf<rp1_proto2::GoogleMessage1>>,
         _ => pass::<RustProtobuf<rp2::GoogleMessage2>>,
@@ -49,6 +53,20 @@ fn main() {
     match seconds.strip_suffix('x') {
         Some(count) => (0..count.parse::<u32>().expect(usage)).for_each(|_| pass(&data)),
         None => time(&data, measure, seconds.parse().expect(usage), pass),
+    }
+}
+
+/// quelt's pass of a binary, JSON or text-format measure.
+fn quelt_pass<M>(data: &Dataset, measure: &str) -> Box<dyn FnMut(&Dataset)>
+where
+    M: quelt::Message + quelt::Reflect + Default + 'static,
+{
+    if measure.starts_with("json_") {
+        json_pass::<M>(data, measure)
+    } else if measure.starts_with("text_") {
+        text_pass::<M>(data, measure)
+    } else {
+        pass::<Quelt<M>>(data, measure)
     }
 }
 

@@ -150,9 +150,7 @@ impl<'de> Visitor<'de> for FieldsVisitor<'_, '_> {
 
     fn visit_map<A: MapAccess<'de>>(self, mut map: A) -> Result<(), A::Error> {
         let mut fields = Fields::new(self.message.descriptor());
-        while let Some(key) = map.next_key_seed(KeySeed {
-            descriptor: fields.descriptor,
-        })? {
+        while let Some(key) = map.next_key_seed(fields.key())? {
             fields.entry(self.context, self.message, key, Entry::Next(&mut map))?;
         }
         Ok(())
@@ -167,8 +165,11 @@ enum Key {
     Unknown(String),
 }
 
+/// Looks a key up among the fields, from `start` on: JSON that lists the fields in order finds
+/// each at the first comparison.
 struct KeySeed {
     descriptor: &'static MessageDescriptor,
+    start: usize,
 }
 
 impl<'de> DeserializeSeed<'de> for KeySeed {
@@ -188,9 +189,10 @@ impl<'de> Visitor<'de> for KeySeed {
 
     fn visit_str<E: de::Error>(self, name: &str) -> Result<Key, E> {
         // Both the JSON name and the protobuf name are accepted.
-        let found = self
-            .descriptor
-            .iter()
+        let count = self.descriptor.len();
+        let found = (self.start..count)
+            .chain(0..self.start.min(count))
+            .filter_map(|index| Some((index, self.descriptor.get(index)?)))
             .find(|(_, field)| field.json_name == name || field.name == name);
         Ok(match found {
             Some((index, field)) => Key::Field(index, field),
@@ -205,6 +207,8 @@ impl<'de> Visitor<'de> for KeySeed {
 struct Fields {
     descriptor: &'static MessageDescriptor,
     seen: Seen,
+    /// The index after the field found last.
+    next: usize,
 }
 
 impl Fields {
@@ -212,6 +216,15 @@ impl Fields {
         Fields {
             descriptor,
             seen: Seen::new(),
+            next: 0,
+        }
+    }
+
+    /// The seed of the next key.
+    fn key(&self) -> KeySeed {
+        KeySeed {
+            descriptor: self.descriptor,
+            start: self.next,
         }
     }
 
@@ -253,6 +266,7 @@ impl Fields {
                 )))
             }
         };
+        self.next = index + 1;
         let fail = |context: &mut Context<'_>, error: A::Error| {
             context.trail.push(Step::Field(field.json_name));
             error
@@ -1136,7 +1150,7 @@ impl<'de> Visitor<'de> for AnyVisitor<'_, '_> {
                 context.leave();
                 return result;
             }
-            let key = KeySeed { descriptor }.visit_str::<A::Error>(key)?;
+            let key = fields.key().visit_str::<A::Error>(key)?;
             fields.entry(context, inner, key, value)
         };
         for (key, value) in buffered {
