@@ -77,7 +77,7 @@
 //!   Without it the crate is `no_std` and needs only `alloc`.
 //! - `derive` (on by default): re-exports the derives `Message`, `Enumeration`, `Oneof`
 //!   and `Reflect`.
-//! - `json`: [`json`], protobuf's JSON mapping for every message that derives `Reflect`, and
+//! - `json`: `quelt::json`, protobuf's JSON mapping for every message that derives `Reflect`, and
 //!   serde's `Serialize`/`Deserialize` for them (needs `std`; brings in serde and serde_json).
 #![cfg_attr(not(feature = "std"), no_std)]
 #![warn(missing_docs)]
