@@ -189,6 +189,7 @@ fn accepts_the_whole_grammar() {
          "id: 15\ndiscount: -0.05\nitems {\n}\nitems {\n  name: \"\\303\\251\"\n}\n"),
         // Enum names or numbers, booleans in every spelling.
         ("status: 2 paid: t", "status: STATUS_SHIPPED\npaid: true\n"),
+        ("paid: 0x1", "paid: true\n"),
         ("status: -3 paid: False", "status: -3\n"),
         // Map entries in any order, key or value left out; the last of one key wins.
         ("stock { value: 5 key: 'a' } stock { key: 'b' } stock: [{key: 'a' value: 6}] by_shelf { value { name: 'v' } }",
@@ -211,7 +212,6 @@ fn refuses_bad_input_with_its_position() {
         ("id: 1.5", "1:5: expected an integer, found number 1.5"),
         ("id: 9223372036854775808", "1:5: integer out of range: 9223372036854775808"),
         ("id: -9223372036854775809", "1:6: integer out of range: -9223372036854775809"),
-        ("items { quantity: -1 }", "1:20: integer out of range: -1"),
         ("id: 1 id: 2", "1:7: non-repeated field \"id\" is specified multiple times"),
         ("card: 'a' voucher {}", "1:11: field \"voucher\" is specified along with field \"card\", another member of oneof \"payment\""),
         ("status: STATUS_LOST", "1:9: unknown enumeration value \"STATUS_LOST\" of shop.Status"),
@@ -220,6 +220,8 @@ fn refuses_bad_input_with_its_position() {
         ("items { name: 'a' ", "1:19: unexpected end of input: a message is not closed"),
         ("[shop.ext]: 1", "1:1: extensions are not supported: [shop.ext]"),
         ("paid: yes", "1:7: expected a boolean, found \"yes\""),
+        ("paid: 2", "1:7: integer out of range: 2"),
+        ("items { quantity: -0 }", "1:19: expected an integer, found \"-\""),
         ("discount: 0x10", "1:11: expected a decimal number, found number 0x10"),
         ("stock { key: 'a' key: 'b' }", "1:18: non-repeated field \"key\" is specified multiple times"),
     ];

@@ -533,12 +533,15 @@ impl<'p, 'r, 'a> State<'p, 'r, 'a> {
                 }
             }
             Kind::Bool => {
+                // An integer spells a boolean too, in any base, if it is 0 or 1.
+                if let Token::Int(_) = self.peek()?.0 {
+                    let value = self.integer(0, 1)?;
+                    return set(Value::Bool(value == 1));
+                }
                 let (token, at) = self.next()?;
                 let value = match token {
                     Token::Ident("true" | "True" | "t") => true,
                     Token::Ident("false" | "False" | "f") => false,
-                    Token::Int("1") => true,
-                    Token::Int("0") => false,
                     other => {
                         return Err(ParseError::at(
                             at,
@@ -619,7 +622,8 @@ impl<'p, 'r, 'a> State<'p, 'r, 'a> {
 
     /// An integer in `min..=max`, with an optional minus sign, in decimal, hex or octal.
     fn integer(&mut self, min: i128, max: i128) -> Result<i128, ParseError> {
-        let negative = self.try_symbol(b'-')?;
+        // An unsigned value takes no sign, not even for zero.
+        let negative = min < 0 && self.try_symbol(b'-')?;
         let (token, at) = self.next()?;
         let Token::Int(text) = token else {
             return Err(ParseError::at(
