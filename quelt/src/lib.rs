@@ -108,6 +108,7 @@ pub use quelt_derive::Reflect;
 mod derived;
 pub mod encoding;
 mod error;
+mod private;
 #[cfg(feature = "json")]
 pub mod json;
 mod message;
@@ -164,8 +165,13 @@ macro_rules! reflect_serde {
     };
 }
 
+/// What derived code calls that is not part of the API: compile-time checks and the `Debug`
+/// forms of enumeration fields.
 #[doc(hidden)]
-pub use crate::derived::checks as __private;
+pub mod __private {
+    pub use crate::derived::checks::*;
+    pub use crate::private::*;
+}
 
 /// Includes the code that quelt-build generated into `OUT_DIR` for one protobuf package:
 /// `quelt::include_proto!("a.b")` in the module of package `a.b` (`_` for files without a

@@ -85,3 +85,5 @@ pub fn encoded_len_repeated<A: BytesAdapter>(tag: u32, values: &[A]) -> usize {
             .map(|value| delimited_len(value.len()))
             .sum::<usize>()
 }
+
+super::optional_forms!([A: BytesAdapter,] A);

@@ -33,6 +33,19 @@ pub fn encode_with<M: Message, B: BufMut, L: NestedLengths>(
     encode_key(tag, WireType::EndGroup, buf);
 }
 
+/// [`encode_with`] of the message in `message`, if there is one.
+#[inline]
+pub fn encode_optional_with<M: Message, B: BufMut, L: NestedLengths>(
+    tag: u32,
+    message: &Option<M>,
+    buf: &mut B,
+    lengths: &mut L,
+) {
+    if let Some(message) = message {
+        encode_with(tag, message, buf, lengths);
+    }
+}
+
 /// Reads group `tag`, whose start-group key has just been read, up to its end-group key and
 /// merges its fields into `message`.
 pub fn merge<M: Message, B: Buf>(
@@ -56,6 +69,24 @@ pub fn merge<M: Message, B: Buf>(
     }
 }
 
+/// [`merge`] into the message in `message`, which becomes `Some` of a default message first.
+#[inline]
+pub fn merge_optional<M: Message + Default, B: Buf>(
+    tag: u32,
+    wire_type: WireType,
+    message: &mut Option<M>,
+    buf: &mut B,
+    ctx: DecodeContext,
+) -> Result<(), DecodeError> {
+    merge(
+        tag,
+        wire_type,
+        message.get_or_insert_with(M::default),
+        buf,
+        ctx,
+    )
+}
+
 /// The bytes that [`encode`] writes.
 #[inline]
 pub fn encoded_len<M: Message>(tag: u32, message: &M) -> usize {
@@ -70,6 +101,18 @@ pub fn encoded_len_with<M: Message, L: NestedLengths>(
     lengths: &mut L,
 ) -> usize {
     2 * key_len(tag) + message.encoded_len_with(lengths)
+}
+
+/// The bytes that [`encode_optional_with`] writes.
+#[inline]
+pub fn encoded_len_optional_with<M: Message, L: NestedLengths>(
+    tag: u32,
+    message: &Option<M>,
+    lengths: &mut L,
+) -> usize {
+    message
+        .as_ref()
+        .map_or(0, |message| encoded_len_with(tag, message, lengths))
 }
 
 /// Writes every element of `messages` as its own group `tag`.

@@ -35,6 +35,19 @@ pub fn encode_with<M: Message, B: BufMut, L: NestedLengths>(
     message.encode_raw_with(buf, lengths);
 }
 
+/// [`encode_with`] of the message in `message`, if there is one.
+#[inline]
+pub fn encode_optional_with<M: Message, B: BufMut, L: NestedLengths>(
+    tag: u32,
+    message: &Option<M>,
+    buf: &mut B,
+    lengths: &mut L,
+) {
+    if let Some(message) = message {
+        encode_with(tag, message, buf, lengths);
+    }
+}
+
 /// Reads one occurrence of the field and merges it into `message`: fields that occur are
 /// replaced, nested messages merged, repeated fields extended.
 #[inline]
@@ -46,6 +59,17 @@ pub fn merge<M: Message, B: Buf>(
 ) -> Result<(), DecodeError> {
     check_wire_type(WireType::LengthDelimited, wire_type)?;
     merge_delimited_message(message, buf, ctx.enter_recursion()?)
+}
+
+/// [`merge`] into the message in `message`, which becomes `Some` of a default message first.
+#[inline]
+pub fn merge_optional<M: Message + Default, B: Buf>(
+    wire_type: WireType,
+    message: &mut Option<M>,
+    buf: &mut B,
+    ctx: DecodeContext,
+) -> Result<(), DecodeError> {
+    merge(wire_type, message.get_or_insert_with(M::default), buf, ctx)
 }
 
 /// The bytes that [`encode`] writes.
@@ -63,6 +87,18 @@ pub fn encoded_len_with<M: Message, L: NestedLengths>(
 ) -> usize {
     let len = lengths.measure(message);
     key_len(tag) + encoded_len_varint(len as u64) + len
+}
+
+/// The bytes that [`encode_optional_with`] writes.
+#[inline]
+pub fn encoded_len_optional_with<M: Message, L: NestedLengths>(
+    tag: u32,
+    message: &Option<M>,
+    lengths: &mut L,
+) -> usize {
+    message
+        .as_ref()
+        .map_or(0, |message| encoded_len_with(tag, message, lengths))
 }
 
 /// Writes every element of `messages` as its own field `tag`.

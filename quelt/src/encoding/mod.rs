@@ -59,6 +59,42 @@ pub use self::wire::{
     MAX_PREFIX_LEN, MAX_TAG, MAX_VARINT_LEN, MIN_TAG, RECURSION_LIMIT,
 };
 
+/// The forms for an `Option` of a scalar value that derived code calls for `optional` fields:
+/// the module's own functions applied to the value that is there.
+macro_rules! optional_forms {
+    ([$($generic:tt)*] $ty:ty) => {
+        /// Writes the value in `value`, if there is one, as field `tag`.
+        #[inline]
+        pub fn encode_optional<$($generic)* B: ::bytes::BufMut>(
+            tag: u32,
+            value: &Option<$ty>,
+            buf: &mut B,
+        ) {
+            if let Some(value) = value {
+                encode(tag, value, buf);
+            }
+        }
+
+        /// Reads one value into `value`, which becomes `Some` of a default value first.
+        #[inline(always)]
+        pub fn merge_optional<$($generic)* B: ::bytes::Buf>(
+            wire_type: WireType,
+            value: &mut Option<$ty>,
+            buf: &mut B,
+            ctx: DecodeContext,
+        ) -> Result<(), crate::DecodeError> {
+            merge(wire_type, value.get_or_insert_with(Default::default), buf, ctx)
+        }
+
+        /// The bytes that [`encode_optional`] writes.
+        #[inline]
+        pub fn encoded_len_optional<$($generic)*>(tag: u32, value: &Option<$ty>) -> usize {
+            value.as_ref().map_or(0, |value| encoded_len(tag, value))
+        }
+    };
+}
+pub(crate) use optional_forms;
+
 /// Writes the module of one numeric value type on top of its codec.
 macro_rules! numeric_module {
     ($(#[$attr:meta])* $name:ident: $ty:ty => $imp:ident::$codec:ident) => {
@@ -129,6 +165,8 @@ macro_rules! numeric_module {
             pub fn encoded_len_packed(tag: u32, values: &[$ty]) -> usize {
                 imp::encoded_len_packed::<Codec>(tag, values)
             }
+
+            super::optional_forms!([] $ty);
         }
     };
 }

@@ -131,3 +131,5 @@ fn merge_fragmented<B: Buf>(
     *value = String::from_utf8(bytes).map_err(|_| invalid_utf8())?;
     Ok(())
 }
+
+super::optional_forms!([] String);

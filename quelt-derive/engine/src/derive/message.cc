@@ -139,32 +139,24 @@ struct Pieces {
   bool nests_messages = false;
 };
 
-TokenStream debug_piece(const TokenStream &field, const TokenStream &wrapper, bool named) {
-  // Each piece ends with its own `;` and is followed by one more, an empty statement.
-  return named ? quote(
-                     "let builder = {"
-                     "  let wrapper = $wrapper;"
-                     "  builder.field(stringify!($field), &wrapper)"
-                     "};;",
-                     {{"wrapper", wrapper}, {"field", field}})
-               : quote(
-                     "let builder = {"
-                     "  let wrapper = $wrapper;"
-                     "  builder.field(&wrapper)"
-                     "};;",
-                     {{"wrapper", wrapper}});
+// One field of the `Debug` builder's chain: a named struct's fields under their names as
+// `stringify!` would spell them.
+TokenStream debug_piece(const TokenStream &field, const TokenStream &value, bool named) {
+  if (!named) return quote(".field($value)", {{"value", value}});
+  return quote(".field($name, $value)",
+               {{"name", {make_string_lit(field.front().ident_source())}}, {"value", value}});
 }
 
 // The catch-all arm of decoding, and the pieces of the field that keeps unknown fields, if any,
 // that follow the known fields' pieces: encoding, length, clearing, a named struct's default.
 void add_unknown_fields(const std::optional<UnknownFieldsEntry> &unknown, bool named, Pieces &p) {
   if (!unknown) {
-    p.catch_all = quote("_ => ::quelt::encoding::skip_field(wire_type, tag, buf, ctx),");
+    p.catch_all = quote("::quelt::encoding::skip_field(wire_type, tag, buf, ctx)");
     return;
   }
   namespace kept = field::unknown_fields;
   const TokenStream self_field = quote("self.$field", {{"field", unknown->name}});
-  p.catch_all = kept::catch_all_arm(self_field);
+  p.catch_all = kept::catch_all(self_field);
   append(p.encode, kept::encode(self_field));
   append(p.encoded_len, quote("+ $len", {{"len", kept::encoded_len(self_field)}}));
   append(p.clear, quote("$clear;", {{"clear", kept::clear(self_field)}}));
@@ -186,16 +178,16 @@ Pieces field_pieces(const MessageFields &fields, const std::vector<size_t> &tag_
     const Entry &e = entries[k];
     const TokenStream self_field = quote("self.$field", {{"field", e.name}});
     append(p.encode, e.field.encode(self_field, lengths));
-    append(p.merge_arms, quote("$tags => {"
-                               "  let mut value = &mut self.$field;"
-                               "  $merge.map_err(|mut error| {"
-                               "    error.push(STRUCT_NAME, stringify!($field));"
-                               "    error"
-                               "  })"
-                               "},",
-                               {{"tags", tag_pattern(e.tags)},
-                                {"field", e.name},
-                                {"merge", e.field.merge(quote("value"))}}));
+    // Every kind's merge takes the field's storage as an argument, so the arm hands it over
+    // as `&mut self.$field`, with no binding. A failure carries the field's name; each arm has
+    // its own error path: a shared one costs the decoding loop a test per field, and calling a
+    // helper instead of `push` tips `merge_field` of a large message past what the compiler
+    // inlines into the loop.
+    append(p.merge_arms,
+           quote("$tags => $merge.map_err(|mut error| { error.push(STRUCT_NAME, $name); error }),",
+                 {{"tags", tag_pattern(e.tags)},
+                  {"merge", e.field.merge(quote("&mut self.$field", {{"field", e.name}}))},
+                  {"name", {make_string_lit(e.name.front().ident_source())}}}));
     append(p.encoded_len, quote("+ $len", {{"len", e.field.encoded_len(self_field, lengths)}}));
     append(p.clear, quote("$clear;", {{"clear", e.field.clear(self_field)}}));
     if (named) {
@@ -284,12 +276,11 @@ TokenStream message_items(const Declaration &decl, const Pieces &p, bool has_fie
   const bool named = decl.fields.style == FieldsStyle::Named;
   // Only the decoding arms refer to the name, so a struct without fields goes without it.
   const TokenStream struct_name =
-      has_fields
-          ? quote("const STRUCT_NAME: &'static str = stringify!($ident);", {{"ident", ident}})
-          : TokenStream();
-  const TokenStream debug_builder =
-      quote(named ? "f.debug_struct(stringify!($ident))" : "f.debug_tuple(stringify!($ident))",
-            {{"ident", ident}});
+      has_fields ? quote("const STRUCT_NAME: &'static str = $name;",
+                         {{"name", {make_string_lit(decl.name.ident_source())}}})
+                 : TokenStream();
+  const TokenStream debug_builder = quote(named ? "f.debug_struct($name)" : "f.debug_tuple($name)",
+                                          {{"name", {make_string_lit(decl.name.ident_source())}}});
 
   TokenStream out = impl_item(decl, quote("::quelt::Message"),
                               quote("$encode_raw"
@@ -304,10 +295,7 @@ TokenStream message_items(const Declaration &decl, const Pieces &p, bool has_fie
                                     ") -> ::core::result::Result<(), ::quelt::DecodeError>"
                                     "where QueltBuf: ::quelt::bytes::Buf {"
                                     "  $struct_name"
-                                    "  match tag {"
-                                    "    $merge_arms"
-                                    "    $catch_all"
-                                    "  }"
+                                    "  match tag { $merge_arms _ => $catch_all, }"
                                     "}"
                                     "$encoded_len "
                                     "fn clear(&mut self) { $clear }",
@@ -323,9 +311,7 @@ TokenStream message_items(const Declaration &decl, const Pieces &p, bool has_fie
   append(out,
          impl_item(decl, quote("::core::fmt::Debug"),
                    quote("fn fmt(&self, f: &mut ::core::fmt::Formatter) -> ::core::fmt::Result {"
-                         "  let mut builder = $debug_builder;"
-                         "  $debug"
-                         "  builder.finish()"
+                         "  $debug_builder $debug .finish()"
                          "}",
                          {{"debug_builder", debug_builder}, {"debug", p.debug}})));
   if (p.has_methods) {

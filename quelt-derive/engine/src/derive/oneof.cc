@@ -70,12 +70,13 @@ Arms arms(const TokenStream &name, const std::vector<Alternative> &alternatives)
     append(a.encoded_len,
            quote("$name::$variant(ref value) => $len,",
                  {{"name", name}, {"variant", variant}, {"len", alt.field.encoded_len(shared)}}));
-    append(a.debug,
-           quote("$name::$variant(ref value) => {"
-                 "  let wrapper = $debug;"
-                 "  f.debug_tuple(stringify!($variant)).field(&wrapper).finish()"
-                 "},",
-                 {{"name", name}, {"variant", variant}, {"debug", alt.field.debug(shared)}}));
+    append(
+        a.debug,
+        quote("$name::$variant(ref value) => f.debug_tuple($variant_name).field($debug).finish(),",
+              {{"name", name},
+               {"variant", variant},
+               {"variant_name", {make_string_lit(alt.variant.ident_source())}},
+               {"debug", alt.field.debug(shared)}}));
   }
   return a;
 }

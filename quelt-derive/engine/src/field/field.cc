@@ -20,15 +20,6 @@ namespace nested = field::nested;
 static_assert(field::Kind<scalar::Field> && field::Kind<message::Field> &&
               field::Kind<map::Field> && field::Kind<oneof::Field> && field::Kind<group::Field>);
 
-// `{ $wrapper Name(&$ident) }`: the block keeps the wrapper item that the kind defines local, so
-// every field of a struct can use the same name.
-template <typename Record>
-TokenStream wrapped_debug(const Record &record, std::string_view name, const TokenStream &ident) {
-  const TokenStream wrapper_name = {make_ident(name)};
-  return quote("{ $wrapper $name(&$ident) }",
-               {{"wrapper", record.debug(wrapper_name)}, {"name", wrapper_name}, {"ident", ident}});
-}
-
 template <typename... Fs>
 struct Overloaded : Fs... {
   using Fs::operator()...;
@@ -123,11 +114,8 @@ TokenStream Field::default_value() const {
 }
 
 TokenStream Field::debug(const TokenStream &ident) const {
-  if (const auto *f = std::get_if<scalar::Field>(&kind_)) {
-    return wrapped_debug(*f, "ScalarWrapper", ident);
-  }
-  if (const auto *f = std::get_if<map::Field>(&kind_))
-    return wrapped_debug(*f, "MapWrapper", ident);
+  if (const auto *f = std::get_if<scalar::Field>(&kind_)) return f->debug(ident);
+  if (const auto *f = std::get_if<map::Field>(&kind_)) return f->debug(ident);
   return quote("&$ident", {{"ident", ident}});
 }
 

@@ -41,8 +41,8 @@ TokenStream encode(const TokenStream &ident) {
   return quote("::quelt::UnknownFields::encode(&$ident, buf);", {{"ident", ident}});
 }
 
-TokenStream catch_all_arm(const TokenStream &ident) {
-  return quote("_ => ::quelt::UnknownFields::merge_field(&mut $ident, tag, wire_type, buf, ctx),",
+TokenStream catch_all(const TokenStream &ident) {
+  return quote("::quelt::UnknownFields::merge_field(&mut $ident, tag, wire_type, buf, ctx)",
                {{"ident", ident}});
 }
 

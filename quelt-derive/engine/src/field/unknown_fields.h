@@ -25,7 +25,7 @@ Result<bool> marks(const std::vector<Meta> &items);
 // (`self.unknown`).
 TokenStream encode(const TokenStream &ident);
 // The catch-all arm of `merge_field`, in place of skipping.
-TokenStream catch_all_arm(const TokenStream &ident);
+TokenStream catch_all(const TokenStream &ident);
 TokenStream encoded_len(const TokenStream &ident);
 TokenStream clear(const TokenStream &ident);
 

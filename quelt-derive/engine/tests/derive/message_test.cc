@@ -165,9 +165,8 @@ std::string empty_message(const std::string &default_body, const std::string &bu
     }
     #[allow(deprecated)] impl $generics ::core::fmt::Debug for $name $where {
       fn fmt(&self, f: &mut ::core::fmt::Formatter) -> ::core::fmt::Result {
-        let mut builder = f.)" +
-         builder + R"(;
-        builder.finish()
+        f.)" +
+         builder + R"(.finish()
       }
     }
   )";
@@ -191,12 +190,11 @@ TEST(Message, StructsWithoutFields) {
     const char *where = "";
   };
   const Case cases[] = {
-      {"#[derive(Message)] pub struct S {}", "S {}", "debug_struct(stringify!(S))"},
-      {"struct S;", "S {}", "debug_tuple(stringify!(S))"},
-      {"struct S();", "S ()", "debug_tuple(stringify!(S))"},
+      {"#[derive(Message)] pub struct S {}", "S {}", "debug_struct(\"S\")"},
+      {"struct S;", "S {}", "debug_tuple(\"S\")"},
+      {"struct S();", "S ()", "debug_tuple(\"S\")"},
       {"struct S<'a, T: Clone = u8, const N: usize = 3> where T: Default {}", "S {}",
-       "debug_struct(stringify!(S))", "<'a, T: Clone, const N: usize>", "S<'a, T, N>",
-       "where T: Default"},
+       "debug_struct(\"S\")", "<'a, T: Clone, const N: usize>", "S<'a, T, N>", "where T: Default"},
   };
   for (const Case &c : cases) {
     const Result<TokenStream> out = try_message(testing::tokens(c.source));

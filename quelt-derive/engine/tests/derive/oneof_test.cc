@@ -140,14 +140,8 @@ TEST(Oneof, GeneratesTheTwoItems) {
       Shape::Size(ref value) => ::quelt::encoding::sint64::encoded_len(1u32, &*value),
     )",
                                                                R"(
-      Shape::Name(ref value) => {
-        let wrapper = { fn ScalarWrapper<T>(v: T) -> T { v } ScalarWrapper(&*value) };
-        f.debug_tuple(stringify!(Name)).field(&wrapper).finish()
-      },
-      Shape::Size(ref value) => {
-        let wrapper = { fn ScalarWrapper<T>(v: T) -> T { v } ScalarWrapper(&*value) };
-        f.debug_tuple(stringify!(Size)).field(&wrapper).finish()
-      },
+      Shape::Name(ref value) => f.debug_tuple("Name").field(&*value).finish(),
+      Shape::Size(ref value) => f.debug_tuple("Size").field(&*value).finish(),
     )",
                                                                "1u32, 4u32")));
 }
@@ -242,20 +236,10 @@ TEST(OneofInMessage, RoutesAllItsTagsToTheEnumsMerge) {
   expect_in_order(
       "if let ::core::option::Option::Some(ref oneof) = self.first { oneof.encode(buf) }",
       "if let ::core::option::Option::Some(ref oneof) = self.later { oneof.encode(buf) }");
-  expect_in_order(R"(1u32 | 2u32 => {
-                       let mut value = &mut self.first;
-                       First::merge(value, tag, wire_type, buf, ctx).map_err(|mut error| {
-                         error.push(STRUCT_NAME, stringify!(first));
-                         error
-                       })
-                     },)",
-                  R"(9u32 | 4u32 => {
-                       let mut value = &mut self.later;
-                       Later::merge(value, tag, wire_type, buf, ctx).map_err(|mut error| {
-                         error.push(STRUCT_NAME, stringify!(later));
-                         error
-                       })
-                     },)");
+  expect_in_order(R"(1u32 | 2u32 => First::merge(&mut self.first, tag, wire_type, buf, ctx)
+                       .map_err(|mut error| { error.push(STRUCT_NAME, "first"); error }),)",
+                  R"(9u32 | 4u32 => Later::merge(&mut self.later, tag, wire_type, buf, ctx)
+                       .map_err(|mut error| { error.push(STRUCT_NAME, "later"); error }),)");
   expect_in_order(
       "0 + self.first.as_ref().map_or(0, First::encoded_len) "
       "+ self.later.as_ref().map_or(0, Later::encoded_len)",
@@ -263,8 +247,7 @@ TEST(OneofInMessage, RoutesAllItsTagsToTheEnumsMerge) {
   // Defaults follow the tags, the Debug output the declaration.
   expect_in_order("first: ::core::default::Default::default(),",
                   "later: ::core::default::Default::default(),");
-  expect_in_order("builder.field(stringify!(later), &wrapper)",
-                  "builder.field(stringify!(first), &wrapper)");
+  expect_in_order(R"(.field("later", &self.later))", R"(.field("first", &self.first))");
 }
 
 TEST(OneofInMessage, Failures) {

@@ -50,7 +50,7 @@ std::string message(const std::string &encode, const std::string &merge,
     }
     #[allow(deprecated)] impl ::core::fmt::Debug for S {
       fn fmt(&self, f: &mut ::core::fmt::Formatter) -> ::core::fmt::Result { )" +
-                                          debug + R"( builder.finish()
+                                          debug + R"(.finish()
       }
     }
   )");
@@ -66,9 +66,7 @@ TEST(UnknownFields, AloneInANamedStruct) {
                     "+ ::quelt::UnknownFields::encoded_len(&self.u)",
                     "::quelt::UnknownFields::clear(&mut self.u);",
                     "S { u: ::core::default::Default::default(), }",
-                    "let mut builder = f.debug_struct(stringify!(S));"
-                    "let builder = { let wrapper = &self.u; builder.field(stringify!(u), &wrapper) "
-                    "};;"));
+                    R"(f.debug_struct("S").field("u", &self.u))"));
 }
 
 // Known fields are encoded, measured and cleared first; Debug and a positional struct's defaults
@@ -76,32 +74,20 @@ TEST(UnknownFields, AloneInANamedStruct) {
 TEST(UnknownFields, AfterTheKnownFieldsInPositionalStructs) {
   EXPECT_EQ(
       derive("struct S(#[quelt(unknown_fields)] UnknownFields, #[quelt(int32, tag = 3)] i32);"),
-      message(
-          "if self.1 != 0i32 { ::quelt::encoding::int32::encode(3u32, &self.1, buf); }"
-          "::quelt::UnknownFields::encode(&self.0, buf);",
-          "const STRUCT_NAME: &'static str = stringify!(S);"
-          "match tag {"
-          "  3u32 => {"
-          "    let mut value = &mut self.1;"
-          "    ::quelt::encoding::int32::merge(wire_type, value, buf, ctx).map_err(|mut error| {"
-          "      error.push(STRUCT_NAME, stringify!(1));"
-          "      error"
-          "    })"
-          "  },"
-          "  _ => ::quelt::UnknownFields::merge_field(&mut self.0, tag, wire_type, buf, ctx),"
-          "}",
-          "+ if self.1 != 0i32 { ::quelt::encoding::int32::encoded_len(3u32, &self.1) } else "
-          "{ 0 }"
-          "+ ::quelt::UnknownFields::encoded_len(&self.0)",
-          "self.1 = 0i32; ::quelt::UnknownFields::clear(&mut self.0);",
-          "S ( ::core::default::Default::default(), 0i32, )",
-          "let mut builder = f.debug_tuple(stringify!(S));"
-          "let builder = { let wrapper = &self.0; builder.field(&wrapper) };;"
-          "let builder = {"
-          "  let wrapper = { fn ScalarWrapper<T>(v: T) -> T { v } ScalarWrapper(&self.1) };"
-          "  builder.field(&wrapper)"
-          "};;",
-          "let _: &i32 = &::quelt::__private::field::<S>().1;"));
+      message("if self.1 != 0i32 { ::quelt::encoding::int32::encode(3u32, &self.1, buf); }"
+              "::quelt::UnknownFields::encode(&self.0, buf);",
+              "const STRUCT_NAME: &'static str = \"S\";"
+              "match tag {"
+              "  3u32 => ::quelt::encoding::int32::merge(wire_type, &mut self.1, buf, ctx)"
+              "    .map_err(|mut error| { error.push(STRUCT_NAME, \"1\"); error }),"
+              "  _ => ::quelt::UnknownFields::merge_field(&mut self.0, tag, wire_type, buf, ctx),"
+              "}",
+              "+ if self.1 != 0i32 { ::quelt::encoding::int32::encoded_len(3u32, &self.1) } else "
+              "{ 0 }"
+              "+ ::quelt::UnknownFields::encoded_len(&self.0)",
+              "self.1 = 0i32; ::quelt::UnknownFields::clear(&mut self.0);",
+              "S ( ::core::default::Default::default(), 0i32, )",
+              R"(f.debug_tuple("S").field(&self.0).field(&self.1))"));
 }
 
 // The field takes no tag: the fields around it are numbered as if it were not there.

@@ -227,8 +227,7 @@ TEST(MapCode, EncodeMergeLengthClear) {
        "::quelt::encoding::hash_map::encode(::quelt::encoding::string::encode, "
        "::quelt::encoding::string::encoded_len, ::quelt::encoding::int32::encode, "
        "::quelt::encoding::int32::encoded_len, 1u32, &self.values, buf,);",
-       "::quelt::encoding::check_wire_type(::quelt::encoding::WireType::LengthDelimited, "
-       "wire_type).and_then(|()| ::quelt::encoding::hash_map::merge("
+       "::quelt::__private::delimited(wire_type).and_then(|()| ::quelt::encoding::hash_map::merge("
        "::quelt::encoding::string::merge, ::quelt::encoding::int32::merge, value, buf, ctx))",
        "::quelt::encoding::hash_map::encoded_len(::quelt::encoding::string::encoded_len, "
        "::quelt::encoding::int32::encoded_len, 1u32, &self.values)"},
@@ -236,8 +235,7 @@ TEST(MapCode, EncodeMergeLengthClear) {
        "::quelt::encoding::btree_map::encode(::quelt::encoding::bool::encode, "
        "::quelt::encoding::bool::encoded_len, ::quelt::encoding::bytes::encode, "
        "::quelt::encoding::bytes::encoded_len, 6u32, &self.values, buf,);",
-       "::quelt::encoding::check_wire_type(::quelt::encoding::WireType::LengthDelimited, "
-       "wire_type).and_then(|()| ::quelt::encoding::btree_map::merge("
+       "::quelt::__private::delimited(wire_type).and_then(|()| ::quelt::encoding::btree_map::merge("
        "::quelt::encoding::bool::merge, ::quelt::encoding::bytes::merge, value, buf, ctx))",
        "::quelt::encoding::btree_map::encoded_len(::quelt::encoding::bool::encoded_len, "
        "::quelt::encoding::bytes::encoded_len, 6u32, &self.values)"},
@@ -245,8 +243,7 @@ TEST(MapCode, EncodeMergeLengthClear) {
        "::quelt::encoding::hash_map::encode(::quelt::encoding::int64::encode, "
        "::quelt::encoding::int64::encoded_len, ::quelt::encoding::message::encode, "
        "::quelt::encoding::message::encoded_len, 4u32, &self.values, buf,);",
-       "::quelt::encoding::check_wire_type(::quelt::encoding::WireType::LengthDelimited, "
-       "wire_type).and_then(|()| ::quelt::encoding::hash_map::merge("
+       "::quelt::__private::delimited(wire_type).and_then(|()| ::quelt::encoding::hash_map::merge("
        "::quelt::encoding::int64::merge, ::quelt::encoding::message::merge, value, buf, ctx,))",
        "::quelt::encoding::hash_map::encoded_len(::quelt::encoding::int64::encoded_len, "
        "::quelt::encoding::message::encoded_len, 4u32, &self.values,)"},
@@ -255,8 +252,8 @@ TEST(MapCode, EncodeMergeLengthClear) {
        "::quelt::encoding::uint32::encoded_len, ::quelt::encoding::int32::encode, "
        "::quelt::encoding::int32::encoded_len, &(a::Color::default() as i32), 5u32, "
        "&self.values, buf,);",
-       "::quelt::encoding::check_wire_type(::quelt::encoding::WireType::LengthDelimited, "
-       "wire_type).and_then(|()| ::quelt::encoding::btree_map::merge_with_default("
+       "::quelt::__private::delimited(wire_type).and_then(|()| "
+       "::quelt::encoding::btree_map::merge_with_default("
        "::quelt::encoding::uint32::merge, ::quelt::encoding::int32::merge, "
        "a::Color::default() as i32, value, buf, ctx,))",
        "::quelt::encoding::btree_map::encoded_len_with_default("
@@ -273,51 +270,17 @@ TEST(MapCode, EncodeMergeLengthClear) {
   }
 }
 
-TEST(MapCode, DebugWrappers) {
-  const TokenStream wrapper = testing::tokens("MapWrapper");
-  const std::string fmt_head =
-      "fn fmt(&self, f: &mut ::core::fmt::Formatter) -> ::core::fmt::Result {"
-      "  fn KeyWrapper<T>(v: T) -> T { v }";
-  const std::string fmt_tail =
-      "  let mut builder = f.debug_map();"
-      "  for (k, v) in self.0 { builder.entry(&KeyWrapper(k), &ValueWrapper(v)); }"
-      "  builder.finish()"
-      "}";
-  const Case cases[] = {
-      {R"-(#[quelt(btree_map = "string, int32")])-",
-       "struct MapWrapper<'a>(&'a ::quelt::alloc::collections::BTreeMap<"
-       "::quelt::alloc::string::String, i32>);"
-       "impl<'a> ::core::fmt::Debug for MapWrapper<'a> {"},
-      {R"-(#[quelt(map = "int64, message")])-",
-       "struct MapWrapper<'a, V: 'a>(&'a ::std::collections::HashMap<i64, V>);"
-       "impl<'a, V> ::core::fmt::Debug for MapWrapper<'a, V> where V: ::core::fmt::Debug + 'a, {"},
-  };
-  // A scalar value and a message value both print through their own `Debug`.
-  const std::string identity = "fn ValueWrapper<T>(v: T) -> T { v }";
-  for (const Case &c : cases) {
-    std::string expected = c.outcome;
-    expected += fmt_head;
-    expected += identity;
-    expected += fmt_tail;
-    expected += "}";
-    EXPECT_EQ(text(field(c.attrs).debug(wrapper)), testing::canonical(expected)) << c.attrs;
+TEST(MapCode, DebugPrintsTheMapOrItsEnumerationValuesByName) {
+  const TokenStream map = testing::tokens("self.values");
+  // Every other map prints through its own `Debug`, byte and message values included.
+  for (const char *attrs :
+       {R"-(#[quelt(btree_map = "string, int32")])-", R"-(#[quelt(map = "int64, message")])-",
+        R"-(#[quelt(map = "bool, bytes")])-"}) {
+    EXPECT_EQ(text(field(attrs).debug(map)), "&self.values") << attrs;
   }
-  EXPECT_EQ(text(field(R"-(#[quelt(map = "bool, bytes")])-").debug(wrapper)),
-            testing::canonical("struct MapWrapper<'a>(&'a dyn ::core::fmt::Debug);"
-                               "impl<'a> ::core::fmt::Debug for MapWrapper<'a> {"
-                               "  fn fmt(&self, f: &mut ::core::fmt::Formatter) -> "
-                               "::core::fmt::Result { self.0.fmt(f) }"
-                               "}"));
-  // Enumeration values print by variant name, through the scalar kind's wrapper.
-  const Field colors = field(R"-(#[quelt(map = "sint32, enumeration(Color)")])-");
-  EXPECT_EQ(text(colors.debug(wrapper)),
-            testing::canonical("struct MapWrapper<'a>(&'a ::std::collections::HashMap<i32, i32>);"
-                               "impl<'a> ::core::fmt::Debug for MapWrapper<'a> {" +
-                               fmt_head +
-                               text(fake_scalar(*colors.value_ty.scalar_ty())
-                                        .debug_inner(testing::tokens("ValueWrapper"))) +
-                               fmt_tail + "}"));
-  EXPECT_NE(text(colors.value_ty.debug()).find("Color::from_i32"), std::string::npos);
+  EXPECT_EQ(
+      text(field(R"-(#[quelt(map = "sint32, enumeration(a::Color)")])-").debug(map)),
+      testing::canonical("&::quelt::__private::EnumMapDebug(&self.values, a::Color::from_i32)"));
 }
 
 TEST(MapCode, EnumerationAccessors) {

@@ -238,8 +238,7 @@ TEST(MessageField, Code) {
       {"if let ::core::option::Option::Some(ref msg) = self.a {"
        "  ::quelt::encoding::message::encode(7u32, msg, buf);"
        "}",
-       "::quelt::encoding::message::merge(wire_type,"
-       "  value.get_or_insert_with(::core::default::Default::default), buf, ctx)",
+       "::quelt::encoding::message::merge_optional(wire_type, value, buf, ctx)",
        "self.a.as_ref().map_or(0, |msg| ::quelt::encoding::message::encoded_len(7u32, msg))",
        "self.a = ::core::option::Option::None"});
   expect_code<message::Field>(Label::Required,
@@ -254,15 +253,14 @@ TEST(MessageField, Code) {
        "::quelt::encoding::message::encoded_len_repeated(7u32, &self.a)", "self.a.clear()"});
 }
 
-// The group's merge calls take the decoded tag first, and its optional merge ends with a comma.
+// The group's merge calls take the decoded tag first.
 TEST(GroupField, Code) {
   expect_code<group::Field>(
       Label::Optional,
       {"if let ::core::option::Option::Some(ref msg) = self.a {"
        "  ::quelt::encoding::group::encode(7u32, msg, buf);"
        "}",
-       "::quelt::encoding::group::merge(tag, wire_type,"
-       "  value.get_or_insert_with(::core::default::Default::default), buf, ctx,)",
+       "::quelt::encoding::group::merge_optional(tag, wire_type, value, buf, ctx)",
        "self.a.as_ref().map_or(0, |msg| ::quelt::encoding::group::encoded_len(7u32, msg))",
        "self.a = ::core::option::Option::None"});
   expect_code<group::Field>(Label::Required,

@@ -84,10 +84,7 @@ TokenStream Field::merge(const TokenStream &ident) const {
   }
   // Every entry is a length-delimited record; any other wire type is refused as it is for every
   // other field, before a byte of the record is read as a length.
-  return quote(
-      "::quelt::encoding::check_wire_type(::quelt::encoding::WireType::LengthDelimited, "
-      "wire_type).and_then(|()| $call)",
-      {{"call", call}});
+  return quote("::quelt::__private::delimited(wire_type).and_then(|()| $call)", {{"call", call}});
 }
 
 TokenStream Field::encoded_len(const TokenStream &ident) const {
@@ -118,50 +115,13 @@ TokenStream Field::clear(const TokenStream &ident) const {
   return quote("$ident.clear()", {{"ident", ident}});
 }
 
-TokenStream Field::debug(const TokenStream &wrapper) const {
-  const Ty *value = value_ty.scalar_ty();
-  if (value != nullptr && value->kind() == Ty::Bytes) {
-    // Printed through the map's own `Debug`: byte values as lists of numbers.
-    return quote(
-        "struct $W<'a>(&'a dyn ::core::fmt::Debug);"
-        "impl<'a> ::core::fmt::Debug for $W<'a> {"
-        "  fn fmt(&self, f: &mut ::core::fmt::Formatter) -> ::core::fmt::Result { self.0.fmt(f) }"
-        "}",
-        {{"W", wrapper}});
-  }
-  const TokenStream fmt = quote(
-      "fn fmt(&self, f: &mut ::core::fmt::Formatter) -> ::core::fmt::Result {"
-      "  $key_wrapper"
-      "  $value_wrapper"
-      "  let mut builder = f.debug_map();"
-      "  for (k, v) in self.0 {"
-      "    builder.entry(&KeyWrapper(k), &ValueWrapper(v));"
-      "  }"
-      "  builder.finish()"
-      "}",
-      {{"key_wrapper", fake_scalar(key_ty).debug(quote("KeyWrapper"))},
-       {"value_wrapper", value_ty.debug()}});
-  const TokenStream type_name = {make_ident(map_ty.type_name())};
-  if (value == nullptr) {
-    // Any message type prints through its own `Debug`.
-    return quote(
-        "struct $W<'a, V: 'a>(&'a ::$lib::collections::$TypeName<$Key, V>);"
-        "impl<'a, V> ::core::fmt::Debug for $W<'a, V> where V: ::core::fmt::Debug + 'a, { $fmt }",
-        {{"W", wrapper},
-         {"lib", map_ty.lib()},
-         {"TypeName", type_name},
-         {"Key", key_ty.rust_type()},
-         {"fmt", fmt}});
-  }
-  return quote(
-      "struct $W<'a>(&'a ::$lib::collections::$TypeName<$Key, $Value>);"
-      "impl<'a> ::core::fmt::Debug for $W<'a> { $fmt }",
-      {{"W", wrapper},
-       {"lib", map_ty.lib()},
-       {"TypeName", type_name},
-       {"Key", key_ty.rust_type()},
-       {"Value", value->rust_type()},
-       {"fmt", fmt}});
+TokenStream Field::debug(const TokenStream &ident) const {
+  // A map's own `Debug` prints its entries as the generated code would; only enumeration
+  // values need their names looked up.
+  const Ty *enum_ty = enum_value(value_ty);
+  if (enum_ty == nullptr) return quote("&$ident", {{"ident", ident}});
+  return quote("&::quelt::__private::EnumMapDebug(&$ident, $Enum::from_i32)",
+               {{"ident", ident}, {"Enum", enum_ty->enum_path().tokens}});
 }
 
 std::optional<TokenStream> Field::methods(const TokenStream &ident) const {

@@ -102,8 +102,4 @@ Result<std::optional<Field>> Field::new_oneof(const std::vector<Meta> &items) {
   return new_field(items, std::nullopt);
 }
 
-scalar::Field fake_scalar(const Ty &ty) {
-  return scalar::Field{ty, scalar::Kind::Plain, scalar::DefaultValue::new_value(ty), 0};
-}
-
 }  // namespace quelt::field::map

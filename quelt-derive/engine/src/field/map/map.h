@@ -32,14 +32,11 @@ struct Field {
   TokenStream merge(const TokenStream &ident) const;
   TokenStream encoded_len(const TokenStream &ident) const;
   TokenStream clear(const TokenStream &ident) const;
-  // The item named `wrapper` through which the map is printed, used as `wrapper(&map)`.
-  TokenStream debug(const TokenStream &wrapper) const;
+  // What the generated `Debug` prints for the map `ident`: a reference to it, or for
+  // enumeration values a wrapper that prints them by name.
+  TokenStream debug(const TokenStream &ident) const;
   // `get_<name>` and `insert_<name>`, for enumeration values only.
   std::optional<TokenStream> methods(const TokenStream &ident) const;
 };
-
-// The plain scalar field that stands for a key or a scalar value when the map asks the scalar
-// kind for a debug wrapper.
-scalar::Field fake_scalar(const Ty &ty);
 
 }  // namespace quelt::field::map

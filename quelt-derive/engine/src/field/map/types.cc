@@ -28,12 +28,6 @@ Result<ValueTy> ValueTy::from_str(std::string_view text) {
   return Error("invalid map value type: " + std::string(text));
 }
 
-TokenStream ValueTy::debug() const {
-  const TokenStream name = {make_ident("ValueWrapper")};
-  if (const Ty *ty = scalar_ty()) return fake_scalar(*ty).debug(name);
-  return quote("fn $name<T>(v: T) -> T { v }", {{"name", name}});
-}
-
 Result<Ty> key_ty_from_str(std::string_view text) {
   QUELT_TRY_ASSIGN(Ty ty, Ty::from_str(text));
   switch (ty.kind()) {

@@ -51,9 +51,6 @@ class ValueTy {
   // The scalar type; nullptr for a message value.
   const Ty *scalar_ty() const { return scalar_ ? &*scalar_ : nullptr; }
 
-  // Items defining `ValueWrapper`, through which one value of the map is printed.
-  TokenStream debug() const;
-
  private:
   explicit ValueTy(std::optional<Ty> scalar) : scalar_(std::move(scalar)) {}
 

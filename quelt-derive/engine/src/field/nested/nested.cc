@@ -77,9 +77,8 @@ TokenStream encode(const Flavour &flavour, const Record &record, const TokenStre
   switch (record.label) {
     case Label::Optional:
       // `Option`'s variant by its path: a bare `Some` is whatever the user's module names so.
-      return fill(passed ? "if let ::core::option::Option::Some(ref msg) = $ident {"
-                           "  ::quelt::encoding::$module::encode_with($tag, msg, buf, lengths);"
-                           "}"
+      return fill(passed ? "::quelt::encoding::$module::encode_optional_with($tag, &$ident, buf, "
+                           "lengths);"
                          : "if let ::core::option::Option::Some(ref msg) = $ident {"
                            "  ::quelt::encoding::$module::encode($tag, msg, buf);"
                            "}",
@@ -116,8 +115,8 @@ TokenStream encoded_len(const Flavour &flavour, const Record &record, const Toke
   const bool passed = lengths == Lengths::Passed;
   switch (record.label) {
     case Label::Optional:
-      return fill(passed ? "$ident.as_ref().map_or(0, |msg| "
-                           "::quelt::encoding::$module::encoded_len_with($tag, msg, lengths))"
+      return fill(passed ? "::quelt::encoding::$module::encoded_len_optional_with($tag, &$ident, "
+                           "lengths)"
                          : "$ident.as_ref().map_or(0, |msg| "
                            "::quelt::encoding::$module::encoded_len($tag, msg))",
                   p);

@@ -128,11 +128,7 @@ TokenStream Field::encode(const TokenStream &ident) const {
                     {"tag", tag_lit},
                     {"ident", ident}});
     case Kind::Optional:
-      return quote(
-          "if let ::core::option::Option::Some(ref value) = $ident {"
-          "  ::quelt::encoding::$module::encode($tag, value, buf);"
-          "}",
-          b);
+      return quote("::quelt::encoding::$module::encode_optional($tag, &$ident, buf);", b);
     case Kind::Required:
       return quote("::quelt::encoding::$module::encode($tag, &$ident, buf);", b);
     case Kind::Repeated:
@@ -151,14 +147,7 @@ TokenStream Field::merge(const TokenStream &ident) const {
     case Kind::Required:
       return quote("::quelt::encoding::$module::merge(wire_type, $ident, buf, ctx)", b);
     case Kind::Optional:
-      return quote(
-          "::quelt::encoding::$module::merge("
-          "  wire_type,"
-          "  $ident.get_or_insert_with(::core::default::Default::default),"
-          "  buf,"
-          "  ctx"
-          ")",
-          b);
+      return quote("::quelt::encoding::$module::merge_optional(wire_type, $ident, buf, ctx)", b);
     case Kind::Repeated:
     case Kind::Packed:
       return quote("::quelt::encoding::$module::merge_repeated(wire_type, $ident, buf, ctx)", b);
@@ -179,10 +168,7 @@ TokenStream Field::encoded_len(const TokenStream &ident) const {
            {"tag", tag_lit},
            {"ident", ident}});
     case Kind::Optional:
-      return quote(
-          "$ident.as_ref().map_or(0, |value| ::quelt::encoding::$module::encoded_len($tag, "
-          "value))",
-          b);
+      return quote("::quelt::encoding::$module::encoded_len_optional($tag, &$ident)", b);
     case Kind::Required:
       return quote("::quelt::encoding::$module::encoded_len($tag, &$ident)", b);
     case Kind::Repeated:

@@ -41,10 +41,9 @@ struct Field {
   // The expression that initialises the field.
   TokenStream default_value() const;
 
-  // Items defining `wrap_name` as a wrapper of one stored value, used as `wrap_name(&value)`.
-  TokenStream debug_inner(const TokenStream &wrap_name) const;
-  // Items defining `wrapper` as a wrapper of the whole field, used as `wrapper(&field)`.
-  TokenStream debug(const TokenStream &wrapper) const;
+  // What the generated `Debug` prints for the field `ident`: a reference to it, or for an
+  // enumeration a wrapper that prints its values by name.
+  TokenStream debug(const TokenStream &ident) const;
   // The accessor methods of the field named `ident`, if it has any.
   std::optional<TokenStream> methods(const TokenStream &ident) const;
 

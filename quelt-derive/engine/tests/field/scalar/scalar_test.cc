@@ -323,11 +323,9 @@ TEST(ScalarField, GeneratedCode) {
        "::quelt::encoding::float::encoded_len(4u32, &self.f) } else { 0 }",
        "self.f = 0f32", "0f32"},
       {"int32, optional, tag = 10",
-       "if let ::core::option::Option::Some(ref value) = self.f { "
-       "::quelt::encoding::int32::encode(10u32, value, buf); }",
-       "::quelt::encoding::int32::merge(wire_type, "
-       "value.get_or_insert_with(::core::default::Default::default), buf, ctx)",
-       "self.f.as_ref().map_or(0, |value| ::quelt::encoding::int32::encoded_len(10u32, value))",
+       "::quelt::encoding::int32::encode_optional(10u32, &self.f, buf);",
+       "::quelt::encoding::int32::merge_optional(wire_type, value, buf, ctx)",
+       "::quelt::encoding::int32::encoded_len_optional(10u32, &self.f)",
        "self.f = ::core::option::Option::None", "::core::option::Option::None"},
       {R"(int32, required, tag = "11", default = "3")",
        "::quelt::encoding::int32::encode(11u32, &self.f, buf);",
@@ -368,14 +366,18 @@ TEST(ScalarField, DebugAndMethods) {
   const auto field = [](const char *attrs) {
     return Field::new_field(items(attrs), 1).value().value();
   };
-  const TokenStream wrapper = testing::tokens("W");
-
-  EXPECT_EQ(text(field("int32").debug(wrapper)), testing::canonical("fn W<T>(v: T) -> T { v }"));
-  EXPECT_NE(text(field(R"(enumeration = "Color")").debug(wrapper))
-                .find("match Color::from_i32(*self.0) { ::core::option::Option::None =>"),
-            std::string::npos);
-  EXPECT_NE(text(field("string, repeated").debug(wrapper)).find("f.debug_list()"),
-            std::string::npos);
+  // Every label prints through the field's own `Debug`, or for an enumeration through the
+  // runtime's wrapper of the stored value.
+  const TokenStream self_a = testing::tokens("self.a");
+  for (const char *attrs : {"int32", "string, repeated", "bytes, optional"}) {
+    EXPECT_EQ(text(field(attrs).debug(self_a)), "&self.a") << attrs;
+  }
+  for (const char *attrs : {R"(enumeration = "Color")", R"(enumeration = "Color", optional)",
+                            R"(enumeration = "Color", repeated)"}) {
+    EXPECT_EQ(text(field(attrs).debug(self_a)),
+              testing::canonical("&::quelt::__private::EnumDebug(&self.a, Color::from_i32)"))
+        << attrs;
+  }
 
   EXPECT_FALSE(field("int32").methods(testing::tokens("a")));
   EXPECT_FALSE(field("string, repeated").methods(testing::tokens("a")));

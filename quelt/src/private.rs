@@ -1,0 +1,59 @@
+//! What derived code calls beyond the wire format: the `Debug` forms of enumeration fields and
+//! the wire-type check of a map entry, defined once here instead of in every derived impl. Not
+//! a stable interface.
+
+use alloc::vec::Vec;
+use core::fmt;
+
+use crate::encoding::{check_wire_type, WireType};
+use crate::DecodeError;
+
+/// The stored value (`i32`, `Option<i32>` or `Vec<i32>`) of an enumeration field, printed
+/// with the enumeration's variant names; a number that is no variant prints as the number.
+/// The second member is the enumeration's `from_i32`.
+pub struct EnumDebug<'a, S: ?Sized, E>(pub &'a S, pub fn(i32) -> Option<E>);
+
+impl<E: fmt::Debug> fmt::Debug for EnumDebug<'_, i32, E> {
+    fn fmt(&self, f: &mut fmt::Formatter) -> fmt::Result {
+        match (self.1)(*self.0) {
+            None => fmt::Debug::fmt(&self.0, f),
+            Some(en) => fmt::Debug::fmt(&en, f),
+        }
+    }
+}
+
+impl<E: fmt::Debug> fmt::Debug for EnumDebug<'_, Option<i32>, E> {
+    fn fmt(&self, f: &mut fmt::Formatter) -> fmt::Result {
+        fmt::Debug::fmt(&self.0.as_ref().map(|v| EnumDebug(v, self.1)), f)
+    }
+}
+
+impl<E: fmt::Debug> fmt::Debug for EnumDebug<'_, Vec<i32>, E> {
+    fn fmt(&self, f: &mut fmt::Formatter) -> fmt::Result {
+        f.debug_list()
+            .entries(self.0.iter().map(|v| EnumDebug(v, self.1)))
+            .finish()
+    }
+}
+
+/// A map with enumeration values, printed with the values' variant names.
+pub struct EnumMapDebug<'a, M, E>(pub &'a M, pub fn(i32) -> Option<E>);
+
+impl<'a, M, K, E> fmt::Debug for EnumMapDebug<'a, M, E>
+where
+    &'a M: IntoIterator<Item = (&'a K, &'a i32)>,
+    K: fmt::Debug + 'a,
+    E: fmt::Debug,
+{
+    fn fmt(&self, f: &mut fmt::Formatter) -> fmt::Result {
+        f.debug_map()
+            .entries(self.0.into_iter().map(|(k, v)| (k, EnumDebug(v, self.1))))
+            .finish()
+    }
+}
+
+/// Refuses any wire type but length-delimited: a map entry's check before it is read.
+#[inline(always)]
+pub fn delimited(wire_type: WireType) -> Result<(), DecodeError> {
+    check_wire_type(WireType::LengthDelimited, wire_type)
+}
