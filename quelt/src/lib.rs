@@ -108,11 +108,11 @@ pub use quelt_derive::Reflect;
 mod derived;
 pub mod encoding;
 mod error;
-mod private;
 #[cfg(feature = "json")]
 pub mod json;
 mod message;
 mod name;
+mod private;
 pub mod reflect;
 #[cfg(feature = "text")]
 pub mod text;

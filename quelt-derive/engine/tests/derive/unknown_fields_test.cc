@@ -87,7 +87,8 @@ TEST(UnknownFields, AfterTheKnownFieldsInPositionalStructs) {
               "+ ::quelt::UnknownFields::encoded_len(&self.0)",
               "self.1 = 0i32; ::quelt::UnknownFields::clear(&mut self.0);",
               "S ( ::core::default::Default::default(), 0i32, )",
-              R"(f.debug_tuple("S").field(&self.0).field(&self.1))"));
+              R"(f.debug_tuple("S").field(&self.0).field(&self.1))",
+              "let _: &i32 = &::quelt::__private::field::<S>().1;"));
 }
 
 // The field takes no tag: the fields around it are numbered as if it were not there.
