@@ -197,6 +197,8 @@ fn accepts_the_whole_grammar() {
         // A group by its type name or its field name; a oneof member.
         ("Item { quantity: 1 } card: 'c'", "Item {\n  quantity: 1\n}\ncard: \"c\"\n"),
         ("gift: { }", "Item {\n}\n"),
+        // A field without presence at its default counts as not given, as in libprotobuf.
+        ("id: 0 id: 5 paid: false paid: true", "id: 5\npaid: true\n"),
     ];
     for &(input, printed) in cases {
         let order: Order = text::from_str(input).unwrap_or_else(|e| panic!("{input}: {e}"));
@@ -224,6 +226,9 @@ fn refuses_bad_input_with_its_position() {
         ("items { quantity: -0 }", "1:19: expected an integer, found \"-\""),
         ("discount: 0x10", "1:11: expected a decimal number, found number 0x10"),
         ("stock { key: 'a' key: 'b' }", "1:18: non-repeated field \"key\" is specified multiple times"),
+        // A NUL ends a literal or a comment, as in libprotobuf.
+        ("items { name: 'a\0' }", "1:15: string literal ends before its closing quote"),
+        ("id: 1 # one\0 two", "1:12: expected a field name, found \"\0\""),
     ];
     for (input, message) in cases {
         let error = text::from_str::<Order>(input).unwrap_err();
@@ -234,8 +239,8 @@ fn refuses_bad_input_with_its_position() {
 #[test]
 fn nesting_is_bounded() {
     let depth = |n: usize| format!("{}{}", "previous { ".repeat(n), "} ".repeat(n));
-    assert!(text::from_str::<Order>(&depth(99)).is_ok());
-    let error = text::from_str::<Order>(&depth(100)).unwrap_err();
+    assert!(text::from_str::<Order>(&depth(100)).is_ok());
+    let error = text::from_str::<Order>(&depth(101)).unwrap_err();
     assert_eq!(error.message(), "messages are nested too deeply");
     // Far past the limit: refused, not a stack overflow.
     assert!(text::from_str::<Order>(&"previous {".repeat(100_000)).is_err());
@@ -300,7 +305,7 @@ pub struct Envelope {
 #[test]
 fn any_expands_when_its_type_is_registered() {
     let mut registry = TypeRegistry::new();
-    registry.register::<Item>();
+    registry.register::<Item>().register::<Any>();
     let item = Item {
         name: "tea".into(),
         quantity: 3,
@@ -317,9 +322,16 @@ fn any_expands_when_its_type_is_registered() {
         Printer::new().registry(&registry).print(&envelope),
         expanded
     );
-    // Without the type, the Any prints as it is.
+    // Without the type, or under another host than Google's two, which libprotobuf does not
+    // expand, the Any prints as it is.
     assert!(text::to_string(&envelope)
         .starts_with("any {\n  type_url: \"type.googleapis.com/shop.Item\"\n  value: "));
+    let mut elsewhere = envelope.clone();
+    elsewhere.any.as_mut().unwrap().type_url = "example.com/shop.Item".into();
+    assert!(Printer::new()
+        .registry(&registry)
+        .print(&elsewhere)
+        .starts_with("any {\n  type_url: \"example.com/shop.Item\"\n  value: "));
 
     let mut parsed = Envelope::default();
     Parser::new()
@@ -335,6 +347,32 @@ fn any_expands_when_its_type_is_registered() {
         (
             "any { type_url: 'x' [type.googleapis.com/shop.Item] {} }",
             "1:21: an Any holds one value: expanded once, and not beside type_url or value",
+        ),
+        // libprotobuf's rules: Google's hosts only, and no separator after the value.
+        (
+            "any { [example.com/shop.Item] {} }",
+            "1:7: type of [example.com/shop.Item] is not known",
+        ),
+        (
+            "any { [type.googleapis.com/a/shop.Item] {} }",
+            "1:7: type of [type.googleapis.com/a/shop.Item] is not known",
+        ),
+        (
+            "any { [type.googleapis.com/shop.It em] {} }",
+            "1:36: expected a type or extension name, found \"em\"",
+        ),
+        (
+            "any { [type.googleapis.com/shop.Item] {}, }",
+            "1:41: expected a field name, found \",\"",
+        ),
+        // Each expanded value is a level of nesting: an Any in an Any is bounded too.
+        (
+            &format!(
+                "any {{ {}{}}}",
+                "[type.googleapis.com/google.protobuf.Any] { ".repeat(120),
+                "} ".repeat(120)
+            ),
+            "1:4363: messages are nested too deeply",
         ),
     ];
     for (input, message) in cases {

@@ -69,7 +69,12 @@ impl<'a> Lexer<'a> {
                 }
                 b' ' | b'\t' | b'\r' | 0x0b | 0x0c => self.at += 1,
                 b'#' => {
-                    while self.input.get(self.at).is_some_and(|&c| c != b'\n') {
+                    // A NUL ends a comment, as in libprotobuf, and is then refused.
+                    while self
+                        .input
+                        .get(self.at)
+                        .is_some_and(|&c| c != b'\n' && c != 0)
+                    {
                         self.at += 1;
                     }
                 }
@@ -190,7 +195,7 @@ impl<'a> Lexer<'a> {
         let begin = self.at;
         loop {
             match self.input.get(self.at) {
-                None | Some(b'\n') => {
+                None | Some(b'\n' | 0) => {
                     return Err(ParseError::at(
                         start,
                         "string literal ends before its closing quote",

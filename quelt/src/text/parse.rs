@@ -8,7 +8,7 @@ use alloc::vec::Vec;
 use super::lexer::{Lexer, Position, Token};
 use super::ParseError;
 use crate::reflect::{
-    Cardinality, FieldDescriptor, FieldMut, Kind, MessageDescriptor, Reflect, SlotMut,
+    Cardinality, FieldDescriptor, FieldMut, FieldRef, Kind, MessageDescriptor, Reflect, SlotMut,
     TypeRegistry, Value,
 };
 
@@ -170,6 +170,8 @@ impl<'p, 'r, 'a> State<'p, 'r, 'a> {
                 }
                 Token::Symbol(b'[') => {
                     self.bracketed(message, &mut seen, at, depth)?;
+                    // As in libprotobuf, no separator follows an expanded Any.
+                    continue;
                 }
                 Token::Ident(name) => {
                     let Some((index, field)) = find_field(descriptor, name, &mut seen.next) else {
@@ -227,7 +229,11 @@ impl<'p, 'r, 'a> State<'p, 'r, 'a> {
             Cardinality::Repeated | Cardinality::Map(_)
         );
         if !repeated {
-            if seen.fields[index] {
+            // libprotobuf asks whether the field is set, and a field without presence is not
+            // while it holds its default: it may be given again.
+            let set_to_default = matches!(field.cardinality, Cardinality::Implicit)
+                && matches!(message.field(index), FieldRef::Value(Some(value)) if is_default(value));
+            if seen.fields[index] && !set_to_default {
                 return Err(ParseError::at(
                     at,
                     format!(
@@ -313,7 +319,7 @@ impl<'p, 'r, 'a> State<'p, 'r, 'a> {
         let at = self.position()?;
         if kind.message().is_some() {
             let close = self.open()?;
-            if depth + 1 >= MAX_DEPTH {
+            if depth + 1 > MAX_DEPTH {
                 return Err(ParseError::at(at, "messages are nested too deeply"));
             }
             let Some(message) = slot.message() else {
@@ -352,7 +358,7 @@ impl<'p, 'r, 'a> State<'p, 'r, 'a> {
         depth: usize,
     ) -> Result<(), ParseError> {
         let close = self.open()?;
-        if depth + 1 >= MAX_DEPTH {
+        if depth + 1 > MAX_DEPTH {
             let at = self.position()?;
             return Err(ParseError::at(at, "messages are nested too deeply"));
         }
@@ -620,9 +626,9 @@ impl<'p, 'r, 'a> State<'p, 'r, 'a> {
         }
     }
 
-    /// An integer in `min..=max`, with an optional minus sign, in decimal, hex or octal.
+    /// An integer in `min..=max` in decimal, hex or octal, with a minus sign if `min` is
+    /// negative (libprotobuf refuses even `-0` for an unsigned field).
     fn integer(&mut self, min: i128, max: i128) -> Result<i128, ParseError> {
-        // An unsigned value takes no sign, not even for zero.
         let negative = min < 0 && self.try_symbol(b'-')?;
         let (token, at) = self.next()?;
         let Token::Int(text) = token else {
@@ -669,7 +675,12 @@ impl<'p, 'r, 'a> State<'p, 'r, 'a> {
         loop {
             let (token, at) = self.next()?;
             match token {
-                Token::Ident(part) => name.push_str(part),
+                // Names are words joined by `.` or `/`: two words in a row are refused.
+                Token::Ident(part)
+                    if !name.ends_with(|c: char| c.is_ascii_alphanumeric() || c == '_') =>
+                {
+                    name.push_str(part)
+                }
                 Token::Symbol(b'.') => name.push('.'),
                 Token::Symbol(b'/') => name.push('/'),
                 Token::Symbol(b']') => break,
@@ -709,12 +720,15 @@ impl<'p, 'r, 'a> State<'p, 'r, 'a> {
         seen.fields[url_index] = true;
         seen.fields[value_index] = true;
         let registry = self.parser.registry;
-        let Some(mut packed) = registry.and_then(|r| r.new_message_for_url(&name)) else {
+        let packed = is_type_url(&name)
+            .then(|| registry.and_then(|r| r.new_message_for_url(&name)))
+            .flatten();
+        let Some(mut packed) = packed else {
             return Err(ParseError::at(at, format!("type of [{name}] is not known")));
         };
         self.try_symbol(b':')?;
         let close = self.open()?;
-        if depth + 1 >= MAX_DEPTH {
+        if depth + 1 > MAX_DEPTH {
             return Err(ParseError::at(at, "messages are nested too deeply"));
         }
         self.fields(&mut *packed, Some(close), depth + 1)?;
@@ -723,6 +737,19 @@ impl<'p, 'r, 'a> State<'p, 'r, 'a> {
         set_scalar(message, url_index, Value::String(&name), at)?;
         set_scalar(message, value_index, Value::Bytes(&bytes), at)
     }
+}
+
+/// Whether `url` is a type URL that libprotobuf expands: one of Google's two hosts, `/`, and a
+/// full type name. The printer expands only these, so that what it prints parses back.
+pub(super) fn is_type_url(url: &str) -> bool {
+    let Some((host, name)) = url.split_once('/') else {
+        return false;
+    };
+    matches!(host, "type.googleapis.com" | "type.googleprod.com")
+        && !name.is_empty()
+        && name
+            .split('.')
+            .all(|part| !part.is_empty() && !part.contains('/'))
 }
 
 fn set_scalar(
@@ -765,6 +792,23 @@ fn find_field(
         *next = index + 1;
     }
     found
+}
+
+/// Whether a value is the default of its kind, as libprotobuf's `HasField` sees a field
+/// without presence: `-0.0` is not.
+fn is_default(value: Value<'_>) -> bool {
+    match value {
+        Value::Bool(v) => !v,
+        Value::I32(v) => v == 0,
+        Value::I64(v) => v == 0,
+        Value::U32(v) => v == 0,
+        Value::U64(v) => v == 0,
+        Value::F32(v) => v.to_bits() == 0,
+        Value::F64(v) => v.to_bits() == 0,
+        Value::String(v) => v.is_empty(),
+        Value::Bytes(v) => v.is_empty(),
+        Value::Message(_) => false,
+    }
 }
 
 fn default_key(kind: Kind) -> Key {

@@ -6,6 +6,7 @@ use alloc::vec::Vec;
 use super::escape::write_quoted;
 use super::float::{write_f32, write_f64};
 use super::out::{push_hex, push_i64, push_u64};
+use super::parse::is_type_url;
 use crate::encoding::{decode_key, DecodeContext};
 use crate::reflect::{
     Cardinality, FieldDescriptor, FieldRef, Kind, MessageDescriptor, Reflect, TypeRegistry, Value,
@@ -210,6 +211,9 @@ impl<'r> Printer<'r> {
         let Ok(url) = core::str::from_utf8(url) else {
             return false;
         };
+        if !is_type_url(url) {
+            return false;
+        }
         let Some(mut packed) = registry.new_message_for_url(url) else {
             return false;
         };
