@@ -17,10 +17,10 @@ def main():
     for path in sys.argv[1:]:
         # Under its own name, for the files that import it.
         name = os.path.basename(path)[: -len(".py")]
-        spec = importlib.util.spec_from_file_location(name, path)
-        module = importlib.util.module_from_spec(spec)
+        found = importlib.util.spec_from_file_location(name, path)
+        module = importlib.util.module_from_spec(found)
         sys.modules[name] = module
-        spec.loader.exec_module(module)
+        found.loader.exec_module(module)
     database = symbol_database.Default()
     for line in sys.stdin:
         op, name, rest = line.rstrip("\n").split(" ", 2)
