@@ -737,7 +737,12 @@ impl<'de> Visitor<'de> for EnumSeed<'_> {
     }
 
     fn visit_str<E: de::Error>(self, v: &str) -> Result<Option<i32>, E> {
-        match self.descriptor.number_of(v) {
+        // A number in a string is taken when it names a value, as libprotobuf takes it.
+        let named_number = || {
+            let number = number::parse_integer(v, i32::MIN.into(), i32::MAX.into()).ok()? as i32;
+            self.descriptor.name_of(number).map(|_| number)
+        };
+        match self.descriptor.number_of(v).or_else(named_number) {
             Some(number) => Ok(Some(number)),
             None if self.options.ignore_unknown_fields => Ok(None),
             None => Err(E::custom(format!(
