@@ -34,6 +34,26 @@ pub enum Value<'a> {
     Message(&'a dyn Reflect),
 }
 
+impl Value<'_> {
+    /// Whether the value is its type's default, as a field without presence leaves it out:
+    /// `false`, zero, empty. `-0.0` is not a default (its bits differ and the wire carries
+    /// it); a message never is.
+    pub fn is_default(&self) -> bool {
+        match *self {
+            Value::Bool(v) => !v,
+            Value::I32(v) => v == 0,
+            Value::I64(v) => v == 0,
+            Value::U32(v) => v == 0,
+            Value::U64(v) => v == 0,
+            Value::F32(v) => v.to_bits() == 0,
+            Value::F64(v) => v.to_bits() == 0,
+            Value::String(v) => v.is_empty(),
+            Value::Bytes(v) => v.is_empty(),
+            Value::Message(_) => false,
+        }
+    }
+}
+
 impl fmt::Debug for Value<'_> {
     fn fmt(&self, f: &mut fmt::Formatter<'_>) -> fmt::Result {
         match self {
