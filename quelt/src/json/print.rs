@@ -25,23 +25,6 @@ impl Serialize for MessageOut<'_> {
     }
 }
 
-/// Whether a field without presence holds its default, and so is left out.
-fn is_default(value: &Value<'_>) -> bool {
-    match *value {
-        Value::Bool(v) => !v,
-        Value::I32(v) => v == 0,
-        Value::I64(v) => v == 0,
-        Value::U32(v) => v == 0,
-        Value::U64(v) => v == 0,
-        // -0.0 is not the default: its bits differ, and it is written on the wire.
-        Value::F32(v) => v.to_bits() == 0,
-        Value::F64(v) => v.to_bits() == 0,
-        Value::String(v) => v.is_empty(),
-        Value::Bytes(v) => v.is_empty(),
-        Value::Message(_) => false,
-    }
-}
-
 impl<'a> MessageOut<'a> {
     fn with(&self, message: &'a dyn Reflect) -> MessageOut<'a> {
         MessageOut {
@@ -63,7 +46,7 @@ impl<'a> MessageOut<'a> {
                 FieldRef::Value(Some(value)) => {
                     if matches!(field.cardinality, Cardinality::Implicit)
                         && !options.emit_defaults
-                        && is_default(&value)
+                        && value.is_default()
                     {
                         continue;
                     }

@@ -232,7 +232,7 @@ impl<'p, 'r, 'a> State<'p, 'r, 'a> {
             // libprotobuf asks whether the field is set, and a field without presence is not
             // while it holds its default: it may be given again.
             let set_to_default = matches!(field.cardinality, Cardinality::Implicit)
-                && matches!(message.field(index), FieldRef::Value(Some(value)) if is_default(value));
+                && matches!(message.field(index), FieldRef::Value(Some(value)) if value.is_default());
             if seen.fields[index] && !set_to_default {
                 return Err(ParseError::at(
                     at,
@@ -792,23 +792,6 @@ fn find_field(
         *next = index + 1;
     }
     found
-}
-
-/// Whether a value is the default of its kind, as libprotobuf's `HasField` sees a field
-/// without presence: `-0.0` is not.
-fn is_default(value: Value<'_>) -> bool {
-    match value {
-        Value::Bool(v) => !v,
-        Value::I32(v) => v == 0,
-        Value::I64(v) => v == 0,
-        Value::U32(v) => v == 0,
-        Value::U64(v) => v == 0,
-        Value::F32(v) => v.to_bits() == 0,
-        Value::F64(v) => v.to_bits() == 0,
-        Value::String(v) => v.is_empty(),
-        Value::Bytes(v) => v.is_empty(),
-        Value::Message(_) => false,
-    }
 }
 
 fn default_key(kind: Kind) -> Key {

@@ -146,7 +146,7 @@ impl<'r> Printer<'r> {
         match message.field(index) {
             FieldRef::Value(None) => {}
             FieldRef::Value(Some(value)) => {
-                if matches!(field.cardinality, Cardinality::Implicit) && is_default(value) {
+                if matches!(field.cardinality, Cardinality::Implicit) && value.is_default() {
                     return;
                 }
                 self.field(out, field, value);
@@ -276,22 +276,6 @@ impl Writer {
 fn sorted_pairs(pairs: &mut [(u32, usize)]) -> bool {
     pairs.sort_unstable_by_key(|&(number, _)| number);
     pairs.windows(2).all(|w| w[0].0 < w[1].0)
-}
-
-fn is_default(value: Value<'_>) -> bool {
-    match value {
-        Value::Bool(v) => !v,
-        Value::I32(v) => v == 0,
-        Value::I64(v) => v == 0,
-        Value::U32(v) => v == 0,
-        Value::U64(v) => v == 0,
-        // By bits, as encoding decides: -0.0 is written.
-        Value::F32(v) => v.to_bits() == 0,
-        Value::F64(v) => v.to_bits() == 0,
-        Value::String(v) => v.is_empty(),
-        Value::Bytes(v) => v.is_empty(),
-        Value::Message(_) => false,
-    }
 }
 
 /// Map keys in the order libprotobuf prints them: false before true, numbers by value,
