@@ -15,6 +15,11 @@ pub trait Oneof {
     /// its `tags`: a tag left out would be skipped when decoding, and the message would lose
     /// the value without an error.
     const TAGS: &'static [u32];
+    /// The same tags as a type, `(Tag<5>, Tag<6>)`: a message whose field names the enum with
+    /// the message's own generic parameters compares them as types, since a constant can not
+    /// name those parameters.
+    #[doc(hidden)]
+    type Tags;
 }
 
 /// The error of an enumeration's `TryFrom<i32>`: the value is not one of its variants.
@@ -32,6 +37,8 @@ impl std::error::Error for UnknownEnumValue {}
 
 /// Items that derived code calls to check a declaration; not part of the API.
 pub mod checks {
+    use core::marker::PhantomData;
+
     /// A reference to a `T` for the type checks that derived code writes into a function that
     /// never runs: `&field::<Message>().name` has the type of the field `name`.
     pub fn field<'a, T>() -> &'a T {
@@ -66,6 +73,21 @@ pub mod checks {
         };
         let text = text.missing(extra, listed, variants);
         Some(text)
+    }
+
+    /// A oneof tag as a type, an element of [`Oneof::Tags`](super::Oneof::Tags).
+    pub struct Tag<const N: u32>;
+
+    /// The tags `T` (ascending, as a tuple of [`Tag`]s) of the oneof enum `O`: a generic
+    /// message's oneof field with other tags than its enum's variants does not compile, the
+    /// compiler showing both lists ("expected `OneofTags<E<T>, (Tag<1>, Tag<2>)>`, found ...").
+    pub struct OneofTags<O: ?Sized, T>(PhantomData<fn() -> (T, *const O)>);
+
+    impl<O: ?Sized, T> OneofTags<O, T> {
+        /// The tags listed by the field.
+        pub const fn listed() -> Self {
+            OneofTags(PhantomData)
+        }
     }
 
     const fn contains(tags: &[u32], tag: u32) -> bool {

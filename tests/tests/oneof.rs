@@ -691,6 +691,15 @@ mod generic {
         #[quelt(oneof = "Of<super::Inner>", tags = "3, 4")]
         pub of: Option<Of<super::Inner>>,
     }
+
+    /// The enums named with the message's own parameters, tags listed in another order.
+    #[derive(Clone, PartialEq, quelt::Message)]
+    pub struct Generic<T: quelt::Message + Default + core::fmt::Debug, const N: usize> {
+        #[quelt(oneof = "Either<N>", tags = "2, 1")]
+        pub either: Option<Either<N>>,
+        #[quelt(oneof = "Of<T>", tags = "4, 3")]
+        pub of: Option<Of<T>>,
+    }
 }
 
 #[test]
@@ -716,4 +725,11 @@ fn generic_enums() {
         of: Some(Of::Many([(7, Inner::default())].into())),
     };
     assert!(Wrap::decode(many.encode_to_vec().as_slice()).unwrap() == many);
+
+    let generic = generic::Generic::<Inner, 4> {
+        either: wrap.either,
+        of: wrap.of,
+    };
+    assert_eq!(generic.encode_to_vec(), bytes);
+    assert!(generic::Generic::<Inner, 4>::decode(bytes.as_slice()).unwrap() == generic);
 }

@@ -49,6 +49,19 @@ mod shadowed {
         #[quelt(oneof = "Choice", tags = "1, 2, 3, 5, 6, 7, 8, 9")]
         pub choice: Opt<Choice>,
     }
+
+    /// Named with the message's own parameter: the tags are compared as types.
+    #[derive(Clone, PartialEq, ::quelt::Oneof)]
+    pub enum Sized<const N: usize> {
+        #[quelt(fixed32, tag = "4")]
+        Fixed(u32),
+    }
+
+    #[derive(Clone, PartialEq, ::quelt::Message)]
+    pub struct SizedHolder<const N: usize> {
+        #[quelt(oneof = "Sized<N>", tags = "4")]
+        pub sized: Opt<Sized<N>>,
+    }
 }
 
 #[test]
@@ -85,6 +98,13 @@ fn oneofs_compile_and_work_in_a_shadowing_module() {
         Default::default(),
     );
     assert!(error.is_err());
+
+    let sized = shadowed::SizedHolder::<2> {
+        sized: Some(shadowed::Sized::Fixed(1)),
+    };
+    let bytes = sized.encode_to_vec();
+    assert_eq!(bytes, [0x25, 1, 0, 0, 0]);
+    assert!(shadowed::SizedHolder::<2>::decode(bytes.as_slice()).unwrap() == sized);
 }
 
 /// The generated methods' own type parameters do not clash with the user's names: a message

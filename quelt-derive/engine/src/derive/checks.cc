@@ -1,5 +1,6 @@
 #include "derive/checks.h"
 
+#include <algorithm>
 #include <set>
 #include <string_view>
 #include <utility>
@@ -55,14 +56,18 @@ TokenStream fit_check(const CheckedField &f, const TokenStream &self_ty, const T
 
 // A oneof enum must derive `Oneof`, and the field must list exactly its variants' tags: a tag
 // left out is skipped when decoding, losing the value without an error. The tags are compared
-// in a constant, which can not name the struct's generic parameters: for an enum named with
-// them only the derive is checked.
+// in a constant, whose error names the field, the enum and the tags that differ. A constant can
+// not name the struct's generic parameters: for an enum named with them the tags are compared
+// as types, the compiler showing both lists.
 TokenStream oneof_check(const std::string &struct_name, const CheckedField &f,
                         const field::oneof::Field &oneof, bool names_generics) {
   const TokenStream &ty = oneof.ty.tokens;
   if (names_generics) {
-    return at_span_of(attribute_anchor(f.decl),
-                      quote("let _ = <$ty as ::quelt::Oneof>::TAGS;", {{"ty", ty}}));
+    return at_span_of(
+        attribute_anchor(f.decl),
+        quote("let _: ::quelt::__private::OneofTags<$ty, <$ty as ::quelt::Oneof>::Tags> ="
+              "  ::quelt::__private::OneofTags::<$ty, $tags>::listed();",
+              {{"ty", ty}, {"tags", oneof_tag_types(oneof.tags)}}));
   }
   std::vector<TokenStream> tags;
   tags.reserve(oneof.tags.size());
@@ -79,6 +84,15 @@ TokenStream oneof_check(const std::string &struct_name, const CheckedField &f,
 }
 
 }  // namespace
+
+TokenStream oneof_tag_types(std::vector<uint32_t> tags) {
+  std::sort(tags.begin(), tags.end());
+  TokenStream out;
+  for (const uint32_t tag : tags) {
+    append(out, quote("::quelt::__private::Tag<$tag>,", {{"tag", make_uint(tag, "u32")}}));
+  }
+  return {TokenTree::group(Delimiter::Parenthesis, std::move(out))};
+}
 
 TokenStream message_checks(const Declaration &decl, const std::vector<CheckedField> &fields) {
   const Generics &g = decl.generics;

@@ -5,6 +5,7 @@
 // oneof field's `tags` with the tags of its enum, which neither derive can see alone.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,9 @@ struct CheckedField {
   const std::string &display_name;
   const Field &field;
 };
+
+// `tags` ascending as the tuple type of `Oneof::Tags`, `(::quelt::__private::Tag<5u32>,)`.
+TokenStream oneof_tag_types(std::vector<uint32_t> tags);
 
 // The checks of the struct `decl` as one item (`const _: () = { ... };`), or nothing when no
 // field has anything to check.

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "derive/checks.h"
 #include "derive/derive.h"
 #include "derive/impl_item.h"
 #include "derive/message.h"
@@ -145,9 +146,11 @@ Result<TokenStream> try_oneof(const TokenStream &input) {
   std::vector<TokenStream> literals;
   literals.reserve(sorted.size());
   for (const uint32_t tag : sorted) literals.push_back(make_uint(tag, "u32"));
-  append(out, impl_item(decl, quote("::quelt::Oneof"),
-                        quote("const TAGS: &'static [u32] = &[$tags];",
-                              {{"tags", join(literals, ',')}})));
+  append(out,
+         impl_item(decl, quote("::quelt::Oneof"),
+                   quote("const TAGS: &'static [u32] = &[$tags];"
+                         "type Tags = $tag_types;",
+                         {{"tags", join(literals, ',')}, {"tag_types", oneof_tag_types(sorted)}})));
   return out;
 }
 

@@ -70,24 +70,28 @@ TEST(MessageChecks, EachKindNamesTheTypeItsCodeNeeds) {
 
 TEST(MessageChecks, GenericAndPositionalStructs) {
   // The function takes the struct's generics. A oneof enum named with them can not be named in
-  // a constant: only its derive is checked.
-  EXPECT_EQ(checks_of("struct S<'a, T: Clone = u8> where T: Default {"
-                      "  #[quelt(oneof = \"Shape<T>\", tags = \"1\")] a: Option<Shape<T>>,"
-                      "  #[quelt(oneof = \"Other<u8>\", tags = \"2\")] b: Option<Other<u8>>,"
-                      "  #[quelt(uint32)] c: u32,"
-                      "}"),
-            check_item("<'a, T: Clone>", "where T: Default",
-                       "let _: &::core::option::Option<Shape<T>> ="
-                       "  &::quelt::__private::field::<S<'a, T>>().a; "
-                       "let _ = <Shape<T> as ::quelt::Oneof>::TAGS; "
-                       "let _: &::core::option::Option<Other<u8>> ="
-                       "  &::quelt::__private::field::<S<'a, T>>().b; "
-                       "const _: () = if let ::core::option::Option::Some(differ) ="
-                       "  ::quelt::__private::oneof_tags(<Other<u8> as ::quelt::Oneof>::TAGS,"
-                       "    &[2u32], \"S.b\", \"Other<u8>\") {"
-                       "  ::core::panic!(\"{}\", differ.as_str())"
-                       "}; "
-                       "let _: &u32 = &::quelt::__private::field::<S<'a, T>>().c;"));
+  // a constant: its tags are compared as types, ascending.
+  EXPECT_EQ(
+      checks_of("struct S<'a, T: Clone = u8> where T: Default {"
+                "  #[quelt(oneof = \"Shape<T>\", tags = \"9, 1\")] a: Option<Shape<T>>,"
+                "  #[quelt(oneof = \"Other<u8>\", tags = \"2\")] b: Option<Other<u8>>,"
+                "  #[quelt(uint32)] c: u32,"
+                "}"),
+      check_item("<'a, T: Clone>", "where T: Default",
+                 "let _: &::core::option::Option<Shape<T>> ="
+                 "  &::quelt::__private::field::<S<'a, T>>().a; "
+                 "let _: ::quelt::__private::OneofTags<Shape<T>,"
+                 "  <Shape<T> as ::quelt::Oneof>::Tags> ="
+                 "  ::quelt::__private::OneofTags::<Shape<T>,"
+                 "    (::quelt::__private::Tag<1u32>, ::quelt::__private::Tag<9u32>,)>::listed(); "
+                 "let _: &::core::option::Option<Other<u8>> ="
+                 "  &::quelt::__private::field::<S<'a, T>>().b; "
+                 "const _: () = if let ::core::option::Option::Some(differ) ="
+                 "  ::quelt::__private::oneof_tags(<Other<u8> as ::quelt::Oneof>::TAGS,"
+                 "    &[2u32], \"S.b\", \"Other<u8>\") {"
+                 "  ::core::panic!(\"{}\", differ.as_str())"
+                 "}; "
+                 "let _: &u32 = &::quelt::__private::field::<S<'a, T>>().c;"));
   EXPECT_EQ(checks_of("struct S(#[quelt(bool)] bool);"),
             check_item("", "", "let _: &bool = &::quelt::__private::field::<S>().0;"));
 }

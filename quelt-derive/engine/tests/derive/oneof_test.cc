@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "derive/derive.h"
@@ -50,6 +51,13 @@ TEST(Oneof, FailuresInOrder) {
 std::string oneof_items(const std::string &name, const std::string &encode,
                         const std::string &merge, const std::string &encoded_len,
                         const std::string &debug, const std::string &tags) {
+  // `1u32, 4u32` as the tuple type `(Tag<1u32>, Tag<4u32>,)`.
+  std::string tag_types;
+  for (size_t start = 0; start < tags.size();) {
+    const size_t end = std::min(tags.find(',', start), tags.size());
+    tag_types += "::quelt::__private::Tag<" + tags.substr(start, end - start) + ">, ";
+    start = tags.find_first_not_of(' ', end + 1);
+  }
   return R"(
     #[allow(deprecated)] impl )" +
          name + R"( {
@@ -91,7 +99,12 @@ std::string oneof_items(const std::string &name, const std::string &encode,
       }
     }
     #[allow(deprecated)] impl ::quelt::Oneof for )" +
-         name + R"( { const TAGS: &'static [u32] = &[)" + tags + R"(]; }
+         name + R"( {
+      const TAGS: &'static [u32] = &[)" +
+         tags + R"(];
+      type Tags = ()" +
+         tag_types + R"();
+    }
   )";
 }
 

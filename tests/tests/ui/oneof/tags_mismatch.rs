@@ -1,5 +1,6 @@
 // A oneof field must list exactly the tags of its enum's variants: a tag left out would be
-// skipped on decoding, losing the value without an error. The enum must derive `Oneof`.
+// skipped on decoding, losing the value without an error. The enum must derive `Oneof`. An enum
+// named with the message's own parameters has its tags compared as types.
 #[derive(Clone, PartialEq, quelt::Oneof)]
 enum Shape {
     #[quelt(float, tag = "5")]
@@ -24,6 +25,11 @@ struct Empty {}
 #[derive(Clone, Debug, PartialEq)]
 enum NotDerived {
     A(i32),
+}
+
+#[derive(Clone, Debug, PartialEq)]
+enum NotDerivedEither<T> {
+    A(T),
 }
 
 #[derive(Clone, PartialEq, quelt::Message)]
@@ -53,6 +59,8 @@ struct GenericMessage<T: quelt::Message + Default + std::fmt::Debug> {
     not_derived: Option<NotDerived>,
     #[quelt(oneof = "Either<T>", tags = "2, 3")]
     either: Option<Either<T>>,
+    #[quelt(oneof = "NotDerivedEither<T>", tags = "4")]
+    not_derived_either: Option<NotDerivedEither<T>>,
 }
 
 fn main() {}
