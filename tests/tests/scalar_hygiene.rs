@@ -82,6 +82,34 @@ mod shadowed {
         pub groups: List<Positional>,
     }
 
+    /// Enums named like the wrappers that the generated `Debug` defines where it prints a field.
+    macro_rules! two_variants {
+        ($($name:ident)*) => {$(
+            #[derive(Clone, Copy, Debug, PartialEq, ::quelt::Enumeration)]
+            pub enum $name {
+                A = 0,
+                B = 1,
+            }
+        )*};
+    }
+    two_variants!(Inner ScalarWrapper MapWrapper KeyWrapper ValueWrapper);
+
+    #[derive(Clone, PartialEq, ::quelt::Message)]
+    pub struct WrapperNames {
+        #[quelt(enumeration = "ScalarWrapper")]
+        pub plain: i32,
+        #[quelt(enumeration = "Inner", optional)]
+        pub optional: Opt<i32>,
+        #[quelt(enumeration = "Inner", repeated)]
+        pub repeated: List<i32>,
+        #[quelt(btree_map = "string, enumeration(ValueWrapper)")]
+        pub values: ::std::collections::BTreeMap<Text, i32>,
+        #[quelt(btree_map = "int32, enumeration(KeyWrapper)")]
+        pub keys: ::std::collections::BTreeMap<i32, i32>,
+        #[quelt(btree_map = "bool, enumeration(MapWrapper)")]
+        pub maps: ::std::collections::BTreeMap<bool, i32>,
+    }
+
     #[derive(Clone, PartialEq, ::quelt::Message)]
     pub struct Positional(
         #[quelt(enumeration = "Level")] pub i32,
@@ -146,5 +174,21 @@ fn message_and_group_fields_compile_and_work_in_a_shadowing_module() {
             },
             ..Default::default()
         }
+    );
+}
+
+#[test]
+fn enums_named_like_the_debug_wrappers_print_by_name() {
+    let m = shadowed::WrapperNames {
+        plain: 1,
+        optional: Some(1),
+        repeated: vec![1, 0],
+        values: [("v".to_string(), 1)].into(),
+        keys: [(2, 1)].into(),
+        maps: [(true, 1)].into(),
+    };
+    assert_eq!(
+        format!("{m:?}"),
+        r#"WrapperNames { plain: B, optional: Some(B), repeated: [B, A], values: {"v": B}, keys: {2: B}, maps: {true: B} }"#
     );
 }
