@@ -1,0 +1,149 @@
+#include "declgen/rust.h"
+
+#include "declgen/values.h"
+
+namespace quelt::declgen {
+
+namespace {
+
+std::string option(const std::string &t) { return "::std::option::Option<" + t + ">"; }
+std::string vec(const std::string &t) { return "::std::vec::Vec<" + t + ">"; }
+
+std::string labelled(Label label, const std::string &t) {
+  switch (label) {
+    case Label::Optional:
+      return option(t);
+    case Label::Repeated:
+      return vec(t);
+    default:
+      return t;
+  }
+}
+
+std::string generics(const Schema &schema, const Message &m, bool &where) {
+  where = false;
+  if (m.type_arg < 0 && !m.const_param) return "";
+  std::string out = "<";
+  if (m.type_arg >= 0) {
+    out += "T";
+    if (!m.where_clause) out += ": ::quelt::Message + ::core::default::Default";
+    where = m.where_clause;
+  }
+  if (m.const_param) out += std::string(m.type_arg >= 0 ? ", " : "") + "const N: usize";
+  (void)schema;
+  return out + ">";
+}
+
+constexpr const char *kWhere = " where T: ::quelt::Message + ::core::default::Default";
+
+std::string message_item(const Schema &schema, const Message &m) {
+  bool where = false;
+  const std::string head = "pub struct " + m.name + generics(schema, m, where);
+  switch (m.style) {
+    case Style::Unit:
+      return head + ";\n";
+    case Style::Tuple: {
+      std::string out = head + "(\n";
+      for (const Field &f : m.fields) {
+        out += rust_attrs(f, "    ") + "    pub " + rust_type(schema, f) + ",\n";
+      }
+      return out + ")" + (where ? kWhere : "") + ";\n";
+    }
+    case Style::Named: {
+      std::string out = head + (where ? kWhere : "") + " {\n";
+      for (const Field &f : m.fields) {
+        out +=
+            rust_attrs(f, "    ") + "    pub " + f.rust_name + ": " + rust_type(schema, f) + ",\n";
+      }
+      return out + "}\n";
+    }
+  }
+  return "";
+}
+
+std::string oneof_item(const Schema &schema, const Oneof &o) {
+  std::string out = "pub enum " + o.name + " {\n";
+  for (const Variant &v : o.variants) {
+    out +=
+        rust_attrs(v.field, "    ") + "    " + v.name + "(" + rust_type(schema, v.field) + "),\n";
+  }
+  return out + "}\n";
+}
+
+std::string enum_item(const Enum &e) {
+  std::string out = "pub enum " + e.name + " {\n";
+  for (const auto &[name, value] : e.variants) {
+    out += "    " + name + " = " + std::to_string(value) + ",\n";
+  }
+  return out + "}\n";
+}
+
+constexpr const char *kDerives[] = {
+    "#[derive(Clone, PartialEq, ::quelt::Message)]\n",
+    "#[derive(Clone, Copy, Debug, PartialEq, Eq, Hash, PartialOrd, Ord, ::quelt::Enumeration)]\n",
+    "#[derive(Clone, PartialEq, ::quelt::Oneof)]\n",
+};
+
+}  // namespace
+
+std::string rust_type(const Schema &schema, const Field &f) {
+  switch (f.kind) {
+    case Kind::Scalar:
+      return labelled(f.label, rust_scalar_type(f.scalar));
+    case Kind::Message:
+    case Kind::Group: {
+      std::string t = f.type_param ? "T" : f.to_self ? "Self" : schema.messages[f.message].name;
+      if (f.boxed) t = "::std::boxed::Box<" + t + ">";
+      return labelled(f.label, t);
+    }
+    case Kind::Map: {
+      const std::string value = f.map_message
+                                    ? (f.to_self ? "Self" : schema.messages[f.message].name)
+                                    : rust_scalar_type(f.scalar);
+      return std::string(f.btree ? "::std::collections::BTreeMap<"
+                                 : "::std::collections::HashMap<") +
+             rust_scalar_type(f.key) + ", " + value + ">";
+    }
+    case Kind::Oneof:
+      return option(schema.oneofs[f.oneof].name);
+    case Kind::UnknownFields:
+      return "::quelt::UnknownFields";
+  }
+  return "";
+}
+
+std::string rust_attrs(const Field &f, const std::string &indent) {
+  std::string out;
+  if (f.doc) out += indent + "/// A field.\n";
+  for (const std::vector<std::string> &attr : f.attrs) {
+    out += indent + "#[quelt(";
+    for (size_t i = 0; i < attr.size(); ++i) out += (i ? ", " : "") + attr[i];
+    out += ")]\n";
+  }
+  return out;
+}
+
+std::vector<Item> rust_items(const Schema &schema) {
+  std::vector<Item> items;
+  for (size_t i = 0; i < schema.enums.size(); ++i) {
+    items.push_back({Derive::Enumeration, static_cast<int>(i), enum_item(schema.enums[i])});
+  }
+  for (size_t i = 0; i < schema.oneofs.size(); ++i) {
+    items.push_back({Derive::Oneof, static_cast<int>(i), oneof_item(schema, schema.oneofs[i])});
+  }
+  for (size_t i = 0; i < schema.messages.size(); ++i) {
+    items.push_back(
+        {Derive::Message, static_cast<int>(i), message_item(schema, schema.messages[i])});
+  }
+  return items;
+}
+
+std::string rust_source(const Schema &schema) {
+  std::string out;
+  for (const Item &item : rust_items(schema)) {
+    out += "\n" + std::string(kDerives[static_cast<int>(item.derive)]) + item.text;
+  }
+  return out;
+}
+
+}  // namespace quelt::declgen

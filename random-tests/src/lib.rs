@@ -1,0 +1,20 @@
+//! The declarations of one random schema (see build.rs), in a module that shadows every name
+//! generated code could lean on: they must compile warning-free whatever the attributes say.
+#![deny(warnings)]
+
+#[allow(clippy::all)]
+pub mod decls {
+    pub struct Option;
+    pub struct Some;
+    pub struct None;
+    pub struct Result;
+    pub struct Ok;
+    pub struct Err;
+    pub struct Vec;
+    pub struct String;
+    pub struct Default;
+    pub mod core {}
+    pub mod quelt {}
+
+    include!(concat!(env!("OUT_DIR"), "/decls.rs"));
+}
