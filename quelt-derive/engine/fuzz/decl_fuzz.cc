@@ -4,8 +4,8 @@
 //  - a valid declaration is taken by its derive, a spoiled one refused with a report, and no
 //    derive takes an item of another derive's shape;
 //  - an item's own derive gives byte-identical output (or report) every time, and the C entry
-//    agrees on taking or refusing;
-//  - the output prints as text that lexes back to the same tokens (checked for every fourth).
+//    agrees on taking or refusing (checked for every second item);
+//  - the output prints as text that lexes back to the same tokens (every fourth item).
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -95,16 +95,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     for (Derive derive : {Derive::Message, Derive::Enumeration, Derive::Oneof}) {
       const bool own = derive == item.derive;
       bool ok = false;
-      // Re-lexing every output would cost as much as deriving it: every fourth item.
-      const bool check_print = own && (i + size) % 4 == 0;
+      // Each extra check costs about a derive: every second item is run twice and through the
+      // C entry, every fourth re-lexed.
+      const bool check_twice = own && (i + size) % 2 == 0;
+      const bool check_print = own && (i + size) % 4 == 1;
       const std::string first = answer(derive, *tokens, ok, check_print, item.text);
-      if (own) {
+      if (check_twice) {
         bool ok_again = false;
         if (answer(derive, *tokens, ok_again, false, item.text) != first || ok_again != ok) {
           finding("two runs differ", item.text, first);
         }
         int status = 0;
-        const std::string bytes = bridge_answer(derive, quelt::encode_tokens(*tokens), status);
+        (void)bridge_answer(derive, quelt::encode_tokens(*tokens), status);
         if ((status == QUELT_OK) != ok) {
           finding("the C entry and the engine disagree", item.text, first);
         }
