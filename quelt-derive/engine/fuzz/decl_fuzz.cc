@@ -1,11 +1,12 @@
 // Builds a schema of Rust declarations from the fuzz input (declgen/), most of them valid and
-// sometimes one subtly spoiled, and runs every derive over every item, through the engine's own
-// entry points and through the C entry with the bridge's encoding. Besides not crashing:
+// sometimes one subtly spoiled, and runs every derive over one of its items (the spoiled one, if
+// any), through the engine's own entry points and through the C entry with the bridge's
+// encoding. Besides not crashing:
 //  - a valid declaration is taken by its derive, a spoiled one refused with a report, and no
 //    derive takes an item of another derive's shape;
 //  - an item's own derive gives byte-identical output (or report) every time, and the C entry
-//    agrees on taking or refusing (checked for every second item);
-//  - the output prints as text that lexes back to the same tokens (every fourth item).
+//    agrees on taking or refusing (checked in every second run);
+//  - the output prints as text that lexes back to the same tokens (every fourth run).
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -84,45 +85,48 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   const quelt::declgen::Schema schema = quelt::declgen::generate(choices, limits);
   const quelt::declgen::Spoiled spoiled = quelt::declgen::spoil(choices, schema);
 
-  for (size_t i = 0; i < spoiled.items.size(); ++i) {
-    const quelt::declgen::Item &item = spoiled.items[i];
-    const Expect expect = spoiled.expect[i];
-    quelt::Result<quelt::TokenStream> tokens = quelt::lex(item.text);
-    if (!tokens.ok()) {
-      if (expect == Expect::Either) continue;
-      finding("generated item does not lex", item.text, tokens.error().message());
+  if (spoiled.items.empty()) return 0;
+  // One item per run, so that runs stay cheap: the spoiled one, or one the input names.
+  size_t i = choices.below(spoiled.items.size());
+  for (size_t j = 0; j < spoiled.expect.size(); ++j) {
+    if (spoiled.expect[j] != Expect::Accept) i = j;
+  }
+  const quelt::declgen::Item &item = spoiled.items[i];
+  const Expect expect = spoiled.expect[i];
+  quelt::Result<quelt::TokenStream> tokens = quelt::lex(item.text);
+  if (!tokens.ok()) {
+    if (expect == Expect::Either) return 0;
+    finding("generated item does not lex", item.text, tokens.error().message());
+  }
+  for (Derive derive : {Derive::Message, Derive::Enumeration, Derive::Oneof}) {
+    const bool own = derive == item.derive;
+    bool ok = false;
+    // Each extra check costs about a derive: every second run derives twice and through the C
+    // entry, every fourth re-lexes the output.
+    const bool check_twice = own && size % 2 == 0;
+    const bool check_print = own && size % 4 == 1;
+    const std::string first = answer(derive, *tokens, ok, check_print, item.text);
+    if (check_twice) {
+      bool ok_again = false;
+      if (answer(derive, *tokens, ok_again, false, item.text) != first || ok_again != ok) {
+        finding("two runs differ", item.text, first);
+      }
+      int status = 0;
+      (void)bridge_answer(derive, quelt::encode_tokens(*tokens), status);
+      if ((status == QUELT_OK) != ok)
+        finding("the C entry and the engine disagree", item.text, first);
     }
-    for (Derive derive : {Derive::Message, Derive::Enumeration, Derive::Oneof}) {
-      const bool own = derive == item.derive;
-      bool ok = false;
-      // Each extra check costs about a derive: every second item is run twice and through the
-      // C entry, every fourth re-lexed.
-      const bool check_twice = own && (i + size) % 2 == 0;
-      const bool check_print = own && (i + size) % 4 == 1;
-      const std::string first = answer(derive, *tokens, ok, check_print, item.text);
-      if (check_twice) {
-        bool ok_again = false;
-        if (answer(derive, *tokens, ok_again, false, item.text) != first || ok_again != ok) {
-          finding("two runs differ", item.text, first);
-        }
-        int status = 0;
-        (void)bridge_answer(derive, quelt::encode_tokens(*tokens), status);
-        if ((status == QUELT_OK) != ok) {
-          finding("the C entry and the engine disagree", item.text, first);
-        }
-      }
-      if (expect == Expect::Either) continue;
-      if (!own) {
-        // An item of another shape; an empty enum is a valid, empty oneof.
-        const bool empty_enum = spoiled.any_enum_emptied && item.derive == Derive::Enumeration &&
-                                derive == Derive::Oneof;
-        if (ok && !empty_enum) finding("a derive took an item of another shape", item.text, first);
-        continue;
-      }
-      if (expect == Expect::Accept && !ok) finding("valid declaration refused", item.text, first);
-      if (expect == Expect::Refuse && ok) {
-        finding(("spoiled declaration taken: " + spoiled.what).c_str(), item.text, first);
-      }
+    if (expect == Expect::Either) continue;
+    if (!own) {
+      // An item of another shape; an empty enum is a valid, empty oneof.
+      const bool empty_enum =
+          spoiled.any_enum_emptied && item.derive == Derive::Enumeration && derive == Derive::Oneof;
+      if (ok && !empty_enum) finding("a derive took an item of another shape", item.text, first);
+      continue;
+    }
+    if (expect == Expect::Accept && !ok) finding("valid declaration refused", item.text, first);
+    if (expect == Expect::Refuse && ok) {
+      finding(("spoiled declaration taken: " + spoiled.what).c_str(), item.text, first);
     }
   }
   return 0;
