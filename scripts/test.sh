@@ -18,6 +18,8 @@ RUSTDOCFLAGS=-Dwarnings cargo doc --no-deps -p quelt -p quelt-derive -p quelt-ty
 RUST_BACKTRACE=1 RUST_LIB_BACKTRACE=1 cargo test --workspace --test compile_fail
 cargo build -p quelt --no-default-features   # no_std + alloc
 cargo build -p quelt-types --no-default-features
+# cargo test built the random schema of seed 1; two more, each a crate of its own.
+./scripts/random-tests.sh 2 3
 # Benchmarks are built, never measured, here: scripts/bench-*.sh run them.
 cargo bench --workspace --no-run
 cmake -S bench/cpp -B build/bench-cpp -DCMAKE_BUILD_TYPE=Release >/dev/null

@@ -2,7 +2,9 @@
 //! generated code could lean on: they must compile warning-free whatever the attributes say.
 #![deny(warnings)]
 
-#[allow(clippy::all)]
+// Random oneofs put large messages beside small scalars: the declarations' shape, not the
+// generated code's.
+#[allow(clippy::large_enum_variant)]
 pub mod decls {
     pub struct Option;
     pub struct Some;

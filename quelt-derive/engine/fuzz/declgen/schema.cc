@@ -15,11 +15,11 @@ constexpr uint32_t kMaxTag = 536870911;
 // Field names that generated code could trip over: its own locals, trait method names, and
 // keywords (raw).
 constexpr const char *kFieldNames[] = {
-    "value",  "buf",     "ctx",     "tag",   "wire_type",  "f",       "builder",  "msg",
-    "oneof",  "wrapper", "error",   "key",   "len",        "inner",   "default",  "clear",
-    "encode", "merge",   "en",      "val",   "r#type",     "r#match", "r#struct", "r#fn",
-    "r#loop", "r#ref",   "r#mut",   "r#in",  "r#as",       "r#use",   "r#move",   "r#async",
-    "r#dyn",  "r#try",   "r#yield", "r#box", "r#abstract",
+    "value", "buf",     "ctx",   "tag",        "wire_type", "f",        "builder", "msg",
+    "oneof", "wrapper", "error", "key",        "inner",     "default",  "clear",   "encode",
+    "merge", "en",      "val",   "r#type",     "r#match",   "r#struct", "r#fn",    "r#loop",
+    "r#ref", "r#mut",   "r#in",  "r#as",       "r#use",     "r#move",   "r#async", "r#dyn",
+    "r#try", "r#yield", "r#box", "r#abstract",
 };
 // Type names that shadow what generated code names (it must use absolute paths).
 constexpr const char *kTypeNames[] = {
@@ -182,8 +182,10 @@ class Builder {
   }
 
  private:
-  std::string type_name(const char *prefix) {
-    if (c_.percent(15)) {
+  // `pooled`: may take a shadowing name. Group types may not: the .proto names a group's field
+  // after its type, in lower case, which could meet another field's name.
+  std::string type_name(const char *prefix, bool pooled = true) {
+    if (pooled && c_.percent(15)) {
       std::string name = kTypeNames[c_.below(std::size(kTypeNames))];
       if (used_types_.insert(name).second) return name;
     }
@@ -345,7 +347,7 @@ class Builder {
   // A group's body: a fresh message of scalar fields, nested in the holder in the .proto.
   int group_body(int parent) {
     Message body;
-    body.name = type_name("G");
+    body.name = type_name("G", false);
     body.group_body = true;
     body.parent = parent;
     Tags tags(c_);

@@ -4,6 +4,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <iterator>
 #include <map>
@@ -113,20 +114,30 @@ std::string exact_decimal(double v, int digits) {
   return s;
 }
 
+// The shortest decimal that reads back as the value in its type: a Rust literal as rustfmt and
+// clippy would have it (the text format gets the exact decimal, which protoc reads as a double).
+std::string shortest_literal(double v, bool single) {
+  char buf[64];
+  for (int digits = 1; digits <= 17; ++digits) {
+    snprintf(buf, sizeof buf, "%.*g", digits, v);
+    if (single ? strtof(buf, nullptr) == static_cast<float>(v) : strtod(buf, nullptr) == v) break;
+  }
+  std::string lit = buf;
+  if (lit.find_first_of(".e") == std::string::npos) lit += ".0";
+  return lit;
+}
+
 Value float_value(const FloatValue &f, bool single) {
   const char *ty = single ? "f32" : "f64";
   Value v;
   if (f.kind != FloatValue::Finite) {
     const bool neg = f.kind == FloatValue::NegInf;
-    v.rust = std::string("::core::") + ty + (neg ? "::NEG_INFINITY" : "::INFINITY");
+    v.rust = std::string(ty) + (neg ? "::NEG_INFINITY" : "::INFINITY");
     v.text = neg ? "-inf" : "inf";
   } else {
     v.text = exact_decimal(f.value, 40);
-    std::string lit = v.text;
-    if (std::signbit(f.value) && lit[0] != '-') lit = "-" + lit;  // -0
-    if (lit.find('.') == std::string::npos) lit += ".0";
-    v.rust = lit + ty;
-    if (std::signbit(f.value) && v.text[0] != '-') v.text = "-" + v.text;
+    if (std::signbit(f.value) && v.text[0] != '-') v.text = "-" + v.text;  // -0
+    v.rust = shortest_literal(f.value, single) + ty;
   }
   const double d = f.kind == FloatValue::Finite ? f.value
                    : f.kind == FloatValue::Inf  ? HUGE_VAL
