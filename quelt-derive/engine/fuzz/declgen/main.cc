@@ -38,8 +38,11 @@ std::string tests(const quelt::declgen::Schema &schema, uint64_t seed, size_t sa
           quelt::declgen::random_message(choices, schema, static_cast<int>(i), 3, "decls::");
       // The root's fields without the braces of a nested message.
       const std::string text = v.text.substr(1, v.text.size() - 2);
-      out += "    check(\n        &" + v.rust + ",\n        \"" + name + "\",\n        r#\"" +
-             text + "\"#,\n    );\n";
+      out += "    check(\n        &";
+      out += v.rust;
+      out += ",\n        \"" + name + "\",\n        r#\"";
+      out += text;
+      out += "\"#,\n    );\n";
     }
     out += "}\n";
   }
