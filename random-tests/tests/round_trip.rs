@@ -1,6 +1,7 @@
 //! Random values of every message of the random schema (see build.rs), checked against protoc
 //! with the schema's proto2 twin: libprotobuf reads our encoding as the message its own encoding
-//! of the same text is, and we decode its encoding to the value we built.
+//! of the same text is, we decode its encoding to the value we built, and our text format
+//! (through the derived Reflect descriptions) reads what protoc prints.
 #![deny(warnings)]
 
 use std::io::Write;
@@ -34,7 +35,7 @@ fn protoc(args: &[&str], input: &[u8]) -> Vec<u8> {
 
 fn check<M>(value: &M, type_name: &str, text: &str)
 where
-    M: Message + Default + PartialEq,
+    M: Message + quelt::Reflect + Default + PartialEq,
 {
     let seed = env!("QUELT_RANDOM_SEED");
     let ours = value.encode_to_vec();
@@ -56,6 +57,13 @@ where
     assert_eq!(
         ours_read, theirs_read,
         "{type_name} (seed {seed}): {value:?}"
+    );
+    // Through the derived Reflect descriptions, quelt reads the text format protoc prints.
+    let parsed: M = quelt::text::from_str(&ours_read)
+        .unwrap_or_else(|e| panic!("{type_name} (seed {seed}): {e}\ntext: {ours_read}"));
+    assert!(
+        parsed == *value,
+        "{type_name} (seed {seed}): protoc's text\n{ours_read}\nparses as\n{parsed:?}\nnot\n{value:?}"
     );
 }
 

@@ -3,7 +3,7 @@
 // any), through the engine's own entry points and through the C entry with the bridge's
 // encoding. Besides not crashing:
 //  - a valid declaration is taken by its derive, a spoiled one refused with a report, and no
-//    derive takes an item of another derive's shape;
+//    derive takes an item of another derive's shape (Reflect is run too, for the checks below);
 //  - an item's own derive gives byte-identical output (or report) every time, and the C entry
 //    agrees on taking or refusing (checked in every second run);
 //  - the output prints as text that lexes back to the same tokens (every fourth run).
@@ -17,6 +17,7 @@
 #include "declgen/mutate.h"
 #include "declgen/schema.h"
 #include "derive/derive.h"
+#include "derive/reflect/reflect.h"
 #include "quelt/engine.h"
 #include "syntax/lexer.h"
 #include "syntax/printer.h"
@@ -39,9 +40,11 @@ quelt::Result<quelt::TokenStream> run(Derive derive, const quelt::TokenStream &t
     case Derive::Enumeration:
       return quelt::try_enumeration(tokens);
     case Derive::Oneof:
+      return quelt::try_oneof(tokens);
+    case Derive::Reflect:
       break;
   }
-  return quelt::try_oneof(tokens);
+  return quelt::try_reflect(tokens);
 }
 
 // The derive's answer as text: the printed output, or the report. `check_print`: the output
@@ -98,8 +101,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     if (expect == Expect::Either) return 0;
     finding("generated item does not lex", item.text, tokens.error().message());
   }
-  for (Derive derive : {Derive::Message, Derive::Enumeration, Derive::Oneof}) {
-    const bool own = derive == item.derive;
+  for (Derive derive : {Derive::Message, Derive::Enumeration, Derive::Oneof, Derive::Reflect}) {
+    // Reflect describes any shape the other derives take, and nothing where they refuse.
+    const bool reflect = derive == Derive::Reflect;
+    const bool own = derive == item.derive || reflect;
     bool ok = false;
     // Each extra check costs about a derive: every second run derives twice and through the C
     // entry, every fourth re-lexes the output.
@@ -116,7 +121,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
       if ((status == QUELT_OK) != ok)
         finding("the C entry and the engine disagree", item.text, first);
     }
-    if (expect == Expect::Either) continue;
+    if (expect == Expect::Either || reflect) continue;
     if (!own) {
       // An item of another shape; an empty enum is a valid, empty oneof.
       const bool empty_enum =

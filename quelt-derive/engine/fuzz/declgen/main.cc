@@ -99,7 +99,7 @@ int main(int argc, char **argv) {
   limits.messages = count;
   const quelt::declgen::Schema schema = quelt::declgen::generate(choices, limits);
 
-  const std::string rust = quelt::declgen::rust_source(schema);
+  const std::string rust = quelt::declgen::rust_source(schema, package);
   if (rust_path.empty()) {
     std::cout << rust;
   } else if (!write(rust_path, rust)) {

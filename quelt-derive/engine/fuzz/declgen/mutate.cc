@@ -249,19 +249,24 @@ struct Spoiler {
 };
 
 bool enum_spoiled(Choices &c, std::string &text, bool &emptied) {
-  const size_t eq = text.find(" = ");
-  if (eq == std::string::npos) return false;
+  // The first variant's line: `    A = 0,` (the lines above it are attributes).
+  const size_t body = text.find(" {\n");
+  if (body == std::string::npos) return false;
+  size_t line = body + 3;
+  while (line < text.size() && text.compare(line, 5, "    #") == 0)
+    line = text.find('\n', line) + 1;
+  const size_t eq = text.find(" = ", line);
+  const size_t end = text.find(',', line);
+  if (eq == std::string::npos || end == std::string::npos || eq > end) return false;
   switch (c.below(3)) {
-    case 0: {  // no discriminant
-      const size_t end = text.find(',', eq);
+    case 0:  // no discriminant
       text.erase(eq, end - eq);
       return true;
-    }
     case 1:  // a variant with a field
       text.insert(eq, "(i32)");
       return true;
     default:  // no variant at all
-      text = text.substr(0, text.find('{') + 1) + "\n}\n";
+      text = text.substr(0, body + 3) + "}\n";
       emptied = true;
       return true;
   }
@@ -293,7 +298,7 @@ Spoiled spoil(Choices &choices, Schema schema) {
     s.what = "random item";
   }
   Spoiled out;
-  out.items = rust_items(schema);
+  out.items = rust_items(schema, "random");
   out.expect.assign(out.items.size(), Expect::Accept);
   for (size_t i : refused) out.expect[i] = Expect::Refuse;
   for (size_t i : either) out.expect[i] = Expect::Either;

@@ -20,13 +20,18 @@ std::string labelled(Label label, const std::string &t) {
   }
 }
 
+// What the derives need of a message's type parameter `T`.
+constexpr const char *kBound =
+    "::quelt::Message + ::quelt::Reflect + ::quelt::reflect::ReflectMessage + "
+    "::core::default::Default + ::core::clone::Clone + ::core::cmp::PartialEq";
+
 std::string generics(const Schema &schema, const Message &m, bool &where) {
   where = false;
   if (m.type_arg < 0 && !m.const_param) return "";
   std::string out = "<";
   if (m.type_arg >= 0) {
     out += "T";
-    if (!m.where_clause) out += ": ::quelt::Message + ::core::default::Default";
+    if (!m.where_clause) out += std::string(": ") + kBound;
     where = m.where_clause;
   }
   if (m.const_param) out += std::string(m.type_arg >= 0 ? ", " : "") + "const N: usize";
@@ -34,26 +39,51 @@ std::string generics(const Schema &schema, const Message &m, bool &where) {
   return out + ">";
 }
 
-constexpr const char *kWhere = " where T: ::quelt::Message + ::core::default::Default";
+const std::string kWhere = std::string(" where T: ") + kBound;
 
-std::string message_item(const Schema &schema, const Message &m) {
+std::string lower(std::string s) {
+  for (char &c : s) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return s;
+}
+
+// The `#[reflect(name = ...)]` of a field whose protobuf name is not the one Reflect makes from
+// its Rust name; empty when they agree.
+std::string reflect_name(const Schema &schema, const Field &f, Style style,
+                         const std::string &indent) {
+  std::string name;
+  if (f.kind == Kind::Oneof) {
+    name = schema.oneofs[f.oneof].proto_name;
+  } else if (f.kind == Kind::Group) {
+    name = lower(schema.messages[f.message].name);  // protoc names a group's field so
+  } else if (style == Style::Tuple && f.kind != Kind::UnknownFields) {
+    name = f.proto_name;
+  }
+  return name.empty() ? "" : indent + "#[reflect(name = \"" + name + "\")]\n";
+}
+
+std::string message_item(const Schema &schema, const Message &m, const std::string &package) {
   bool where = false;
-  const std::string head = "pub struct " + m.name + generics(schema, m, where);
+  std::string head = "#[reflect(package = \"" + package + "\"";
+  if (m.group_body) head += ", name = \"" + schema.messages[m.parent].name + "." + m.name + "\"";
+  head += ")]\npub struct " + m.name + generics(schema, m, where);
   switch (m.style) {
     case Style::Unit:
       return head + ";\n";
     case Style::Tuple: {
       std::string out = head + "(\n";
       for (const Field &f : m.fields) {
-        out += rust_attrs(f, "    ") + "    pub " + rust_type(schema, f) + ",\n";
+        out += reflect_name(schema, f, m.style, "    ") + rust_attrs(f, "    ") + "    pub " +
+               rust_type(schema, f) + ",\n";
       }
       return out + ")" + (where ? kWhere : "") + ";\n";
     }
     case Style::Named: {
       std::string out = head + (where ? kWhere : "") + " {\n";
       for (const Field &f : m.fields) {
-        out +=
-            rust_attrs(f, "    ") + "    pub " + f.rust_name + ": " + rust_type(schema, f) + ",\n";
+        out += reflect_name(schema, f, m.style, "    ") + rust_attrs(f, "    ") + "    pub " +
+               f.rust_name + ": " + rust_type(schema, f) + ",\n";
       }
       return out + "}\n";
     }
@@ -64,24 +94,26 @@ std::string message_item(const Schema &schema, const Message &m) {
 std::string oneof_item(const Schema &schema, const Oneof &o) {
   std::string out = "pub enum " + o.name + " {\n";
   for (const Variant &v : o.variants) {
-    out +=
-        rust_attrs(v.field, "    ") + "    " + v.name + "(" + rust_type(schema, v.field) + "),\n";
+    out += "    #[reflect(name = \"" + v.field.proto_name + "\")]\n" + rust_attrs(v.field, "    ") +
+           "    " + v.name + "(" + rust_type(schema, v.field) + "),\n";
   }
   return out + "}\n";
 }
 
-std::string enum_item(const Enum &e) {
-  std::string out = "pub enum " + e.name + " {\n";
+std::string enum_item(const Enum &e, const std::string &package) {
+  std::string out = "#[reflect(package = \"" + package + "\")]\npub enum " + e.name + " {\n";
   for (const auto &[name, value] : e.variants) {
+    out += "    #[reflect(name = \"" + e.name + "_" + name + "\")]\n";
     out += "    " + name + " = " + std::to_string(value) + ",\n";
   }
   return out + "}\n";
 }
 
 constexpr const char *kDerives[] = {
-    "#[derive(Clone, PartialEq, ::quelt::Message)]\n",
-    "#[derive(Clone, Copy, Debug, PartialEq, Eq, Hash, PartialOrd, Ord, ::quelt::Enumeration)]\n",
-    "#[derive(Clone, PartialEq, ::quelt::Oneof)]\n",
+    "#[derive(Clone, PartialEq, ::quelt::Message, ::quelt::Reflect)]\n",
+    ("#[derive(Clone, Copy, Debug, PartialEq, Eq, Hash, PartialOrd, Ord, ::quelt::Enumeration,\n"
+     "         ::quelt::Reflect)]\n"),
+    "#[derive(Clone, PartialEq, ::quelt::Oneof, ::quelt::Reflect)]\n",
 };
 
 }  // namespace
@@ -123,24 +155,25 @@ std::string rust_attrs(const Field &f, const std::string &indent) {
   return out;
 }
 
-std::vector<Item> rust_items(const Schema &schema) {
+std::vector<Item> rust_items(const Schema &schema, const std::string &package) {
   std::vector<Item> items;
   for (size_t i = 0; i < schema.enums.size(); ++i) {
-    items.push_back({Derive::Enumeration, static_cast<int>(i), enum_item(schema.enums[i])});
+    items.push_back(
+        {Derive::Enumeration, static_cast<int>(i), enum_item(schema.enums[i], package)});
   }
   for (size_t i = 0; i < schema.oneofs.size(); ++i) {
     items.push_back({Derive::Oneof, static_cast<int>(i), oneof_item(schema, schema.oneofs[i])});
   }
   for (size_t i = 0; i < schema.messages.size(); ++i) {
     items.push_back(
-        {Derive::Message, static_cast<int>(i), message_item(schema, schema.messages[i])});
+        {Derive::Message, static_cast<int>(i), message_item(schema, schema.messages[i], package)});
   }
   return items;
 }
 
-std::string rust_source(const Schema &schema) {
+std::string rust_source(const Schema &schema, const std::string &package) {
   std::string out;
-  for (const Item &item : rust_items(schema)) {
+  for (const Item &item : rust_items(schema, package)) {
     out += "\n" + std::string(kDerives[static_cast<int>(item.derive)]) + item.text;
   }
   return out;

@@ -8,7 +8,8 @@
 
 namespace quelt::declgen {
 
-enum class Derive : uint8_t { Message, Enumeration, Oneof };
+// In the order of the C entry's kinds; no item is of Reflect's alone.
+enum class Derive : uint8_t { Message, Enumeration, Oneof, Reflect };
 
 struct Item {
   Derive derive;
@@ -16,10 +17,12 @@ struct Item {
   std::string text;  // the item without its derive attribute, as the compiler hands it over
 };
 
-std::vector<Item> rust_items(const Schema &schema);
+// `package` is the protobuf package that the items' Reflect descriptions name.
+std::vector<Item> rust_items(const Schema &schema, const std::string &package);
 
-// Every item with its derive attribute, for a module that shadows the prelude's names.
-std::string rust_source(const Schema &schema);
+// Every item with its derive attributes (Reflect included), for a module that shadows the
+// prelude's names.
+std::string rust_source(const Schema &schema, const std::string &package);
 
 // The Rust type of a field, or of a oneof variant's value.
 std::string rust_type(const Schema &schema, const Field &field);
