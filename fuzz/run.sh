@@ -1,19 +1,24 @@
 #!/usr/bin/env bash
-# Builds the differential fuzzer of quelt's binary decoding against libprotobuf (the C++ harness
-# in fuzz/harness/, the Rust half fuzz/src/ instrumented for coverage) and runs it.
+# Builds the differential fuzzers of quelt against libprotobuf (the C++ harness in fuzz/harness/,
+# the Rust half fuzz/src/ instrumented for coverage) and runs one.
 #
-# usage: fuzz/run.sh [SECONDS [LIBFUZZER_FLAG...]]
+# usage: fuzz/run.sh [binary|text] [SECONDS [LIBFUZZER_FLAG...]]
+#   binary (the default) decodes the binary format, text parses and prints the text format.
 #   SECONDS: how long to fuzz (default 60; 0 runs only the tests and regressions). libFuzzer's
 #   flags follow, e.g. -fork=4 -ignore_crashes=1 to fuzz on four cores past any finding.
-# First the differences finder's test runs, and every input in fuzz/regressions/ (each once
-# found a disagreement) once. The corpus grows in build/fuzz-differential/corpus, seeded afresh
-# from codegen-tests/vectors (messages libprotobuf filled) and nesting bombs; findings are
-# written to build/fuzz-differential/artifacts/.
+# First the differences finder's test runs, and every input in fuzz/regressions/TARGET/ (each
+# once found a disagreement) once. The corpus grows in build/fuzz-differential/TARGET/corpus,
+# seeded afresh from codegen-tests/vectors (messages libprotobuf filled; for text also the
+# conformance suite's text inputs) and nesting bombs; findings are written to
+# build/fuzz-differential/TARGET/artifacts/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+target=binary
+case "${1:-}" in binary | text) target=$1 && shift ;; esac
 seconds=${1:-60}
 shift || true
-out=build/fuzz-differential
+build=build/fuzz-differential
+out=$build/$target
 
 # Coverage on stable Rust: LLVM's sancov pass with libFuzzer's counters, tables and comparison
 # hooks. With --target, RUSTFLAGS reach only the target's code, so build scripts and proc
@@ -25,23 +30,30 @@ sancov=(-Cpasses=sancov-module -Cllvm-args=-sanitizer-coverage-level=4
 RUSTFLAGS="${sancov[*]}" cargo build -q -p quelt-fuzz --target "$host"
 lib="$PWD/${CARGO_TARGET_DIR:-target}/$host/debug/libquelt_fuzz.a"
 
-cmake -S fuzz/harness -B "$out" -DCMAKE_CXX_COMPILER=clang++ -DQUELT_FUZZ_RUST_LIB="$lib" >/dev/null
-cmake --build "$out" -j"$(nproc 2>/dev/null || echo 2)" -- --no-print-directory >/dev/null
+cmake -S fuzz/harness -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DQUELT_FUZZ_RUST_LIB="$lib" \
+  >/dev/null
+cmake --build "$build" -j"$(nproc 2>/dev/null || echo 2)" -- --no-print-directory >/dev/null
+fuzzer="$build/${target}_fuzz"
 
-"$out/differences_test" --gtest_brief=1
+"$build/differences_test" --gtest_brief=1
 
 rm -rf "$out/seeds"
 mkdir -p "$out/seeds" "$out/corpus" "$out/artifacts"
-"$out/quelt_fuzz_seeds" codegen-tests/vectors/protobuf_test_messages.proto{2.TestAllTypesProto2,3.TestAllTypesProto3}.bin \
-  "$out/seeds"
+vectors=(codegen-tests/vectors/protobuf_test_messages.proto{2.TestAllTypesProto2,3.TestAllTypesProto3}.bin)
+if [ "$target" = text ]; then
+  "$build/quelt_fuzz_text_seeds" conformance/sources/conformance/text_format_conformance_suite.cc \
+    "${vectors[@]}" "$out/seeds"
+else
+  "$build/quelt_fuzz_seeds" "${vectors[@]}" "$out/seeds"
+fi
 
-regressions=(fuzz/regressions/*)
-if ! "$out/binary_fuzz" "${regressions[@]}" >"$out/regressions.log" 2>&1; then
+regressions=(fuzz/regressions/"$target"/*)
+if ! "$fuzzer" "${regressions[@]}" >"$out/regressions.log" 2>&1; then
   sed -n '/^quelt-fuzz: [a-z]*\.proto/,/ERROR: libFuzzer/p' "$out/regressions.log" >&2
   echo "fuzz: a regression input disagrees (log: $out/regressions.log)" >&2
   exit 1
 fi
-echo "fuzz: the ${#regressions[@]} inputs of fuzz/regressions agree"
+echo "fuzz: the ${#regressions[@]} inputs of fuzz/regressions/$target agree"
 [ "$seconds" -gt 0 ] || exit 0
 # Entropic scheduling spends nearly all its time updating its feature frequencies with this
 # many features; the classic schedule runs some thousand times as many inputs.
@@ -49,9 +61,9 @@ log="$out/fuzz.log"
 counts="$out/counts"
 rm -f "$counts"
 touch "$out/started"
-echo "fuzz: ${seconds}s of fuzzing; libFuzzer's log: $log"
+echo "fuzz: ${seconds}s of $target fuzzing; libFuzzer's log: $log"
 status=0
-QUELT_FUZZ_COUNTS="$PWD/$counts" "$out/binary_fuzz" -entropic=0 -max_total_time="$seconds" \
+QUELT_FUZZ_COUNTS="$PWD/$counts" "$fuzzer" -entropic=0 -max_total_time="$seconds" \
   -max_len=8192 -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
   -artifact_prefix="$out/artifacts/" "$@" "$out/corpus" "$out/seeds" >"$log" 2>&1 || status=$?
 if [ "$status" -ne 0 ]; then
@@ -66,6 +78,15 @@ if [ "$found" -gt 0 ]; then
   exit 1
 fi
 # Every process of the run (one, or each job of -fork=N) added a line of counts.
+if [ "$target" = text ]; then
+  awk '{ for (i = 1; i <= NF; i++) sum[i] += $i } END {
+    printf "fuzz: %d inputs, none in disagreement; documented differences met: input not " \
+      "UTF-8 %d, extension %d, unicode escape %d, octal escape %d, string not UTF-8 %d, " \
+      "closed enum number %d, Any past the depth limit %d, map entry field twice in an Any %d\n",
+      sum[1], sum[2], sum[3], sum[4], sum[5], sum[6], sum[7], sum[8], sum[9]
+  }' "$counts"
+  exit 0
+fi
 awk '{ for (i = 1; i <= NF; i++) sum[i] += $i } END {
   printf "fuzz: %d inputs, none in disagreement; documented differences met: invalid UTF-8 %d, " \
     "wire type %d, unknown enum value %d, varint past 64 bits %d, key past 32 bits %d; " \

@@ -45,6 +45,8 @@ echo "== conformance suite (binary protobuf, JSON and the text format)"
 
 echo "== differential fuzzing of binary decoding against libprotobuf (a minute; README: longer)"
 ./fuzz/run.sh 60 -seed=1
+echo "== differential fuzzing of the text format against libprotobuf (a minute; README: longer)"
+./fuzz/run.sh text 60 -seed=1
 
 echo "== generator under AddressSanitizer + UndefinedBehaviorSanitizer (unit tests, golden output)"
 cmake -S quelt-build/generator -B build/generator -DCMAKE_BUILD_TYPE=Debug -DQUELT_SANITIZE=ON >/dev/null

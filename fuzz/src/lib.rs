@@ -15,6 +15,7 @@ use quelt::Message;
 
 #[allow(dead_code)]
 mod declared;
+mod text;
 // proto3.rs names the well-known types as the testee's crate root has them.
 use declared::well_known;
 
