@@ -82,8 +82,9 @@ if [ "$target" = text ]; then
   awk '{ for (i = 1; i <= NF; i++) sum[i] += $i } END {
     printf "fuzz: %d inputs, none in disagreement; documented differences met: input not " \
       "UTF-8 %d, extension %d, unicode escape %d, octal escape %d, string not UTF-8 %d, " \
-      "closed enum number %d, Any past the depth limit %d, map entry field twice in an Any %d\n",
-      sum[1], sum[2], sum[3], sum[4], sum[5], sum[6], sum[7], sum[8], sum[9]
+      "closed enum number %d, group by field name %d, Any past the depth limit %d, map entry " \
+      "field twice in an Any %d\n", sum[1], sum[2], sum[3], sum[4], sum[5], sum[6], sum[7], \
+      sum[8], sum[9], sum[10]
   }' "$counts"
   exit 0
 fi

@@ -57,6 +57,8 @@ constexpr Difference kDifferences[] = {
     {"octal escape above \\377", true, "octal escape is larger than \\377"},
     {"string not UTF-8", true, "a string field holds invalid UTF-8"},
     {"unknown number of a closed enum", false, "Unknown enumeration value of \""},
+    // libprotobuf 3.21 takes a group by its type name only (GroupFieldNamed).
+    {"group by its field name", false, "\" has no field named \""},
     // Nesting past the limit where an expanded Any's value counts as a level (BraceDepth).
     {"Any nested past the limit", true, "messages are nested too deeply"},
     // A map entry's key or value given twice, the first at its default, in an expanded Any's
@@ -64,6 +66,7 @@ constexpr Difference kDifferences[] = {
     {"map entry field twice in an Any", true, "\" is specified multiple times"},
 };
 constexpr int kDifferenceCount = sizeof kDifferences / sizeof kDifferences[0];
+constexpr int kGroupName = kDifferenceCount - 3;
 constexpr int kAnyDepth = kDifferenceCount - 2;
 constexpr int kMapEntryInAny = kDifferenceCount - 1;
 
@@ -177,6 +180,25 @@ std::optional<std::string> Differences(const pb::Message &a, const pb::Message &
   differencer.ReportDifferencesToString(&report);
   if (differencer.Compare(*Normalized(a), *Normalized(b))) return std::nullopt;
   return report;
+}
+
+// Whether libprotobuf's `error` (`Message type "T" has no field named "f".`) names a group
+// field of T: quelt also takes a group by its field name.
+bool GroupFieldNamed(std::string_view error) {
+  auto quoted = [&](size_t from) {
+    size_t begin = error.find('"', from);
+    size_t end = begin == std::string_view::npos ? begin : error.find('"', begin + 1);
+    if (end == std::string_view::npos) return std::pair<std::string, size_t>{{}, end};
+    return std::pair<std::string, size_t>{std::string(error.substr(begin + 1, end - begin - 1)),
+                                          end + 1};
+  };
+  auto [type_name, after] = quoted(0);
+  auto [field_name, end] = quoted(after);
+  const pb::Descriptor *type =
+      pb::DescriptorPool::generated_pool()->FindMessageTypeByName(type_name);
+  const pb::FieldDescriptor *field = type == nullptr ? nullptr : type->FindFieldByName(field_name);
+  return end != std::string_view::npos && field != nullptr &&
+         field->type() == pb::FieldDescriptor::TYPE_GROUP;
 }
 
 // Whether the place `error` names (`line:column: ...`) lies in the value of an expanded Any
@@ -301,6 +323,7 @@ class Harness {
     for (int i = 0; i < kDifferenceCount; ++i) {
       const Difference &d = kDifferences[i];
       if (d.quelt_refuses == quelt_refuses && error.find(d.error) != std::string_view::npos &&
+          (i != kGroupName || GroupFieldNamed(error)) &&
           (i != kAnyDepth || BraceDepth(input) > quelt_fuzz::kDepthLimit) &&
           (i != kMapEntryInAny || ((error.find("field \"key\"") != std::string_view::npos ||
                                     error.find("field \"value\"") != std::string_view::npos) &&

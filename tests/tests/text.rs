@@ -197,6 +197,10 @@ fn accepts_the_whole_grammar() {
         // A group by its type name or its field name; a oneof member.
         ("Item { quantity: 1 } card: 'c'", "Item {\n  quantity: 1\n}\ncard: \"c\"\n"),
         ("gift: { }", "Item {\n}\n"),
+        // The double halfway between the largest float and 2^128 is the largest float, as in
+        // libprotobuf; anything above it is infinity.
+        ("weights: [3.4028235677973366e38, -3.4028235677973366e38, 3.40282357e38]",
+         "weights: 3.4028235e+38\nweights: -3.4028235e+38\nweights: inf\n"),
         // A field without presence at its default counts as not given, as in libprotobuf.
         ("id: 0 id: 5 paid: false paid: true", "id: 5\npaid: true\n"),
     ];

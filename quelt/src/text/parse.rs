@@ -587,7 +587,7 @@ impl<'p, 'r, 'a> State<'p, 'r, 'a> {
                 };
                 let value = if negative { -magnitude } else { magnitude };
                 match kind {
-                    Kind::Float => set(Value::F32(value as f32)),
+                    Kind::Float => set(Value::F32(to_f32(value))),
                     _ => set(Value::F64(value)),
                 }
             }
@@ -792,6 +792,17 @@ fn find_field(
         *next = index + 1;
     }
     found
+}
+
+/// A float field's value as libprotobuf converts it: rounded to the nearest float, but for the
+/// one double halfway between the largest float and 2^128, which libprotobuf takes as the
+/// largest float where rounding to even would give infinity.
+fn to_f32(value: f64) -> f32 {
+    const HALFWAY: f64 = f32::MAX as f64 + (1u128 << 103) as f64;
+    if value.abs() == HALFWAY {
+        return f32::MAX.copysign(value as f32);
+    }
+    value as f32
 }
 
 fn default_key(kind: Kind) -> Key {
