@@ -149,6 +149,7 @@ std::vector<std::string> TextDictionary(const std::vector<const pb::Descriptor *
            "3.4028236e38",
            "1.7976931348623157e308",
            "1e309",
+           "3.4028235677973366e38",
            "1.5f",
            "1.5F",
            "1f",
