@@ -13,7 +13,8 @@ echo "== cargo test"
 cargo test --workspace --all-targets
 cargo test --workspace --doc
 # The published crates' documentation: every intra-doc link resolves.
-RUSTDOCFLAGS=-Dwarnings cargo doc --no-deps -p quelt -p quelt-derive -p quelt-types -p quelt-build
+RUSTDOCFLAGS=-Dwarnings cargo doc --no-deps -p quelt -p quelt-derive -p quelt-types -p quelt-build \
+  --features quelt/json,quelt/text
 # Reports must not change when the user asks for backtraces.
 RUST_BACKTRACE=1 RUST_LIB_BACKTRACE=1 cargo test --workspace --test compile_fail
 cargo build -p quelt --no-default-features   # no_std + alloc

@@ -1,4 +1,4 @@
-//! Protobuf's text format, for messages that derive [`Reflect`](crate::Reflect): what
+//! Protobuf's text format, for messages that derive [`Reflect`]: what
 //! `protoc --decode` prints and `protoc --encode` reads, and what configuration files and test
 //! fixtures are written in.
 //!
