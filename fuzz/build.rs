@@ -29,7 +29,9 @@ fn main() {
         }),
     ];
     for (name, configure) in configs {
+        // `json`: the Reflect derive, for the JSON decoders.
         configure(&mut Config::new())
+            .json(true)
             .emit_cargo_directives(false)
             .include_file("mod.rs")
             .out_dir(out.join(name))

@@ -2,19 +2,21 @@
 # Builds the differential fuzzers of quelt against libprotobuf (the C++ harness in fuzz/harness/,
 # the Rust half fuzz/src/ instrumented for coverage) and runs one.
 #
-# usage: fuzz/run.sh [binary|text] [SECONDS [LIBFUZZER_FLAG...]]
-#   binary (the default) decodes the binary format, text parses and prints the text format.
-#   SECONDS: how long to fuzz (default 60; 0 runs only the tests and regressions). libFuzzer's
-#   flags follow, e.g. -fork=4 -ignore_crashes=1 to fuzz on four cores past any finding.
+# usage: fuzz/run.sh [binary|json|text] [SECONDS [LIBFUZZER_FLAG...]]
+#   binary (the default) decodes the binary format, json reads protobuf's JSON mapping, text
+#   parses and prints the text format.
+#   SECONDS: how long to fuzz (default 60; 0 runs only the tests, regressions and seeds).
+#   libFuzzer's flags follow, e.g. -fork=4 -ignore_crashes=1 to fuzz on four cores past any
+#   finding.
 # First the differences finder's test runs, and every input in fuzz/regressions/TARGET/ (each
 # once found a disagreement) once. The corpus grows in build/fuzz-differential/TARGET/corpus,
-# seeded afresh from codegen-tests/vectors (messages libprotobuf filled; for text also the
-# conformance suite's text inputs) and nesting bombs; findings are written to
-# build/fuzz-differential/TARGET/artifacts/.
+# seeded afresh from codegen-tests/vectors (messages libprotobuf filled, for json and text as
+# libprotobuf prints them; for text also the conformance suite's text inputs) and nesting bombs;
+# findings are written to build/fuzz-differential/TARGET/artifacts/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 target=binary
-case "${1:-}" in binary | text) target=$1 && shift ;; esac
+case "${1:-}" in binary | json | text) target=$1 && shift ;; esac
 seconds=${1:-60}
 shift || true
 build=build/fuzz-differential
@@ -44,40 +46,52 @@ if [ "$target" = text ]; then
   "$build/quelt_fuzz_text_seeds" conformance/sources/conformance/text_format_conformance_suite.cc \
     "${vectors[@]}" "$out/seeds"
 else
-  "$build/quelt_fuzz_seeds" "${vectors[@]}" "$out/seeds"
+  "$build/quelt_fuzz_seeds" "$target" "${vectors[@]}" "$out/seeds"
 fi
 
+shopt -s nullglob
 regressions=(fuzz/regressions/"$target"/*)
-if ! "$fuzzer" "${regressions[@]}" >"$out/regressions.log" 2>&1; then
-  sed -n '/^quelt-fuzz: [a-z]*\.proto/,/ERROR: libFuzzer/p' "$out/regressions.log" >&2
+shopt -u nullglob
+if [ ${#regressions[@]} -gt 0 ] && ! "$fuzzer" "${regressions[@]}" >"$out/regressions.log" 2>&1; then
+  sed -n '/^quelt-fuzz: [a-z.]*\.proto/,/ERROR: libFuzzer/p' "$out/regressions.log" >&2
   echo "fuzz: a regression input disagrees (log: $out/regressions.log)" >&2
   exit 1
 fi
 echo "fuzz: the ${#regressions[@]} inputs of fuzz/regressions/$target agree"
-[ "$seconds" -gt 0 ] || exit 0
-# Entropic scheduling spends nearly all its time updating its feature frequencies with this
-# many features; the classic schedule runs some thousand times as many inputs.
+if [ "$seconds" -eq 0 ]; then
+  if ! "$fuzzer" -runs=0 "$out/seeds" >"$out/seeds.log" 2>&1; then
+    sed -n '/^quelt-fuzz: [a-z.]*\.proto/,/ERROR: libFuzzer/p' "$out/seeds.log" >&2
+    echo "fuzz: a seed disagrees (log: $out/seeds.log)" >&2
+    exit 1
+  fi
+  echo "fuzz: the $(find "$out/seeds" -type f | wc -l) seeds agree"
+  exit 0
+fi
+
 log="$out/fuzz.log"
 counts="$out/counts"
 rm -f "$counts"
 touch "$out/started"
 echo "fuzz: ${seconds}s of $target fuzzing; libFuzzer's log: $log"
 status=0
+# Entropic scheduling spends nearly all its time updating its feature frequencies with this
+# many features; the classic schedule runs some thousand times as many inputs.
 QUELT_FUZZ_COUNTS="$PWD/$counts" "$fuzzer" -entropic=0 -max_total_time="$seconds" \
   -max_len=8192 -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
   -artifact_prefix="$out/artifacts/" "$@" "$out/corpus" "$out/seeds" >"$log" 2>&1 || status=$?
-if [ "$status" -ne 0 ]; then
-  sed -n '/^quelt-fuzz: [a-z]*\.proto/,/ERROR: libFuzzer/p' "$log" >&2
+found=$(find "$out/artifacts" -name 'crash-*' -newer "$out/started" | wc -l)
+if [ "$status" -ne 0 ] && [ "$found" -le 1 ]; then
+  sed -n '/^quelt-fuzz: [a-z.]*\.proto/,/ERROR: libFuzzer/p' "$log" >&2
   grep -E 'Test unit written|^SUMMARY' "$log" >&2 || tail -n 30 "$log" >&2
   echo "fuzz: libFuzzer stopped with status $status" >&2
   exit 1
 fi
-found=$(find "$out/artifacts" -name 'crash-*' -newer "$out/started" | wc -l)
 if [ "$found" -gt 0 ]; then
   echo "fuzz: $found disagreements kept in $out/artifacts (libFuzzer went on past them)" >&2
   exit 1
 fi
-# Every process of the run (one, or each job of -fork=N) added a line of counts.
+# Every process of the run (one, or each job of -fork=N) added a line of counts: for text
+# numbers, for binary and json key=count words.
 if [ "$target" = text ]; then
   awk '{ for (i = 1; i <= NF; i++) sum[i] += $i } END {
     printf "fuzz: %d inputs, none in disagreement; documented differences met: input not " \
@@ -88,8 +102,10 @@ if [ "$target" = text ]; then
   }' "$counts"
   exit 0
 fi
-awk '{ for (i = 1; i <= NF; i++) sum[i] += $i } END {
-  printf "fuzz: %d inputs, none in disagreement; documented differences met: invalid UTF-8 %d, " \
-    "wire type %d, unknown enum value %d, varint past 64 bits %d, key past 32 bits %d; " \
-    "libprotobuf refused its own encoding %d\n", sum[1], sum[2], sum[3], sum[4], sum[5], sum[6], sum[7]
-}' "$counts"
+awk '{ for (i = 1; i <= NF; i++) { split($i, kv, "="); sum[kv[1]] += kv[2]; if (!(kv[1] in seen)) { seen[kv[1]] = 1; order[++n] = kv[1] } } }
+  END {
+    line = sprintf("fuzz: %d inputs, none in disagreement; documented differences met:", sum["inputs"])
+    for (k = 2; k <= n; k++) if (sum[order[k]] > 0) line = line " " order[k] " " sum[order[k]] ","
+    sub(/,$/, "", line)
+    print line
+  }' "$counts"

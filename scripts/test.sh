@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs every test: the Rust workspace (runtime, derives through the real compiler, compile-fail
 # reports, generated code), the engine's C++ suite, plain and under AddressSanitizer + UBSan, the
-# generator's, Google's protobuf conformance suite, and the published crates as packaged.
+# generator's, Google's protobuf conformance suite, differential fuzzing against libprotobuf, and
+# the published crates as packaged.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/setup.sh
@@ -44,10 +45,11 @@ ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 echo "== conformance suite (binary protobuf, JSON and the text format)"
 ./conformance/run-suite.sh
 
-echo "== differential fuzzing of binary decoding against libprotobuf (a minute; README: longer)"
-./fuzz/run.sh 60 -seed=1
-echo "== differential fuzzing of the text format against libprotobuf (a minute; README: longer)"
+echo "== differential fuzzing against libprotobuf: a minute each of binary decoding and the text"
+echo "   format, JSON's seeds (README: longer)"
+./fuzz/run.sh binary 60 -seed=1
 ./fuzz/run.sh text 60 -seed=1
+./fuzz/run.sh json 0
 
 echo "== generator under AddressSanitizer + UndefinedBehaviorSanitizer (unit tests, golden output)"
 cmake -S quelt-build/generator -B build/generator -DCMAKE_BUILD_TYPE=Debug -DQUELT_SANITIZE=ON >/dev/null

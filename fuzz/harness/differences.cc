@@ -2,6 +2,7 @@
 
 #include <google/protobuf/wire_format_lite.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 
@@ -100,13 +101,28 @@ class Finder {
 }  // namespace
 
 const char *DifferenceName(int bit) {
-  static const char *const kNames[kDifferenceCount] = {"invalid UTF-8 in a proto2 string",
-                                                       "wire type of a known field",
-                                                       "unknown value of a proto2 enum",
-                                                       "varint past 64 bits",
-                                                       "key past 32 bits",
-                                                       "libprotobuf refuses its own encoding"};
+  static const char *const kNames[kDifferenceCount] = {
+      "invalid UTF-8 in a proto2 string",
+      "wire type of a known field",
+      "unknown value of a proto2 enum",
+      "varint past 64 bits",
+      "key past 32 bits",
+      "libprotobuf refuses its own encoding",
+      "JSON past 100 levels",
+      "JSON -0",
+      "JSON outside RFC 8259",
+      "JSON integer in exponent or fraction notation",
+      "JSON message past 100 levels"};
   return kNames[bit];
+}
+
+const char *DifferenceKey(int bit) {
+  static const char *const kKeys[kDifferenceCount] = {
+      "invalid-utf8",         "wire-type",         "unknown-enum-value",
+      "varint-past-64-bits",  "key-past-32-bits",  "own-encoding-refused",
+      "json-depth",           "json-minus-zero",   "json-outside-rfc",
+      "json-lenient-integer", "json-message-depth"};
+  return kKeys[bit];
 }
 
 unsigned FindDifferences(std::string_view input, const pb::Descriptor &type) {
@@ -114,6 +130,81 @@ unsigned FindDifferences(std::string_view input, const pb::Descriptor &type) {
   Reader in(input);
   finder.Message(in, type, 0, 0);
   return finder.found;
+}
+
+namespace {
+
+bool Digit(char c) { return c >= '0' && c <= '9'; }
+
+// A number (or a number's text in a string) with a zero before another digit.
+bool LeadingZero(std::string_view number) {
+  if (!number.empty() && number[0] == '-') number.remove_prefix(1);
+  return number.size() > 1 && number[0] == '0' && Digit(number[1]);
+}
+
+// A string's text that spells an integral value as libprotobuf does not read one for an
+// integer field: with a fraction or an exponent, or as -0.
+bool LenientInteger(std::string_view text) {
+  if (text == "-0") return true;
+  if (!text.empty() && text[0] == '-') text.remove_prefix(1);
+  size_t digits = 0;
+  while (digits < text.size() && Digit(text[digits])) ++digits;
+  return digits > 0 && digits < text.size() &&
+         text.find_first_not_of("0123456789.eE+-") == std::string_view::npos &&
+         (text[digits] == '.' || text[digits] == 'e' || text[digits] == 'E');
+}
+
+}  // namespace
+
+unsigned FindJsonDifferences(std::string_view input) {
+  constexpr std::string_view kEscapes = "\"\\/bfnrtu";
+  unsigned found = 0;
+  int depth = 0;
+  int deepest = 0;
+  size_t i = 0;
+  while (i < input.size()) {
+    char c = input[i];
+    if (c == '"') {
+      size_t start = ++i;
+      for (; i < input.size() && input[i] != '"'; ++i) {
+        if (static_cast<uint8_t>(input[i]) < 0x20) found |= kJsonOutsideRfc;
+        if (input[i] == '\\') {
+          if (i + 1 < input.size() && kEscapes.find(input[i + 1]) == std::string_view::npos) {
+            found |= kJsonOutsideRfc;
+          }
+          ++i;
+        }
+      }
+      std::string_view text = input.substr(start, std::min(i, input.size()) - start);
+      if (LeadingZero(text)) found |= kJsonOutsideRfc;
+      if (LenientInteger(text)) found |= kJsonLenientNumber;
+      ++i;
+    } else if (c == '-' || Digit(c)) {
+      size_t start = i;
+      while (i < input.size() &&
+             std::string_view("+-.0123456789eE").find(input[i]) != std::string_view::npos) {
+        ++i;
+      }
+      std::string_view number = input.substr(start, i - start);
+      if (number == "-0") found |= kJsonNegativeZero;
+      if (LeadingZero(number) || number.back() == '.' ||
+          number.find(".e") != std::string_view::npos ||
+          number.find(".E") != std::string_view::npos) {
+        found |= kJsonOutsideRfc;
+      }
+    } else {
+      // Space, tab, line feed and carriage return are JSON's white space; libprotobuf takes the
+      // other control characters too.
+      if (static_cast<uint8_t>(c) < 0x20 && c != '\t' && c != '\n' && c != '\r') {
+        found |= kJsonOutsideRfc;
+      }
+      if (c == '{' || c == '[') deepest = std::max(deepest, ++depth);
+      if (c == '}' || c == ']') --depth;
+      ++i;
+    }
+  }
+  if (deepest > kDepthLimit) found |= kJsonDepth;
+  return found;
 }
 
 }  // namespace quelt_fuzz

@@ -29,17 +29,43 @@ enum Difference : unsigned {
   // own encoding of what it read, as quelt's. A map entry without its message value at the
   // depth limit is read, but written with the (empty) value, one level deeper than allowed.
   kOwnEncodingRefused = 1U << 5,
+  // JSON nested more than 100 levels deep, the outermost object counted: libprotobuf refuses
+  // it, quelt reads 100 nested messages inside the outermost one, as in the binary format.
+  kJsonDepth = 1U << 6,
+  // The JSON number -0 (not -0.0, not "-0"), which libprotobuf reads as 0 for a float or
+  // double and quelt as -0.0.
+  kJsonNegativeZero = 1U << 7,
+  // What RFC 8259 does not allow and libprotobuf takes: control characters in a string or as
+  // white space, an escape JSON does not have, a number ending in its point, leading zeros
+  // (quelt refuses them in numbers and in numbers given as strings).
+  kJsonOutsideRfc = 1U << 8,
+  // An integral value given as a string in exponent or fraction notation, or "-0": quelt takes
+  // it for an integer field or map key, libprotobuf refuses it.
+  kJsonLenientNumber = 1U << 9,
+  // Found by the harness in libprotobuf's refusal: JSON whose message nests past 100 levels
+  // (a Struct level is three), which quelt reads, counting JSON levels instead.
+  kJsonMessageDepth = 1U << 10,
 };
-constexpr int kDifferenceCount = 6;
+constexpr int kDifferenceCount = 11;
 // The differences for which quelt refuses what libprotobuf accepts.
 constexpr unsigned kRefusedByQuelt =
     kInvalidUtf8 | kWireTypeMismatch | kVarintOverflow | kKeyOverflow;
+// The differences for which quelt may refuse what libprotobuf accepts.
+constexpr unsigned kMayBeRefusedByQuelt = kJsonOutsideRfc;
+// The differences for which quelt may accept what libprotobuf refuses.
+constexpr unsigned kAcceptedByQuelt = kJsonDepth | kJsonLenientNumber | kJsonMessageDepth;
+// A short name of each difference, for the counts file: "invalid-utf8", "json-depth", ...
+const char *DifferenceKey(int bit);
 const char *DifferenceName(int bit);
 
 // The differences in `input` read as a `type` message: every record of every known field,
 // through nested messages, groups and map entries, as deep as the nesting limit. Reading stops
 // at the first record that does not parse (libprotobuf refuses such input anyway).
 unsigned FindDifferences(std::string_view input, const google::protobuf::Descriptor &type);
+
+// The differences in JSON `input`, read as text: its nesting of objects and arrays, the number
+// -0, what RFC 8259 does not allow, integral values written as libprotobuf does not read them.
+unsigned FindJsonDifferences(std::string_view input);
 
 }  // namespace quelt_fuzz
 

@@ -1,23 +1,25 @@
-// Differential fuzzing of quelt's binary decoding against libprotobuf's generated classes. Every
-// input is decoded as TestAllTypesProto2 and as TestAllTypesProto3, by libprotobuf and by every
-// quelt declaration of that message (fuzz/src/lib.rs), and:
+// Differential fuzzing of quelt's decoding against libprotobuf's generated classes: built once
+// for the binary format (binary_fuzz) and once for JSON (json_fuzz, QUELT_FUZZ_FORMAT=1). Every
+// input is read as TestAllTypesProto2 and as TestAllTypesProto3, by libprotobuf and by every
+// quelt declaration of that message for the format (fuzz/src/lib.rs), and:
 // - both accept or both refuse, but where the input holds a documented difference
 //   (differences.h), in which quelt refuses what libprotobuf accepts;
 // - when both accept, quelt's encoded_len is its encoding's length, and libprotobuf reads
 //   quelt's encoding as the message it read from the input (unknown fields and extensions
-//   aside for a declaration that skips them), compared by deterministic serialization.
+//   aside for a declaration that skips them), compared by deterministic serialization (for
+//   JSON, where an Any holds its message as quelt or libprotobuf wrote it, failing that by
+//   MessageDifferencer, which reads inside an Any).
 // A disagreement is printed and aborts, so libFuzzer keeps the input.
 //
-// Another input format joins as decoders of another format (fuzz/src/lib.rs: quelt's parser,
-// then the binary encoding, as here) and a target whose libprotobuf side parses that format
-// (JsonStringToMessage, TextFormat::ParseFromString) into the same message: from there on the
-// checks are these.
+// Another input format (the text format) joins as decoders of another format and a case of
+// Parse() below: from there on the checks are these.
 #include <google/protobuf/io/coded_stream.h>
 #include <google/protobuf/io/zero_copy_stream_impl_lite.h>
 #include <google/protobuf/stubs/logging.h>
 #include <google/protobuf/test_messages_proto2.pb.h>
 #include <google/protobuf/test_messages_proto3.pb.h>
 #include <google/protobuf/util/field_comparator.h>
+#include <google/protobuf/util/json_util.h>
 #include <google/protobuf/util/message_differencer.h>
 
 #include <array>
@@ -39,6 +41,66 @@ namespace {
 
 namespace pb = google::protobuf;
 using quelt_fuzz::Difference;
+
+#ifndef QUELT_FUZZ_FORMAT
+#define QUELT_FUZZ_FORMAT 0
+#endif
+enum Format : uint32_t { kBinary = 0, kJson = 1 };
+constexpr Format kFormat = static_cast<Format>(QUELT_FUZZ_FORMAT);
+
+// libprotobuf's reading of the input in the harness's format; when it refuses, why (JSON).
+bool Parse(std::string_view input, pb::Message &message, std::string *why) {
+  if (kFormat == kJson) {
+    auto status =
+        pb::util::JsonStringToMessage(pb::StringPiece(input.data(), input.size()), &message);
+    if (!status.ok()) *why = status.ToString();
+    return status.ok();
+  }
+  return message.ParseFromArray(input.data(), static_cast<int>(input.size()));
+}
+
+// Gives every float and double zero of `message`, and of every message in it, a plus sign.
+void ZeroSigns(pb::Message &message) {
+  using FD = pb::FieldDescriptor;
+  const pb::Reflection &r = *message.GetReflection();
+  std::vector<const FD *> fields;
+  r.ListFields(message, &fields);
+  for (const FD *field : fields) {
+    int n = field->is_repeated() ? r.FieldSize(message, field) : 1;
+    for (int i = 0; i < n; ++i) {
+      bool one = !field->is_repeated();
+      switch (field->cpp_type()) {
+        case FD::CPPTYPE_DOUBLE:
+          if ((one ? r.GetDouble(message, field) : r.GetRepeatedDouble(message, field, i)) == 0) {
+            one ? r.SetDouble(&message, field, 0) : r.SetRepeatedDouble(&message, field, i, 0);
+          }
+          break;
+        case FD::CPPTYPE_FLOAT:
+          if ((one ? r.GetFloat(message, field) : r.GetRepeatedFloat(message, field, i)) == 0) {
+            one ? r.SetFloat(&message, field, 0) : r.SetRepeatedFloat(&message, field, i, 0);
+          }
+          break;
+        case FD::CPPTYPE_MESSAGE:
+          ZeroSigns(one ? *r.MutableMessage(&message, field)
+                        : *r.MutableRepeatedMessage(&message, field, i));
+          break;
+        default:
+          break;
+      }
+    }
+  }
+}
+
+// Whether `a` and `b` are the same message as MessageDifferencer sees them, NaN equal to NaN;
+// else its report.
+bool SameMessage(const pb::Message &a, const pb::Message &b, std::string *report) {
+  pb::util::DefaultFieldComparator comparator;
+  comparator.set_treat_nan_as_equal(true);
+  pb::util::MessageDifferencer differencer;
+  differencer.set_field_comparator(&comparator);
+  differencer.ReportDifferencesToString(report);
+  return differencer.Compare(a, b);
+}
 
 std::string Canonical(const pb::Message &message) {
   std::string out;
@@ -114,7 +176,7 @@ class Harness {
     schemas_[1].prototype = &protobuf_test_messages::proto3::TestAllTypesProto3::default_instance();
     for (size_t i = 0, n = quelt_fuzz_decoder_count(); i < n; ++i) {
       QueltFuzzDecoder info = quelt_fuzz_decoder(i);
-      if (info.format == 0) schemas_[info.schema == 2 ? 0 : 1].decoders.push_back({i, info});
+      if (info.format == kFormat) schemas_[info.schema == 2 ? 0 : 1].decoders.push_back({i, info});
     }
   }
 
@@ -125,16 +187,16 @@ class Harness {
     for (const Schema &schema : schemas_) Check(schema, input);
   }
 
-  // To standard error, and as a line of numbers (inputs, then each difference) appended to the
-  // file QUELT_FUZZ_COUNTS names, where the processes of a forking run add theirs up.
+  // To standard error, and as a line of key=count words (inputs, then each difference) appended
+  // to the file QUELT_FUZZ_COUNTS names, where the processes of a forking run add theirs up.
   void PrintCounts() const {
-    std::string line = std::to_string(runs_);
+    std::string line = "inputs=" + std::to_string(runs_);
     std::fprintf(stderr, "quelt-fuzz: %llu inputs; documented differences met:",
                  static_cast<unsigned long long>(runs_));
     for (int bit = 0; bit < quelt_fuzz::kDifferenceCount; ++bit) {
       std::fprintf(stderr, "%s %s %llu", bit == 0 ? "" : ",", quelt_fuzz::DifferenceName(bit),
                    static_cast<unsigned long long>(met_[bit]));
-      line += " " + std::to_string(met_[bit]);
+      line += std::string(" ") + quelt_fuzz::DifferenceKey(bit) + "=" + std::to_string(met_[bit]);
     }
     std::fprintf(stderr, "\n");
     if (const char *path = std::getenv("QUELT_FUZZ_COUNTS")) {
@@ -150,6 +212,7 @@ class Harness {
     std::string_view input;
     const Decoder &decoder;
     const pb::Message *libprotobuf;  // what libprotobuf read, when it accepted
+    const std::string &why;          // why libprotobuf refused, when it says
     const QueltFuzzOutcome &quelt;
   };
 
@@ -160,6 +223,8 @@ class Harness {
                  Hex(c.input).c_str());
     if (c.libprotobuf != nullptr) {
       std::fprintf(stderr, "  libprotobuf read: %s\n", Shown(*c.libprotobuf).c_str());
+    } else if (!c.why.empty()) {
+      std::fprintf(stderr, "  libprotobuf refused: %s\n", c.why.c_str());
     }
     if (c.quelt.accepted) {
       std::fprintf(stderr, "  quelt wrote: %s\n", Hex(data).c_str());
@@ -172,9 +237,24 @@ class Harness {
 
   void Check(const Schema &schema, std::string_view input) {
     std::unique_ptr<pb::Message> expected(schema.prototype->New());
-    bool accepted = expected->ParseFromArray(input.data(), static_cast<int>(input.size()));
-    unsigned differences =
-        accepted ? quelt_fuzz::FindDifferences(input, *expected->GetDescriptor()) : 0;
+    std::string why;
+    bool accepted = Parse(input, *expected, &why);
+    unsigned differences = 0;
+    if (kFormat == kJson) {
+      differences = quelt_fuzz::FindJsonDifferences(input);
+      if (why.find("JSON transcoder produced invalid protobuf output") != std::string::npos) {
+        differences |= quelt_fuzz::kJsonMessageDepth;
+      }
+      // A proto2 enum number that its enum does not name, which libprotobuf keeps among the
+      // unknown fields, shows in its encoding of what it read.
+      if (accepted) {
+        differences |=
+            quelt_fuzz::FindDifferences(expected->SerializeAsString(), *expected->GetDescriptor()) &
+            quelt_fuzz::kUnknownEnumValue;
+      }
+    } else if (accepted) {
+      differences = quelt_fuzz::FindDifferences(input, *expected->GetDescriptor());
+    }
     for (int bit = 0; bit < quelt_fuzz::kDifferenceCount; ++bit) {
       if ((differences & (1U << bit)) != 0) ++met_[bit];
     }
@@ -200,16 +280,21 @@ class Harness {
     for (const Decoder &decoder : schema.decoders) {
       QueltFuzzOutcome outcome = quelt_fuzz_decode(
           decoder.index, reinterpret_cast<const uint8_t *>(input.data()), input.size());
-      Case c{input, decoder, accepted ? expected.get() : nullptr, outcome};
+      Case c{input, decoder, accepted ? expected.get() : nullptr, why, outcome};
       if (!accepted) {
-        if (outcome.accepted) Fail(c, "quelt accepts what libprotobuf refuses");
+        if (outcome.accepted && (differences & quelt_fuzz::kAcceptedByQuelt) == 0) {
+          Fail(c, "quelt accepts what libprotobuf refuses");
+        }
         continue;
       }
       if (refused_by_design) {
         if (outcome.accepted) Fail(c, "quelt accepts what it must refuse (README)");
         continue;
       }
-      if (!outcome.accepted) Fail(c, "quelt refuses what libprotobuf accepts");
+      if (!outcome.accepted) {
+        if ((differences & quelt_fuzz::kMayBeRefusedByQuelt) != 0) continue;
+        Fail(c, "quelt refuses what libprotobuf accepts");
+      }
       if (outcome.encoded_len != outcome.len) {
         Fail(c, "encoded_len says " + std::to_string(outcome.encoded_len) +
                     " bytes, encoding has " + std::to_string(outcome.len));
@@ -229,18 +314,20 @@ class Harness {
       auto unknown = static_cast<Unknown>(decoder.info.unknown);
       const pb::Message *wanted_message = want(unknown);
       if (unknown != kKept) Strip(*reread, unknown);
-      if (Canonical(*reread) != wanted_bytes[unknown]) {
-        std::string report;
-        pb::util::DefaultFieldComparator comparator;
-        comparator.set_treat_nan_as_equal(true);  // else every NaN is reported as changed
-        pb::util::MessageDifferencer differencer;
-        differencer.set_field_comparator(&comparator);
-        differencer.ReportDifferencesToString(&report);
-        differencer.Compare(*wanted_message, *reread);
-        Fail(c, "libprotobuf reads quelt's encoding as another message",
-             "libprotobuf read quelt's encoding as: " + Shown(*reread) + "\n  differences:\n" +
-                 report);
+      if (Canonical(*reread) == wanted_bytes[unknown]) continue;
+      std::string report;
+      if ((differences & quelt_fuzz::kJsonNegativeZero) != 0) {
+        std::unique_ptr<pb::Message> unsigned_zeros(wanted_message->New());
+        unsigned_zeros->CopyFrom(*wanted_message);
+        ZeroSigns(*unsigned_zeros);
+        ZeroSigns(*reread);
+        if (Canonical(*reread) == Canonical(*unsigned_zeros)) continue;
       }
+      // An Any holds its message as each side wrote it; the differencer reads inside.
+      if (SameMessage(*wanted_message, *reread, &report) && kFormat == kJson) continue;
+      Fail(c, "libprotobuf reads quelt's encoding as another message",
+           "libprotobuf read quelt's encoding as: " + Shown(*reread) + "\n  differences:\n" +
+               report);
     }
     if (own_encoding_refused) ++met_[__builtin_ctz(quelt_fuzz::kOwnEncodingRefused)];
   }
@@ -269,12 +356,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
 }
 
 // A quarter of the mutations are libFuzzer's own, on bytes; the rest work on fields, on the
-// wire's records, or nest the input deeply.
+// wire's records (JSON: on tokens), or nest the input deeply.
 extern "C" size_t LLVMFuzzerCustomMutator(uint8_t *data, size_t size, size_t max_size,
                                           unsigned int seed) {
   quelt_fuzz::Rng rng(seed);
   const Schema &schema = TheHarness().schemas()[rng() % 2];
   std::string_view input(reinterpret_cast<const char *>(data), size);
+  int depth = rng() % 2 == 0 ? quelt_fuzz::kDepthLimit - 2 + static_cast<int>(rng() % 5)
+                             : static_cast<int>(rng() % 130);
   std::string out;
   switch (rng() % 8) {
     case 0:
@@ -283,17 +372,20 @@ extern "C" size_t LLVMFuzzerCustomMutator(uint8_t *data, size_t size, size_t max
     case 2:
     case 3:
     case 4:
-      out = quelt_fuzz::MutateFields(input, *schema.prototype, rng);
+      out = kFormat == kJson ? quelt_fuzz::MutateJsonFields(input, *schema.prototype, rng)
+                             : quelt_fuzz::MutateFields(input, *schema.prototype, rng);
       break;
     case 5:
     case 6:
-      out = quelt_fuzz::MutateRecords(input, *schema.prototype->GetDescriptor(), rng);
+      out = kFormat == kJson
+                ? quelt_fuzz::MutateJsonToken(input, rng)
+                : quelt_fuzz::MutateRecords(input, *schema.prototype->GetDescriptor(), rng);
       break;
     default: {
-      auto kind = static_cast<quelt_fuzz::Nesting>(rng() % quelt_fuzz::kNestingKinds);
-      int depth = rng() % 2 == 0 ? quelt_fuzz::kDepthLimit - 2 + static_cast<int>(rng() % 5)
-                                 : static_cast<int>(rng() % 130);
-      out = quelt_fuzz::Nest(input, kind, depth);
+      int kind = static_cast<int>(rng() % quelt_fuzz::kNestingKinds);
+      out = kFormat == kJson
+                ? quelt_fuzz::NestJson(input, kind, depth)
+                : quelt_fuzz::Nest(input, static_cast<quelt_fuzz::Nesting>(kind), depth);
     }
   }
   if (out.empty() || out.size() > max_size) return LLVMFuzzerMutate(data, size, max_size);

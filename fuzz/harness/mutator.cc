@@ -2,6 +2,7 @@
 
 #include <google/protobuf/io/coded_stream.h>
 #include <google/protobuf/io/zero_copy_stream_impl_lite.h>
+#include <google/protobuf/util/json_util.h>
 
 #include <cmath>
 #include <cstdint>
@@ -329,6 +330,125 @@ std::string Nest(std::string_view input, Nesting kind, int depth) {
       break;
   }
   return body;
+}
+
+std::string MutateJsonFields(std::string_view input, const pb::Message &prototype, Rng &rng) {
+  std::unique_ptr<pb::Message> message(prototype.New());
+  pb::StringPiece text(input.data(), input.size());
+  if (!pb::util::JsonStringToMessage(text, message.get()).ok()) return {};
+  std::string mutated = MutateFields(message->SerializePartialAsString(), prototype, rng);
+  message->Clear();
+  if (!message->ParsePartialFromString(mutated)) return {};
+  pb::util::JsonPrintOptions options;
+  options.always_print_primitive_fields = rng() % 4 == 0;
+  options.preserve_proto_field_names = rng() % 2 == 0;
+  options.always_print_enums_as_ints = rng() % 4 == 0;
+  std::string out;
+  if (!pb::util::MessageToJsonString(*message, &out, options).ok()) return {};
+  return out;
+}
+
+std::string MutateJsonToken(std::string_view input, Rng &rng) {
+  static const char *const kTokens[] = {"0",
+                                        "-0",
+                                        "1e2",
+                                        "1E+2",
+                                        "1.0",
+                                        "1.5",
+                                        "-1",
+                                        "1e400",
+                                        "-1e400",
+                                        "4294967296",
+                                        "18446744073709551615",
+                                        "18446744073709551616",
+                                        "9223372036854775808",
+                                        "-9223372036854775809",
+                                        "9007199254740993",
+                                        "0.1e1",
+                                        "01",
+                                        ".5",
+                                        "1.",
+                                        "\"1\"",
+                                        "\"-0\"",
+                                        "\"1e2\"",
+                                        "\" 1\"",
+                                        "\"0x10\"",
+                                        "\"NaN\"",
+                                        "\"Infinity\"",
+                                        "\"-Infinity\"",
+                                        "\"nan\"",
+                                        "null",
+                                        "true",
+                                        "false",
+                                        "\"true\"",
+                                        "[]",
+                                        "{}",
+                                        "[null]",
+                                        "\"\"",
+                                        "\"\\u0000\"",
+                                        "\"\\ud800\"",
+                                        "\"\\ud83d\\ude00\"",
+                                        "\"\\x41\"",
+                                        "\"AAAA\"",
+                                        "\"AA\"",
+                                        "\"A===\"",
+                                        "\"-_-_\"",
+                                        "\"+/+/\"",
+                                        "\"1s\"",
+                                        "\"-1.5s\"",
+                                        "\"1.0000000001s\"",
+                                        "\"315576000001s\"",
+                                        "\"1970-01-01T00:00:00Z\"",
+                                        "\"1970-01-01T00:00:00.1+01:00\"",
+                                        "\"0001-01-01T00:00:00Z\"",
+                                        "\"9999-12-31T23:59:60Z\"",
+                                        "\"a.b,c\"",
+                                        "\"FOO\"",
+                                        "\"foo\"",
+                                        "\"BAZ\"",
+                                        "\"NEG\"",
+                                        "1.0e0",
+                                        "\"\\u00e9\""};
+  std::string out(input);
+  if (out.empty()) return kTokens[rng() % std::size(kTokens)];
+  size_t at = rng() % out.size();
+  size_t end = at;
+  char first = out[at];
+  if (first == '"') {  // a string, escapes included
+    for (end = at + 1; end < out.size() && out[end] != '"'; ++end) {
+      if (out[end] == '\\') ++end;
+    }
+    end = std::min(end + 1, out.size());
+  } else {  // a number or literal, else nothing
+    while (end < out.size() &&
+           std::string_view("+-.0123456789eEaflnrstu").find(out[end]) != std::string_view::npos) {
+      ++end;
+    }
+  }
+  out.replace(at, end - at, kTokens[rng() % std::size(kTokens)]);
+  return out;
+}
+
+std::string NestJson(std::string_view input, int kind, int depth) {
+  std::string out;
+  switch (kind % 3) {
+    case 0:
+      for (int i = 0; i < depth; ++i) out += "{\"recursiveMessage\":";
+      out.append(input.empty() ? std::string_view("{}") : input);
+      out.append(static_cast<size_t>(depth), '}');
+      return out;
+    case 1:
+      out = "{\"optionalValue\":";
+      out.append(static_cast<size_t>(depth), '[');
+      out.append(static_cast<size_t>(depth), ']');
+      return out + "}";
+    default:
+      out = "{\"optionalStruct\":";
+      for (int i = 0; i < depth; ++i) out += "{\"a\":";
+      out += "1";
+      out.append(static_cast<size_t>(depth), '}');
+      return out + "}";
+  }
 }
 
 }  // namespace quelt_fuzz

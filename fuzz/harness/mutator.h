@@ -37,6 +37,21 @@ constexpr int kNestingKinds = 4;
 // `input` nested `depth` times in the way `kind` says.
 std::string Nest(std::string_view input, Nesting kind, int depth);
 
+// JSON: libprotobuf parses `input`, MutateFields changes the message, and libprotobuf prints it
+// with options picked at random (defaults printed, protobuf names, enums as numbers). Empty
+// when libprotobuf does not parse the input.
+std::string MutateJsonFields(std::string_view input, const google::protobuf::Message &prototype,
+                             Rng &rng);
+
+// JSON: a number, string or literal of `input` (or a place between two) replaced by an edge
+// case of the mapping: exponents, -0, numbers as strings, NaN and Infinity, escapes and
+// surrogates, base64 without padding, null.
+std::string MutateJsonToken(std::string_view input, Rng &rng);
+
+// JSON nested `depth` times: a message in recursiveMessage, a list in optionalValue, an object
+// in optionalStruct.
+std::string NestJson(std::string_view input, int kind, int depth);
+
 }  // namespace quelt_fuzz
 
 #endif  // QUELT_FUZZ_MUTATOR_H_

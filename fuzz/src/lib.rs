@@ -10,7 +10,9 @@
 
 use std::cell::RefCell;
 use std::ffi::c_char;
+use std::sync::OnceLock;
 
+use quelt::reflect::{Reflect, TypeRegistry};
 use quelt::Message;
 
 #[allow(dead_code)]
@@ -47,14 +49,16 @@ pub enum Schema {
     Proto3 = 3,
 }
 
-/// What a decoder reads. Parsers of other formats (JSON, text) join as further variants; the
-/// harness then parses the same input with libprotobuf's parser of that format and compares
-/// the binary encodings as it does for binary input.
+/// What a decoder reads. The harness parses the same input with libprotobuf's parser of that
+/// format, then compares what each side read through the binary encoding. Another format
+/// (text) joins as another variant.
 #[derive(Clone, Copy, Debug, PartialEq, Eq)]
 #[repr(u32)]
 pub enum Format {
     /// The binary wire format.
     Binary = 0,
+    /// Protobuf's JSON mapping, parsed by `quelt::json` with its default options.
+    Json = 1,
 }
 
 /// Which unknown fields a declaration keeps, and so writes again.
@@ -108,31 +112,64 @@ fn binary<M: Message + Default>(input: &[u8]) -> Result<Decoded, String> {
     })
 }
 
-macro_rules! binary_decoders {
-    ($($name:literal, $module:path, $keeps:ident;)*) => {
-        &[$(
-            binary_decoders!(@one concat!($name, ".proto2\0"), $module, proto2, TestAllTypesProto2, Proto2, $keeps),
-            binary_decoders!(@one concat!($name, ".proto3\0"), $module, proto3, TestAllTypesProto3, Proto3, $keeps),
-        )*]
+/// The types an `Any` in JSON may name: the test messages and the well-known types, as the
+/// conformance testee registers them. An `Any` holds its message encoded, so one declaration's
+/// types serve every decoder.
+fn registry() -> &'static TypeRegistry {
+    static REGISTRY: OnceLock<TypeRegistry> = OnceLock::new();
+    REGISTRY.get_or_init(|| {
+        let mut registry = TypeRegistry::new();
+        registry
+            .register::<declared::proto3::TestAllTypesProto3>()
+            .register::<declared::proto2::TestAllTypesProto2>();
+        declared::well_known::register(&mut registry);
+        registry
+    })
+}
+
+fn json<M: Message + Reflect + Default>(input: &[u8]) -> Result<Decoded, String> {
+    let text = std::str::from_utf8(input).map_err(|e| e.to_string())?;
+    let message: M = quelt::json::Options::new()
+        .registry(registry())
+        .from_str(text)
+        .map_err(|e| e.to_string())?;
+    Ok(Decoded {
+        encoding: message.encode_to_vec(),
+        encoded_len: message.encoded_len(),
+    })
+}
+
+macro_rules! decoders {
+    ($($format:ident, $run:ident: $($name:literal, $module:path, $keeps:ident;)*)*) => {
+        &[$($(
+            decoders!(@one $format, $run, concat!($name, ".proto2\0"), $module, proto2, TestAllTypesProto2, Proto2, $keeps),
+            decoders!(@one $format, $run, concat!($name, ".proto3\0"), $module, proto3, TestAllTypesProto3, Proto3, $keeps),
+        )*)*]
     };
-    (@one $name:expr, $module:path, $schema:ident, $message:ident, $variant:ident, $keeps:ident) => {{
+    (@one $format:ident, $run:ident, $name:expr, $module:path, $schema:ident, $message:ident, $variant:ident, $keeps:ident) => {{
         use $module as root;
         Decoder {
             name: $name,
             schema: Schema::$variant,
             unknown: Unknown::$keeps,
-            format: Format::Binary,
-            run: binary::<root::$schema::$message>,
+            format: Format::$format,
+            run: $run::<root::$schema::$message>,
         }
     }};
 }
 
 /// Every decoder the harness runs.
-pub static DECODERS: &[Decoder] = binary_decoders! {
-    "declared", declared, Kept;
-    "testee", generated::testee::protobuf_test_messages, KeptButInWellKnownTypes;
-    "plain", generated::plain::protobuf_test_messages, Skipped;
-    "kept", generated::kept::protobuf_test_messages, KeptButInWellKnownTypes;
+pub static DECODERS: &[Decoder] = decoders! {
+    Binary, binary:
+        "declared", declared, Kept;
+        "testee", generated::testee::protobuf_test_messages, KeptButInWellKnownTypes;
+        "plain", generated::plain::protobuf_test_messages, Skipped;
+        "kept", generated::kept::protobuf_test_messages, KeptButInWellKnownTypes;
+    // JSON has no unknown fields to keep.
+    Json, json:
+        "declared.json", declared, Kept;
+        "testee.json", generated::testee::protobuf_test_messages, Kept;
+        "kept.json", generated::kept::protobuf_test_messages, Kept;
 };
 
 /// A decoder as the C side sees it.

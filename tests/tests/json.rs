@@ -206,6 +206,17 @@ fn reads_back_what_it_prints_and_every_accepted_spelling() {
             r#"{"byId":{"-0":"z","10":"t"},"child":{"child":{}}}"#,
             r#"{"child":{"child":{}},"byId":{"0":"z","10":"t"}}"#,
         ),
+        // A list or map given twice, as libprotobuf writes them: the second after the first.
+        (
+            r#"{"doubles":[1],"byId":{"1":"a"},"doubles":[2],"byId":{"2":"b","1":"c"}}"#,
+            r#"{"doubles":[1.0,2.0],"byId":{"1":"c","2":"b"}}"#,
+        ),
+        // The largest float as libprotobuf prints it is a little above it, and rounds to it.
+        (r#"{"single":3.40282347e+38}"#, r#"{"single":3.4028235e38}"#),
+        (
+            r#"{"single":"-3.40282347e+38"}"#,
+            r#"{"single":-3.4028235e38}"#,
+        ),
     ];
     for (input, printed) in cases {
         let message: All = json::from_str(input).unwrap_or_else(|e| panic!("{input}: {e}"));

@@ -137,13 +137,20 @@ pub(crate) fn parse_double(text: &str) -> Result<f64, NumberError> {
     Ok(value)
 }
 
-/// A `float` as [`parse_double`] reads it, out of range beyond the largest `float`.
+/// A `float` as [`parse_double`] reads it, out of range as [`narrow_to_float`] says.
 pub(crate) fn parse_float(text: &str) -> Result<f32, NumberError> {
-    let value = parse_double(text)?;
-    if value.is_finite() && value.abs() > f64::from(f32::MAX) {
+    narrow_to_float(parse_double(text)?)
+}
+
+/// The `float` nearest to `value`, out of range where a finite `value` rounds past the largest
+/// `float`. The largest `float` printed to its nine digits (libprotobuf's `3.40282347e+38`) is a
+/// `double` a little above it that rounds to it, and is in range.
+pub(crate) fn narrow_to_float(value: f64) -> Result<f32, NumberError> {
+    let rounded = value as f32;
+    if value.is_finite() && rounded.is_infinite() {
         return Err(NumberError::OutOfRange);
     }
-    Ok(value as f32)
+    Ok(rounded)
 }
 
 #[cfg(test)]
@@ -217,6 +224,10 @@ mod tests {
         assert_eq!(parse_float("3.402823e+38"), Ok(3.402823e38));
         assert_eq!(parse_float("1.175494e-38"), Ok(1.175494e-38));
         assert_eq!(parse_float("-3.502823e+38"), Err(OutOfRange));
+        // The largest float as libprotobuf prints it, and the first number that rounds past it.
+        assert_eq!(parse_float("3.40282347e+38"), Ok(f32::MAX));
+        assert_eq!(parse_float("-3.40282347e38"), Ok(f32::MIN));
+        assert_eq!(parse_float("3.4028236e+38"), Err(OutOfRange));
         assert_eq!(parse_float("-Infinity"), Ok(f32::NEG_INFINITY));
     }
 }

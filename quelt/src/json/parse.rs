@@ -271,7 +271,13 @@ impl Fields {
             context.trail.push(Step::Field(field.json_name));
             error
         };
-        if self.seen.insert(index) {
+        // libprotobuf writes a list or map twice where its elements stand apart on the wire
+        // (an unknown field between them), and reads the second after the first; so does quelt.
+        let many = matches!(
+            field.cardinality,
+            Cardinality::Repeated | Cardinality::Map(_)
+        );
+        if self.seen.insert(index) && !many {
             return Err(fail(context, A::Error::custom("the field is given twice")));
         }
         let seed = FieldSeed {
@@ -606,10 +612,10 @@ impl<'de> Visitor<'de> for ScalarVisitor<'_> {
     fn visit_f64<E: de::Error>(self, v: f64) -> Result<(), E> {
         match self.kind {
             Kind::Double => self.set(Value::F64(v)),
-            Kind::Float if v.is_finite() && v.abs() > f64::from(f32::MAX) => {
-                Err(E::custom(format!("float value {v:e}: out of range")))
-            }
-            Kind::Float => self.set(Value::F32(v as f32)),
+            Kind::Float => match number::narrow_to_float(v) {
+                Ok(float) => self.set(Value::F32(float)),
+                Err(_) => Err(E::custom(format!("float value {v:e}: out of range"))),
+            },
             // A deserializer that only has the float: exact as far as it goes.
             _ if v.is_finite() => self.number(&format!("{v:e}"), false),
             _ => Err(E::invalid_type(de::Unexpected::Float(v), &self)),
