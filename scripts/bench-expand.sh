@@ -2,7 +2,8 @@
 # Expansion cost: a crate of 1,000 derived messages (every field kind but oneof, twelve fields
 # each), built with the derives and built pre-expanded by quelt-expand (the same code, no
 # derive), each rebuilt alone in debug. Prints the time the derives add (running them and
-# handing their output to the compiler), its share of the build, per message and per field.
+# handing their output to the compiler), its share of the build, per message and per field, and
+# the bytes of code they write per field.
 #   MESSAGES=1000 RUNS=5 ./scripts/bench-expand.sh
 # With OPT_IN=json it measures instead what the JSON opt-in adds: the same crate with
 # `quelt::Reflect` beside every derive and quelt's `json` feature (serde impls included), against
@@ -179,8 +180,10 @@ if [ "${OPT_IN:-}" = json ]; then
   exit 0
 fi
 
+# What the derives emit: the bytes of quelt-expand's output (one item per line), per field.
+derived_bytes=$(build/expand/quelt-expand --raw "$out/derived/src/lib.rs" | wc -c)
 awk -v dt="$derived_total" -v df="$derived_front" -v et="$expanded_total" -v ef="$expanded_front" \
-  -v m="$messages" -v f="$fields" 'BEGIN {
+  -v m="$messages" -v f="$fields" -v db="$derived_bytes" 'BEGIN {
   x = df - ef
   printf "| crate of %d messages, %d fields each (debug, medians) | whole build | parse + expand |\n", m, f
   printf "|---|---|---|\n"
@@ -188,4 +191,5 @@ awk -v dt="$derived_total" -v df="$derived_front" -v et="$expanded_total" -v ef=
   printf "| pre-expanded by quelt-expand | %.2f s | %.2f s |\n", et, ef
   printf "| the derives | %.2f s, %.1f%% of the build | per message %.0f us, per field %.0f us |\n",
          x, 100 * x / dt, x / m * 1e6, x / (m * f) * 1e6
+  printf "| the code they write | %.1f MB | per field %.0f bytes |\n", db / 1e6, db / (m * f)
 }'
