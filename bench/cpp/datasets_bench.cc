@@ -13,7 +13,6 @@
 
 namespace {
 
-
 int64_t total_bytes(const std::vector<std::string> &data) {
   int64_t n = 0;
   for (const std::string &p : data) n += static_cast<int64_t>(p.size());

@@ -18,8 +18,8 @@ namespace {
 using google::protobuf::util::JsonStringToMessage;
 using google::protobuf::util::MessageToJsonString;
 
-
-template <typename M> void register_dataset(const std::string &name) {
+template <typename M>
+void register_dataset(const std::string &name) {
   const std::vector<std::string> data = payloads(name);
   int64_t bytes = 0;
   std::vector<M> messages(data.size());
@@ -33,12 +33,11 @@ template <typename M> void register_dataset(const std::string &name) {
     }
   }
   const auto add = [&](const char *measure, auto body) {
-    benchmark::RegisterBenchmark(
-        (name + "/libprotobuf_json_" + measure).c_str(),
-        [=](benchmark::State &state) {
-          body(state);
-          state.SetBytesProcessed(state.iterations() * bytes);
-        });
+    benchmark::RegisterBenchmark((name + "/libprotobuf_json_" + measure).c_str(),
+                                 [=](benchmark::State &state) {
+                                   body(state);
+                                   state.SetBytesProcessed(state.iterations() * bytes);
+                                 });
   };
   add("print", [messages](benchmark::State &state) {
     for (auto _ : state) {
@@ -60,13 +59,11 @@ template <typename M> void register_dataset(const std::string &name) {
   });
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char **argv) {
-  register_dataset<benchmarks::proto3::GoogleMessage1>(
-      "google_message1_proto3");
-  register_dataset<benchmarks::proto2::GoogleMessage1>(
-      "google_message1_proto2");
+  register_dataset<benchmarks::proto3::GoogleMessage1>("google_message1_proto3");
+  register_dataset<benchmarks::proto2::GoogleMessage1>("google_message1_proto2");
   register_dataset<benchmarks::proto2::GoogleMessage2>("google_message2");
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();

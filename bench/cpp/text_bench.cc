@@ -15,7 +15,6 @@
 
 namespace {
 
-
 template <typename M>
 void register_dataset(const std::string &name) {
   const std::vector<std::string> data = payloads(name);

@@ -32,7 +32,8 @@ Result<TokenStream> full_name(const Declaration &decl) {
   return TokenStream{make_string_lit(full)};
 }
 
-// `::quelt::reflect::FieldDescriptor::implicit(...)` (or another cardinality) for a field or member named `rust_name`.
+// `::quelt::reflect::FieldDescriptor::implicit(...)` (or another cardinality) for a field or
+// member named `rust_name`.
 Result<TokenStream> field_descriptor(const Field &field, const FieldDecl &decl_field,
                                      const std::string &rust_name, const std::string &where,
                                      bool member) {
