@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <cstdint>
 #include <optional>
+#include <set>
+#include <string>
+#include <vector>
 
 #include "wire.h"
 
@@ -112,16 +115,17 @@ const char *DifferenceName(int bit) {
       "JSON -0",
       "JSON outside RFC 8259",
       "JSON integer in exponent or fraction notation",
-      "JSON message past 100 levels"};
+      "JSON message past 100 levels",
+      "JSON beyond the mapping"};
   return kNames[bit];
 }
 
 const char *DifferenceKey(int bit) {
   static const char *const kKeys[kDifferenceCount] = {
-      "invalid-utf8",         "wire-type",         "unknown-enum-value",
-      "varint-past-64-bits",  "key-past-32-bits",  "own-encoding-refused",
-      "json-depth",           "json-minus-zero",   "json-outside-rfc",
-      "json-lenient-integer", "json-message-depth"};
+      "invalid-utf8",         "wire-type",          "unknown-enum-value",
+      "varint-past-64-bits",  "key-past-32-bits",   "own-encoding-refused",
+      "json-depth",           "json-minus-zero",    "json-outside-rfc",
+      "json-lenient-integer", "json-message-depth", "json-beyond-mapping"};
   return kKeys[bit];
 }
 
@@ -154,12 +158,32 @@ bool LenientInteger(std::string_view text) {
          (text[digits] == '.' || text[digits] == 'e' || text[digits] == 'E');
 }
 
+// Whether `text` is a Timestamp with more than nine digits after the seconds' point.
+bool LongFraction(std::string_view text) {
+  size_t point = text.find('.');
+  if (text.size() < 20 || text[10] != 'T' || point != 19) return false;
+  size_t digits = 0;
+  while (point + 1 + digits < text.size() && Digit(text[point + 1 + digits])) ++digits;
+  return digits > 9;
+}
+
+// A JSON key as a field's name, either spelling: "optional_int32" and "optionalInt32" alike.
+std::string FieldKey(std::string_view key) {
+  std::string out;
+  for (char c : key) {
+    if (c != '_') out.push_back(static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c));
+  }
+  return out;
+}
+
 }  // namespace
 
 unsigned FindJsonDifferences(std::string_view input) {
   constexpr std::string_view kEscapes = "\"\\/bfnrtu";
   unsigned found = 0;
-  int depth = 0;
+  // The open objects and lists, and the keys each object has had.
+  std::vector<char> open;
+  std::vector<std::set<std::string>> keys;
   int deepest = 0;
   size_t i = 0;
   while (i < input.size()) {
@@ -178,7 +202,13 @@ unsigned FindJsonDifferences(std::string_view input) {
       std::string_view text = input.substr(start, std::min(i, input.size()) - start);
       if (LeadingZero(text)) found |= kJsonOutsideRfc;
       if (LenientInteger(text)) found |= kJsonLenientNumber;
+      if (LongFraction(text)) found |= kJsonBeyondMapping;
       ++i;
+      size_t next = input.find_first_not_of(" \t\n\r", i);
+      if (next != std::string_view::npos && input[next] == ':' && !open.empty() &&
+          open.back() == '{' && !keys.back().insert(FieldKey(text)).second) {
+        found |= kJsonBeyondMapping;  // a key given twice
+      }
     } else if (c == '-' || Digit(c)) {
       size_t start = i;
       while (i < input.size() &&
@@ -198,8 +228,22 @@ unsigned FindJsonDifferences(std::string_view input) {
       if (static_cast<uint8_t>(c) < 0x20 && c != '\t' && c != '\n' && c != '\r') {
         found |= kJsonOutsideRfc;
       }
-      if (c == '{' || c == '[') deepest = std::max(deepest, ++depth);
-      if (c == '}' || c == ']') --depth;
+      size_t next = c == ',' ? input.find_first_not_of(" \t\n\r", i + 1) : std::string_view::npos;
+      if (next != std::string_view::npos && (input[next] == '}' || input[next] == ']')) {
+        found |= kJsonOutsideRfc;  // a trailing comma
+      }
+      if (c == 'n' && input.substr(i, 4) == "null" && !open.empty() && open.back() == '[') {
+        found |= kJsonBeyondMapping;  // null in a list
+      }
+      if (c == '{' || c == '[') {
+        open.push_back(c);
+        keys.emplace_back();
+        deepest = std::max(deepest, static_cast<int>(open.size()));
+      }
+      if ((c == '}' || c == ']') && !open.empty()) {
+        open.pop_back();
+        keys.pop_back();
+      }
       ++i;
     }
   }

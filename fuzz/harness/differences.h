@@ -37,7 +37,7 @@ enum Difference : unsigned {
   kJsonNegativeZero = 1U << 7,
   // What RFC 8259 does not allow and libprotobuf takes: control characters in a string or as
   // white space, an escape JSON does not have, a number ending in its point, leading zeros
-  // (quelt refuses them in numbers and in numbers given as strings).
+  // (quelt refuses them in numbers and in numbers given as strings), a trailing comma.
   kJsonOutsideRfc = 1U << 8,
   // An integral value given as a string in exponent or fraction notation, or "-0": quelt takes
   // it for an integer field or map key, libprotobuf refuses it.
@@ -45,13 +45,17 @@ enum Difference : unsigned {
   // Found by the harness in libprotobuf's refusal: JSON whose message nests past 100 levels
   // (a Struct level is three), which quelt reads, counting JSON levels instead.
   kJsonMessageDepth = 1U << 10,
+  // What libprotobuf 21.12 takes beyond the JSON mapping: a key given twice (a singular field's
+  // last value counts), null in a list (left out), a Timestamp with more than nine digits of
+  // fraction. quelt refuses them.
+  kJsonBeyondMapping = 1U << 11,
 };
-constexpr int kDifferenceCount = 11;
+constexpr int kDifferenceCount = 12;
 // The differences for which quelt refuses what libprotobuf accepts.
 constexpr unsigned kRefusedByQuelt =
     kInvalidUtf8 | kWireTypeMismatch | kVarintOverflow | kKeyOverflow;
 // The differences for which quelt may refuse what libprotobuf accepts.
-constexpr unsigned kMayBeRefusedByQuelt = kJsonOutsideRfc;
+constexpr unsigned kMayBeRefusedByQuelt = kJsonOutsideRfc | kJsonBeyondMapping;
 // The differences for which quelt may accept what libprotobuf refuses.
 constexpr unsigned kAcceptedByQuelt = kJsonDepth | kJsonLenientNumber | kJsonMessageDepth;
 // A short name of each difference, for the counts file: "invalid-utf8", "json-depth", ...

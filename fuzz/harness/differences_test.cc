@@ -78,6 +78,34 @@ TEST(FindDifferences, NamesEveryDocumentedDifferenceWhereverItIs) {
   }
 }
 
+TEST(FindJsonDifferences, NamesEachInTheText) {
+  const std::pair<const char *, unsigned> cases[] = {
+      {R"({"optionalInt32": 1, "repeatedString": ["a\u00e9"]})", 0},
+      {R"({"optionalDouble": -0})", kJsonNegativeZero},
+      {R"({"optionalDouble": -0.0, "optionalFloat": "-0"})", kJsonLenientNumber},
+      {"{\"optionalString\": \"a\x01\"}", kJsonOutsideRfc},
+      {"{\"optionalInt32\":\v1}", kJsonOutsideRfc},
+      {R"({"optionalString": "\x41"})", kJsonOutsideRfc},
+      {R"({"optionalInt32": 1.})", kJsonOutsideRfc},
+      {R"({"optionalInt64": "01"})", kJsonOutsideRfc},
+      {R"({"repeatedInt32": [1, ], "optionalInt32": 1 ,})", kJsonOutsideRfc},
+      {R"({"optionalInt64": "1e2"})", kJsonLenientNumber},
+      {R"({"optionalInt32": 1, "optional_int32": 2})", kJsonBeyondMapping},
+      {R"({"a": {"optionalInt32": 1}, "b": {"optionalInt32": 2}})", 0},
+      {R"({"repeatedInt32": [1, null]})", kJsonBeyondMapping},
+      {R"({"optionalValue": null})", 0},
+      {R"({"optionalTimestamp": "1970-01-01T00:00:00.0123456789Z"})", kJsonBeyondMapping},
+      {R"({"optionalTimestamp": "1970-01-01T00:00:00.012345678Z"})", 0},
+  };
+  for (const auto &[input, differences] : cases) {
+    EXPECT_EQ(FindJsonDifferences(input), differences) << input;
+  }
+  std::string deep;
+  for (int i = 0; i <= kDepthLimit; ++i) deep += "{\"recursiveMessage\":";
+  deep += "{}" + std::string(kDepthLimit + 1, '}');
+  EXPECT_EQ(FindJsonDifferences(deep), kJsonDepth);
+}
+
 TEST(IsUtf8, RefusesWhatRustsStrRefuses) {
   EXPECT_TRUE(IsUtf8(""));
   EXPECT_TRUE(IsUtf8("\xf4\x8f\xbf\xbf"));   // U+10FFFF
