@@ -343,6 +343,14 @@ fn any_expands_when_its_type_is_registered() {
         .merge(expanded, &mut parsed)
         .unwrap();
     assert!(parsed == envelope);
+    // A type_url or value at its default is not set, as libprotobuf sees it: the Any expands.
+    let mut parsed = Envelope::default();
+    let after_defaults = "any { type_url: '' value: '' [type.googleapis.com/shop.Item] { name: 'tea' quantity: 3 } }";
+    Parser::new()
+        .registry(&registry)
+        .merge(after_defaults, &mut parsed)
+        .unwrap();
+    assert!(parsed == envelope);
     let cases = [
         (
             "any { [type.googleapis.com/shop.Nope] {} }",

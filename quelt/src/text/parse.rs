@@ -229,11 +229,7 @@ impl<'p, 'r, 'a> State<'p, 'r, 'a> {
             Cardinality::Repeated | Cardinality::Map(_)
         );
         if !repeated {
-            // libprotobuf asks whether the field is set, and a field without presence is not
-            // while it holds its default: it may be given again.
-            let set_to_default = matches!(field.cardinality, Cardinality::Implicit)
-                && matches!(message.field(index), FieldRef::Value(Some(value)) if value.is_default());
-            if seen.fields[index] && !set_to_default {
+            if already_set(message, seen, index, field) {
                 return Err(ParseError::at(
                     at,
                     format!(
@@ -704,13 +700,16 @@ impl<'p, 'r, 'a> State<'p, 'r, 'a> {
         }
         let url_field = descriptor.by_number(1);
         let value_field = descriptor.by_number(2);
-        let (Some((url_index, _)), Some((value_index, _))) = (url_field, value_field) else {
+        let (Some((url_index, url)), Some((value_index, value))) = (url_field, value_field) else {
             return Err(ParseError::at(
                 at,
                 "internal error: Any has no type_url and value",
             ));
         };
-        if seen.any || seen.fields[url_index] || seen.fields[value_index] {
+        if seen.any
+            || already_set(message, seen, url_index, url)
+            || already_set(message, seen, value_index, value)
+        {
             return Err(ParseError::at(
                 at,
                 "an Any holds one value: expanded once, and not beside type_url or value",
@@ -750,6 +749,14 @@ pub(super) fn is_type_url(url: &str) -> bool {
         && name
             .split('.')
             .all(|part| !part.is_empty() && !part.contains('/'))
+}
+
+/// Whether a singular field was given before and so may not come again. libprotobuf asks
+/// whether the field is set, and a field without presence is not while it holds its default.
+fn already_set(message: &dyn Reflect, seen: &Seen, index: usize, field: &FieldDescriptor) -> bool {
+    let at_default = matches!(field.cardinality, Cardinality::Implicit)
+        && matches!(message.field(index), FieldRef::Value(Some(value)) if value.is_default());
+    seen.fields[index] && !at_default
 }
 
 fn set_scalar(
