@@ -187,10 +187,10 @@ fn reads_back_what_it_prints_and_every_accepted_spelling() {
             r#"{"single":"Infinity","doubles":["1",2,"-2.5e-3"]}"#,
             r#"{"single":"Infinity","doubles":[1.0,2.0,-0.0025]}"#,
         ),
-        // Enumerations by name or number (in a string too, if it names a value); bytes in
-        // every base64 alphabet.
+        // Enumerations by name or number (integral, in any notation; in a string too, if it
+        // names a value); bytes in either base64 alphabet.
         (
-            r#"{"color":6,"byFlag":{"true":"BLUE","false":"5"},"data":"-_8"}"#,
+            r#"{"color":6.0,"byFlag":{"true":"BLUE","false":"5"},"data":"-_8"}"#,
             r#"{"data":"+/8=","color":"AZURE","byFlag":{"true":"BLUE","false":"BLUE"}}"#,
         ),
         // null is the default, also for a oneof member, which then stays unset.
@@ -239,9 +239,11 @@ fn refuses_bad_input_saying_what_and_where() {
         (r#"{"doubles": [1, null]}"#, "doubles[1]: invalid type: null, expected a double number or string at line 1 column 20"),
         (r#"{"color": "GREEN"}"#, "color: unknown t.Color name `GREEN` at line 1 column 17"),
         (r#"{"color": "7"}"#, "color: unknown t.Color name `7` at line 1 column 13"),
+        (r#"{"color": 1.5}"#, "color: invalid value: floating point `1.5`, expected a name or number of t.Color at line 1 column 13"),
         (r#"{"byId": {"x": "a"}}"#, r#"byId["x"]: map key `x`: not a number at line 1 column 13"#),
         (r#"{"byFlag": {"1": "RED"}}"#, r#"byFlag["1"]: map key `1` is not a bool at line 1 column 15"#),
         (r#"{"data": "a$=="}"#, "data: bytes value: not base64 at line 1 column 15"),
+        (r#"{"data": "-+8="}"#, "data: bytes value: not base64 at line 1 column 15"),
         (r#"{"text": "a", "picked": {}}"#, "picked: another member of oneof `choice` is given already at line 1 column 27"),
         (r#"{"small": 1, "small": 2}"#, "small: the field is given twice at line 1 column 20"),
         (r#"{"leaf": {"nam": "x"}}"#, "leaf: unknown field `nam` in t.Leaf at line 1 column 15"),

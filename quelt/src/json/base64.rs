@@ -49,6 +49,12 @@ pub(crate) fn decode(text: &str) -> Option<Vec<u8>> {
     if unpadded.len() % 4 == 1 {
         return None;
     }
+    // One alphabet or the other, as libprotobuf reads them: not both in one value.
+    let standard = unpadded.iter().any(|&c| c == b'+' || c == b'/');
+    let url_safe = unpadded.iter().any(|&c| c == b'-' || c == b'_');
+    if standard && url_safe {
+        return None;
+    }
     let mut out = Vec::with_capacity(unpadded.len() / 4 * 3 + 2);
     let mut groups = unpadded.chunks(4);
     for group in &mut groups {
@@ -81,7 +87,7 @@ mod tests {
             (b"foo", "Zm9v", &[]),
             (b"foob", "Zm9vYg==", &["Zm9vYg"]),
             (&[0xfb, 0xff, 0xbf], "+/+/", &["-_-_"]),
-            (&[0xfb, 0xef], "++8=", &["--8", "-+8="]),
+            (&[0xfb, 0xef], "++8=", &["--8", "++8"]),
         ];
         for &(bytes, standard, others) in cases {
             let mut out = String::new();
@@ -96,7 +102,7 @@ mod tests {
     #[test]
     fn refuses_what_is_not_base64() {
         for text in [
-            "Z", "Zg=", "Zg===", "Z===", "Zm 9v", "Zm9v=", "=", "Zg==Zg==",
+            "Z", "Zg=", "Zg===", "Z===", "Zm 9v", "Zm9v=", "=", "Zg==Zg==", "-+8=", "+/-_",
         ] {
             assert_eq!(decode(text), None, "{text}");
         }

@@ -742,6 +742,17 @@ impl<'de> Visitor<'de> for EnumSeed<'_> {
             .map_err(|_| E::invalid_value(de::Unexpected::Unsigned(v), &self))
     }
 
+    /// An integral number with a fraction or an exponent (`1.0`, `1e0`), as an integer field
+    /// takes it.
+    fn visit_f64<E: de::Error>(self, v: f64) -> Result<Option<i32>, E> {
+        let integral = v.fract() == 0.0 && (f64::from(i32::MIN)..=f64::from(i32::MAX)).contains(&v);
+        if integral {
+            Ok(Some(v as i32))
+        } else {
+            Err(E::invalid_value(de::Unexpected::Float(v), &self))
+        }
+    }
+
     fn visit_str<E: de::Error>(self, v: &str) -> Result<Option<i32>, E> {
         // A number in a string is taken when it names a value, as libprotobuf takes it.
         let named_number = || {
