@@ -25,6 +25,11 @@ constexpr const char *kBound =
     "::quelt::Message + ::quelt::Reflect + ::quelt::reflect::ReflectMessage + "
     "::core::default::Default + ::core::clone::Clone + ::core::cmp::PartialEq";
 
+// The Rust type of a field, or of a oneof variant's value.
+std::string rust_type(const Schema &schema, const Field &field);
+// One field's helper attributes and doc comment, each line indented by `indent`.
+std::string rust_attrs(const Field &field, const std::string &indent);
+
 std::string generics(const Schema &schema, const Message &m, bool &where) {
   where = false;
   if (m.type_arg < 0 && !m.const_param) return "";
@@ -116,8 +121,6 @@ constexpr const char *kDerives[] = {
     "#[derive(Clone, PartialEq, ::quelt::Oneof, ::quelt::Reflect)]\n",
 };
 
-}  // namespace
-
 std::string rust_type(const Schema &schema, const Field &f) {
   switch (f.kind) {
     case Kind::Scalar:
@@ -154,6 +157,8 @@ std::string rust_attrs(const Field &f, const std::string &indent) {
   }
   return out;
 }
+
+}  // namespace
 
 std::vector<Item> rust_items(const Schema &schema, const std::string &package) {
   std::vector<Item> items;

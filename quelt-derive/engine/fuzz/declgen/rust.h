@@ -24,10 +24,4 @@ std::vector<Item> rust_items(const Schema &schema, const std::string &package);
 // prelude's names.
 std::string rust_source(const Schema &schema, const std::string &package);
 
-// The Rust type of a field, or of a oneof variant's value.
-std::string rust_type(const Schema &schema, const Field &field);
-
-// Renders one field's helper attributes and doc comment, each line indented by `indent`.
-std::string rust_attrs(const Field &field, const std::string &indent);
-
 }  // namespace quelt::declgen

@@ -303,6 +303,25 @@ Value scalar_value(Choices &choices, const Schema &schema, const ScalarType &typ
   }
 }
 
+// The zero value of a type, as a field without a default holds it.
+Value zero_value(const Schema &schema, const ScalarType &type) {
+  switch (type.ty) {
+    case Ty::Double:
+    case Ty::Float:
+      return float_value({}, type.ty == Ty::Float);
+    case Ty::Bool:
+      return {"false", "false", "false"};
+    case Ty::String:
+      return {"::std::string::String::new()", "\"\"", hex_key("")};
+    case Ty::Bytes:
+      return bytes_value("", type.bytes_buf);
+    case Ty::Enum:
+      return enum_value(schema, type.enumeration, 0, "");
+    default:
+      return int_value(int_class(type.ty), 0);
+  }
+}
+
 // ---- messages ----
 
 struct Writer {
@@ -499,28 +518,6 @@ std::string rust_scalar_type(const ScalarType &type) {
       return "i32";
     default:
       return suffix(int_class(type.ty));
-  }
-}
-
-Value random_scalar(Choices &choices, const Schema &schema, const ScalarType &type) {
-  return scalar_value(choices, schema, type, "");
-}
-
-Value zero_value(const Schema &schema, const ScalarType &type) {
-  switch (type.ty) {
-    case Ty::Double:
-    case Ty::Float:
-      return float_value({}, type.ty == Ty::Float);
-    case Ty::Bool:
-      return {"false", "false", "false"};
-    case Ty::String:
-      return {"::std::string::String::new()", "\"\"", hex_key("")};
-    case Ty::Bytes:
-      return bytes_value("", type.bytes_buf);
-    case Ty::Enum:
-      return enum_value(schema, type.enumeration, 0, "");
-    default:
-      return int_value(int_class(type.ty), 0);
   }
 }
 

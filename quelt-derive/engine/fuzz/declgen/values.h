@@ -13,10 +13,6 @@ namespace quelt::declgen {
 // The Rust type that holds one value of a scalar type (an enumeration's is `i32`).
 std::string rust_scalar_type(const ScalarType &type);
 
-// A value of a scalar type. Floats are exact binary fractions (so every reader rounds them the
-// same), never NaN (so values compare equal to themselves).
-Value random_scalar(Choices &choices, const Schema &schema, const ScalarType &type);
-
 // A `default = ...` item for a field of the type, in one of its accepted spellings, and the
 // value it stands for.
 struct DefaultItem {
@@ -25,10 +21,9 @@ struct DefaultItem {
 };
 DefaultItem random_default(Choices &choices, const Schema &schema, const ScalarType &type);
 
-// The zero value of a type, as a field without a default holds it.
-Value zero_value(const Schema &schema, const ScalarType &type);
-
 // A whole message value; nesting stops at `depth` (optional parts left out, lists empty).
+// Floats are exact binary fractions (so every reader rounds them the same), never NaN (so
+// values compare equal to themselves).
 // `path` is how the Rust side names the schema's module (`decls::`).
 Value random_message(Choices &choices, const Schema &schema, int message, int depth,
                      const std::string &path);
