@@ -480,3 +480,24 @@ fn damaged_input_is_refused_without_panicking() {
         }
     }
 }
+
+/// A field without presence but with a declared default, as a hand-written declaration may have.
+#[derive(Clone, PartialEq, quelt::Message, quelt::Reflect)]
+pub struct Shelf {
+    #[quelt(int32, default = "7", tag = "1")]
+    pub level: i32,
+}
+
+#[test]
+fn a_declared_default_is_what_is_left_out_as_in_binary() {
+    for (shelf, printed) in [
+        (Shelf::default(), "{}"),
+        (Shelf { level: 0 }, r#"{"level":0}"#),
+    ] {
+        assert_eq!(json::to_string(&shelf).unwrap(), printed);
+        assert!(
+            json::from_str::<Shelf>(printed).unwrap() == shelf,
+            "{printed}"
+        );
+    }
+}

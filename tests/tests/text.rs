@@ -395,3 +395,61 @@ fn any_expands_when_its_type_is_registered() {
         assert_eq!(error.to_string(), message, "{input}");
     }
 }
+
+/// An enumeration whose first variant, its default, is not 0.
+#[derive(Clone, Copy, Debug, PartialEq, quelt::Enumeration, quelt::Reflect)]
+#[reflect(package = "shop")]
+pub enum Floor {
+    Ground = 1,
+    Top = 2,
+}
+
+/// Fields without presence but with a default other than zero, as a hand-written declaration
+/// may have.
+#[derive(Clone, PartialEq, quelt::Message, quelt::Reflect)]
+#[reflect(package = "shop")]
+pub struct Shelf {
+    #[quelt(int32, default = "7", tag = "1")]
+    pub level: i32,
+    #[quelt(string, default = "main", tag = "2")]
+    pub aisle: String,
+    #[quelt(enumeration = "Floor", tag = "3")]
+    pub floor: i32,
+}
+
+#[test]
+fn a_declared_default_is_what_is_left_out_as_in_binary() {
+    let cases = [
+        (Shelf::default(), ""),
+        (
+            Shelf {
+                level: 0,
+                aisle: String::new(),
+                floor: 0,
+            },
+            "level: 0\naisle: \"\"\nfloor: 0\n",
+        ),
+        (
+            Shelf {
+                floor: Floor::Top as i32,
+                ..Shelf::default()
+            },
+            "floor: Top\n",
+        ),
+        (
+            Shelf {
+                level: 8,
+                ..Shelf::default()
+            },
+            "level: 8\n",
+        ),
+    ];
+    for (shelf, text) in cases {
+        assert_eq!(text::to_string(&shelf), text);
+        assert!(text::from_str::<Shelf>(text).unwrap() == shelf, "{text}");
+        assert_eq!(
+            quelt::Message::encode_to_vec(&shelf).is_empty(),
+            text.is_empty()
+        );
+    }
+}

@@ -5,7 +5,9 @@ use serde::{Serialize, Serializer};
 
 use super::well_known::{self, WellKnown};
 use super::{base64, extension, field_mask, time, Options};
-use crate::reflect::{Cardinality, FieldRef, Kind, List, Map, Reflect, Value};
+use crate::reflect::{
+    defaults_for, is_default_of, Cardinality, FieldRef, Kind, List, Map, Reflect, Value,
+};
 
 /// A message to be printed with `options`.
 pub(crate) struct MessageOut<'a> {
@@ -36,6 +38,8 @@ impl<'a> MessageOut<'a> {
     /// Writes the message's fields as entries of `map`.
     fn fields<M: SerializeMap>(&self, map: &mut M) -> Result<(), M::Error> {
         let options = self.options;
+        // What a field without presence leaves out is what it holds in a default message.
+        let defaults = defaults_for(self.message);
         for (index, field) in self.message.descriptor().iter() {
             let name = if options.proto_names {
                 field.name
@@ -46,7 +50,7 @@ impl<'a> MessageOut<'a> {
                 FieldRef::Value(Some(value)) => {
                     if matches!(field.cardinality, Cardinality::Implicit)
                         && !options.emit_defaults
-                        && value.is_default()
+                        && is_default_of(field, defaults.as_deref(), index, value)
                     {
                         continue;
                     }

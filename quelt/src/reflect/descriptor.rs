@@ -112,6 +112,9 @@ pub struct FieldDescriptor {
     pub kind: Kind,
     /// Singular, repeated or map.
     pub cardinality: Cardinality,
+    /// Whether a field without presence declares a default other than its type's zero (which
+    /// is then what encoding leaves out, and the formats with it).
+    pub declared_default: bool,
 }
 
 impl FieldDescriptor {
@@ -129,6 +132,7 @@ impl FieldDescriptor {
             json_name,
             kind,
             cardinality,
+            declared_default: false,
         }
     }
 
@@ -136,6 +140,18 @@ impl FieldDescriptor {
     /// constructors by cardinality, which keeps it short.
     pub const fn implicit(n: u32, name: &'static str, json: &'static str, kind: Kind) -> Self {
         Self::new(n, name, json, kind, Cardinality::Implicit)
+    }
+
+    /// A singular field without presence that declares a default other than its type's zero.
+    pub const fn implicit_default(
+        n: u32,
+        name: &'static str,
+        json: &'static str,
+        kind: Kind,
+    ) -> Self {
+        let mut field = Self::new(n, name, json, kind, Cardinality::Implicit);
+        field.declared_default = true;
+        field
     }
 
     /// A singular field with presence.

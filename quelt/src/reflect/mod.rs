@@ -111,6 +111,35 @@ pub trait Reflect: DynMessage {
     }
 }
 
+/// Whether `value`, of the field at `index` of a message, is what binary encoding leaves out
+/// for a field without presence, and the formats with it: its type's zero, or the default the
+/// declaration gives (`declared_default`), which `defaults`, a message of the same type at its
+/// default, holds. `defaults` is needed only for a field that declares one.
+pub fn is_default_of(
+    field: &FieldDescriptor,
+    defaults: Option<&dyn Reflect>,
+    index: usize,
+    value: Value<'_>,
+) -> bool {
+    match defaults
+        .filter(|_| field.declared_default)
+        .map(|d| d.field(index))
+    {
+        Some(FieldRef::Value(Some(default))) => value.same_as(&default),
+        _ => value.is_default(),
+    }
+}
+
+/// A default message for [`is_default_of`], made only for a message type that has a field with
+/// a declared default.
+pub fn defaults_for(message: &dyn Reflect) -> Option<Box<dyn Reflect>> {
+    let descriptor = message.descriptor();
+    descriptor
+        .iter()
+        .any(|(_, f)| f.declared_default)
+        .then(|| message.new_dyn())
+}
+
 /// The description of a message type, known without a value.
 pub trait ReflectMessage {
     /// The message's description.

@@ -9,7 +9,8 @@ use super::out::{push_hex, push_i64, push_u64};
 use super::parse::is_type_url;
 use crate::encoding::{decode_key, DecodeContext};
 use crate::reflect::{
-    Cardinality, FieldDescriptor, FieldRef, Kind, MessageDescriptor, Reflect, TypeRegistry, Value,
+    defaults_for, is_default_of, Cardinality, FieldDescriptor, FieldRef, Kind, MessageDescriptor,
+    Reflect, TypeRegistry, Value,
 };
 use crate::unknown::{UnknownField, UnknownValue};
 use crate::UnknownFields;
@@ -79,6 +80,9 @@ impl<'r> Printer<'r> {
         // each oneof's members in that order, and at most one member of a oneof is set: the
         // set members merge into the fields without sorting.
         let own = descriptor.fields;
+        // What a field without presence leaves out is what it holds in a default message.
+        let defaults = defaults_for(message);
+        let defaults = defaults.as_deref();
         let sorted =
             |fields: &[FieldDescriptor]| fields.windows(2).all(|w| w[0].number < w[1].number);
         let mut members = [(0u32, 0usize); 8];
@@ -107,17 +111,19 @@ impl<'r> Printer<'r> {
                     self.field_at(
                         out,
                         message,
+                        defaults,
                         member,
                         descriptor.get(member).expect("a member"),
                     );
                     pending.next();
                 }
-                self.field_at(out, message, index, field);
+                self.field_at(out, message, defaults, index, field);
             }
             for &(_, member) in pending {
                 self.field_at(
                     out,
                     message,
+                    defaults,
                     member,
                     descriptor.get(member).expect("a member"),
                 );
@@ -126,7 +132,7 @@ impl<'r> Printer<'r> {
             let mut fields: Vec<(usize, &FieldDescriptor)> = descriptor.iter().collect();
             fields.sort_by_key(|(_, field)| field.number);
             for (index, field) in fields {
-                self.field_at(out, message, index, field);
+                self.field_at(out, message, defaults, index, field);
             }
         }
         if self.unknown_fields {
@@ -140,13 +146,16 @@ impl<'r> Printer<'r> {
         &self,
         out: &mut Writer,
         message: &dyn Reflect,
+        defaults: Option<&dyn Reflect>,
         index: usize,
         field: &FieldDescriptor,
     ) {
         match message.field(index) {
             FieldRef::Value(None) => {}
             FieldRef::Value(Some(value)) => {
-                if matches!(field.cardinality, Cardinality::Implicit) && value.is_default() {
+                if matches!(field.cardinality, Cardinality::Implicit)
+                    && is_default_of(field, defaults, index, value)
+                {
                     return;
                 }
                 self.field(out, field, value);

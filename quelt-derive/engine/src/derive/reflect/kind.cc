@@ -61,6 +61,8 @@ Described describe(const Field &field, const TokenStream &ty, bool member) {
   Described d;
   if (const auto *s = std::get_if<field::scalar::Field>(&field.kind())) {
     d = {scalar_constructor(s->kind), scalar_kind(s->ty)};
+    // A field without presence leaves out its declared default, which the formats must know.
+    if (s->kind == scalar::Kind::Plain && s->declared_default) d.constructor = "implicit_default";
   } else if (const auto *m = std::get_if<field::message::Field>(&field.kind())) {
     d = {label_constructor(m->label), message_kind("Message", ty)};
   } else if (const auto *g = std::get_if<field::group::Field>(&field.kind())) {

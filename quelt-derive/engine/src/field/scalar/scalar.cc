@@ -80,7 +80,8 @@ Result<std::optional<Field>> Field::new_field(const std::vector<Meta> &items,
   QUELT_TRY_ASSIGN(const Kind kind, decide_kind(label, packed, default_lit.has_value(), *ty));
   std::optional<DefaultValue> kept;
   if (kind != Kind::Repeated && kind != Kind::Packed) kept = std::move(default_value);
-  return MaybeField(Field{std::move(*ty), kind, std::move(kept), the_tag});
+  const bool declared = default_lit.has_value() || ty->kind() == Ty::Enumeration;
+  return MaybeField(Field{std::move(*ty), kind, std::move(kept), the_tag, declared});
 }
 
 Result<std::optional<Field>> Field::new_oneof(const std::vector<Meta> &items) {

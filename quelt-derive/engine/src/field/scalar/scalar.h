@@ -29,6 +29,9 @@ struct Field {
   // Plain, Optional and Required only.
   std::optional<DefaultValue> default_value_;
   uint32_t tag = 0;
+  // Whether the default may be other than the type's zero: one is declared, or the type is an
+  // enumeration, whose default is its first variant.
+  bool declared_default = false;
 
   static Result<std::optional<Field>> new_field(const std::vector<Meta> &items,
                                                 std::optional<uint32_t> inferred_tag);
