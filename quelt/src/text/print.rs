@@ -103,31 +103,17 @@ impl<'r> Printer<'r> {
         }
         if merge {
             let mut pending = members[..count].iter().peekable();
+            let member_at = |out: &mut Writer, &(_, member): &(u32, usize)| {
+                let field = descriptor.get(member).expect("a member");
+                self.field_at(out, message, defaults, member, field);
+            };
             for (index, field) in own.iter().enumerate() {
-                while let Some(&&(number, member)) = pending.peek() {
-                    if number > field.number {
-                        break;
-                    }
-                    self.field_at(
-                        out,
-                        message,
-                        defaults,
-                        member,
-                        descriptor.get(member).expect("a member"),
-                    );
-                    pending.next();
+                while let Some(member) = pending.next_if(|&&(number, _)| number < field.number) {
+                    member_at(out, member);
                 }
                 self.field_at(out, message, defaults, index, field);
             }
-            for &(_, member) in pending {
-                self.field_at(
-                    out,
-                    message,
-                    defaults,
-                    member,
-                    descriptor.get(member).expect("a member"),
-                );
-            }
+            pending.for_each(|member| member_at(out, member));
         } else {
             let mut fields: Vec<(usize, &FieldDescriptor)> = descriptor.iter().collect();
             fields.sort_by_key(|(_, field)| field.number);
