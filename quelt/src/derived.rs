@@ -39,12 +39,6 @@ impl std::error::Error for UnknownEnumValue {}
 pub mod checks {
     use core::marker::PhantomData;
 
-    /// A reference to a `T` for the type checks that derived code writes into a function that
-    /// never runs: `&field::<Message>().name` has the type of the field `name`.
-    pub fn field<'a, T>() -> &'a T {
-        unreachable!("quelt's compile-time checks never run")
-    }
-
     /// Refuses, at compile time, an `enumeration = "..."` that names no enumeration.
     pub fn enumeration<E: super::Enumeration>() {}
 

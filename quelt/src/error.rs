@@ -203,6 +203,16 @@ impl DecodeError {
         self.inner.stack.push((message, field));
     }
 
+    /// [`push`](Self::push), returning the error: what each field's decoding arm in a derived
+    /// `merge_field` hands to `map_err`. In line, as the closure it stands for was: a call here
+    /// makes a large `merge_field` too large to be inlined into the decoding loop.
+    #[doc(hidden)]
+    #[inline(always)]
+    pub fn pushed(mut self, message: &'static str, field: &'static str) -> DecodeError {
+        self.push(message, field);
+        self
+    }
+
     /// The fields that enclosed the failure, as `(message, field)` pairs, outermost first.
     pub fn path(&self) -> impl Iterator<Item = (&'static str, &'static str)> + '_ {
         self.inner.stack.iter().rev().copied()

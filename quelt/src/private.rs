@@ -1,12 +1,8 @@
-//! What derived code calls beyond the wire format: the `Debug` forms of enumeration fields and
-//! the wire-type check of a map entry, defined once here instead of in every derived impl. Not
-//! a stable interface.
+//! What derived code calls beyond the wire format: the `Debug` forms of enumeration fields,
+//! defined once here instead of in every derived impl. Not a stable interface.
 
 use alloc::vec::Vec;
 use core::fmt;
-
-use crate::encoding::{check_wire_type, WireType};
-use crate::DecodeError;
 
 /// The stored value (`i32`, `Option<i32>` or `Vec<i32>`) of an enumeration field, printed
 /// with the enumeration's variant names; a number that is no variant prints as the number.
@@ -50,10 +46,4 @@ where
             .entries(self.0.into_iter().map(|(k, v)| (k, EnumDebug(v, self.1))))
             .finish()
     }
-}
-
-/// Refuses any wire type but length-delimited: a map entry's check before it is read.
-#[inline(always)]
-pub fn delimited(wire_type: WireType) -> Result<(), DecodeError> {
-    check_wire_type(WireType::LengthDelimited, wire_type)
 }

@@ -87,3 +87,4 @@ pub fn encoded_len_repeated<A: BytesAdapter>(tag: u32, values: &[A]) -> usize {
 }
 
 super::optional_forms!([A: BytesAdapter,] A);
+super::value_kind!([A: BytesAdapter] A);

@@ -112,7 +112,7 @@ macro_rules! map_module {
         pub mod $name {
             use bytes::{Buf, BufMut};
 
-            use crate::encoding::{DecodeContext, WireType};
+            use crate::encoding::{check_wire_type, DecodeContext, ValueKind, WireType};
             use crate::DecodeError;
 
             /// Writes every entry of `values` as field `tag`, each entry with its key and value
@@ -236,6 +236,98 @@ macro_rules! map_module {
                 VL: Fn(u32, &V) -> usize,
             {
                 super::entries_len(key_encoded_len, value_encoded_len, tag, values.iter())
+            }
+
+            /// [`encode`] with the key's and the value's functions named by their
+            /// [`ValueKind`]s.
+            #[inline]
+            pub fn encode_as<K, V, $($generic,)* B, KK, VK>(
+                key: KK,
+                value: VK,
+                tag: u32,
+                values: &$map,
+                buf: &mut B,
+            ) where
+                B: BufMut,
+                KK: ValueKind<K>,
+                VK: ValueKind<V>,
+            {
+                let _ = (key, value);
+                encode(
+                    KK::encode_value,
+                    KK::encoded_len_value,
+                    VK::encode_value,
+                    VK::encoded_len_value,
+                    tag,
+                    values,
+                    buf,
+                )
+            }
+
+            /// Checks that `wire_type` is length-delimited, as every entry is, then [`merge`]s
+            /// one entry with the key's and the value's functions named by their
+            /// [`ValueKind`]s.
+            #[inline]
+            pub fn merge_as<K, V, $($generic,)* B, KK, VK>(
+                key: KK,
+                value: VK,
+                wire_type: WireType,
+                values: &mut $map,
+                buf: &mut B,
+                ctx: DecodeContext,
+            ) -> Result<(), DecodeError>
+            where
+                K: Default,
+                V: Default,
+                $($bounds)*
+                B: Buf,
+                KK: ValueKind<K>,
+                VK: ValueKind<V>,
+            {
+                let _ = (key, value);
+                check_wire_type(WireType::LengthDelimited, wire_type)?;
+                merge(KK::merge_value, VK::merge_value, values, buf, ctx)
+            }
+
+            /// [`merge_as`] with `value_default` as the value of an entry that leaves its
+            /// value out.
+            #[allow(clippy::too_many_arguments)]
+            #[inline]
+            pub fn merge_as_with_default<K, V, $($generic,)* B, KK, VK>(
+                key: KK,
+                value: VK,
+                value_default: V,
+                wire_type: WireType,
+                values: &mut $map,
+                buf: &mut B,
+                ctx: DecodeContext,
+            ) -> Result<(), DecodeError>
+            where
+                K: Default,
+                $($bounds)*
+                B: Buf,
+                KK: ValueKind<K>,
+                VK: ValueKind<V>,
+            {
+                let _ = (key, value);
+                check_wire_type(WireType::LengthDelimited, wire_type)?;
+                merge_with_default(KK::merge_value, VK::merge_value, value_default, values, buf, ctx)
+            }
+
+            /// The bytes that [`encode_as`] writes.
+            #[inline]
+            pub fn encoded_len_as<K, V, $($generic,)* KK, VK>(
+                key: KK,
+                value: VK,
+                tag: u32,
+                values: &$map,
+            ) -> usize
+            where
+                KK: ValueKind<K>,
+                VK: ValueKind<V>,
+            {
+                let _ = (key, value);
+                encoded_len(KK::encoded_len_value, VK::encoded_len_value, tag, values)
             }
 
             /// The bytes that [`encode_with_default`] writes.

@@ -159,3 +159,5 @@ pub fn encoded_len_repeated_with<M: Message, L: NestedLengths>(
             })
             .sum::<usize>()
 }
+
+super::value_kind!([M: Message] M);

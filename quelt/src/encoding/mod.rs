@@ -59,6 +59,69 @@ pub use self::wire::{
     MAX_PREFIX_LEN, MAX_TAG, MAX_VARINT_LEN, MIN_TAG, RECURSION_LIMIT,
 };
 
+/// A value type's functions, named by a type: each value module's `Kind` (`int32::Kind` for an
+/// `i32` that travels as `int32`), which the map modules' `_as` forms take in place of the
+/// functions themselves.
+///
+/// ```
+/// use std::collections::BTreeMap;
+/// use quelt::encoding::{btree_map, int32, string};
+///
+/// let map = BTreeMap::from([(String::from("a"), 1)]);
+/// let mut buf = Vec::new();
+/// btree_map::encode_as(string::Kind, int32::Kind, 4, &map, &mut buf);
+/// assert_eq!(buf, [0x22, 0x05, 0x0a, 0x01, b'a', 0x10, 0x01]);
+/// assert_eq!(btree_map::encoded_len_as(string::Kind, int32::Kind, 4, &map), buf.len());
+/// ```
+pub trait ValueKind<T> {
+    // Named apart from the modules' functions, so that the compiler's hints about a missing
+    // `encode` or `merge` in derived code do not list this trait.
+    /// Writes `value` as field `tag`.
+    fn encode_value<B: ::bytes::BufMut>(tag: u32, value: &T, buf: &mut B);
+    /// Reads one value into `value`.
+    fn merge_value<B: ::bytes::Buf>(
+        wire_type: WireType,
+        value: &mut T,
+        buf: &mut B,
+        ctx: DecodeContext,
+    ) -> Result<(), crate::DecodeError>;
+    /// The bytes that `encode_value` writes.
+    fn encoded_len_value(tag: u32, value: &T) -> usize;
+}
+
+/// The `Kind` of a value module: its `encode`, `merge` and `encoded_len` as a [`ValueKind`].
+macro_rules! value_kind {
+    ([$($generic:tt)*] $ty:ty) => {
+        /// This module's functions as a [`ValueKind`](crate::encoding::ValueKind), for map
+        /// fields.
+        #[derive(Clone, Copy, Debug, Default)]
+        pub struct Kind;
+
+        impl<$($generic)*> crate::encoding::ValueKind<$ty> for Kind {
+            #[inline]
+            fn encode_value<B: ::bytes::BufMut>(tag: u32, value: &$ty, buf: &mut B) {
+                encode(tag, value, buf)
+            }
+
+            #[inline]
+            fn merge_value<B: ::bytes::Buf>(
+                wire_type: crate::encoding::WireType,
+                value: &mut $ty,
+                buf: &mut B,
+                ctx: crate::encoding::DecodeContext,
+            ) -> Result<(), crate::DecodeError> {
+                merge(wire_type, value, buf, ctx)
+            }
+
+            #[inline]
+            fn encoded_len_value(tag: u32, value: &$ty) -> usize {
+                encoded_len(tag, value)
+            }
+        }
+    };
+}
+pub(crate) use value_kind;
+
 /// The forms for an `Option` of a scalar value that derived code calls for `optional` fields:
 /// the module's own functions applied to the value that is there.
 macro_rules! optional_forms {
@@ -167,6 +230,7 @@ macro_rules! numeric_module {
             }
 
             super::optional_forms!([] $ty);
+            super::value_kind!([] $ty);
         }
     };
 }

@@ -133,3 +133,4 @@ fn merge_fragmented<B: Buf>(
 }
 
 super::optional_forms!([] String);
+super::value_kind!([] String);

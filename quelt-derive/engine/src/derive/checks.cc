@@ -43,14 +43,13 @@ bool mentions(const TokenStream &stream, const std::set<std::string, std::less<>
   return false;
 }
 
-// `let _: &$fit = &field::<$Self>().$name;`: the compiler reports a field type that does not
-// fit at the field, and the fitting type, "expected due to this", at the attribute.
-TokenStream fit_check(const CheckedField &f, const TokenStream &self_ty, const TokenStream &fit) {
+// `let _: &$fit = &this.$name;`: the compiler reports a field type that does not fit at the
+// field, and the fitting type, "expected due to this", at the attribute.
+TokenStream fit_check(const CheckedField &f, const TokenStream &fit) {
   const TokenTree &at_field = field_anchor(f.decl);
   TokenStream out = at_span_of(at_field, quote("let _:"));
   append(out, at_span_of(attribute_anchor(f.decl), quote("&$fit", {{"fit", fit}})));
-  append(out, at_span_of(at_field, quote("= &::quelt::__private::field::<$self_ty>().$name;",
-                                         {{"self_ty", self_ty}, {"name", f.name}})));
+  append(out, at_span_of(at_field, quote("= &this.$name;", {{"name", f.name}})));
   return out;
 }
 
@@ -105,7 +104,7 @@ TokenStream message_checks(const Declaration &decl, const std::vector<CheckedFie
   TokenStream checks;
   for (const CheckedField &f : fields) {
     if (std::optional<TokenStream> fit = f.field.fitting_type()) {
-      append(checks, fit_check(f, self_ty, *fit));
+      append(checks, fit_check(f, *fit));
     }
     if (const Path *enumeration = f.field.enumeration()) {
       append(checks,
@@ -118,13 +117,16 @@ TokenStream message_checks(const Declaration &decl, const std::vector<CheckedFie
     }
   }
   if (checks.empty()) return {};
-  // A function that never runs: only its types are checked.
+  // A function that never runs: only its types are checked, on the struct it is given.
   return quote(
       "const _: () = {"
       "  #[allow(dead_code, deprecated)]"
-      "  fn check $impl_generics () $where_clause { $checks }"
+      "  fn check $impl_generics (this: &$self_ty) $where_clause { $checks }"
       "};",
-      {{"impl_generics", g.impl_generics}, {"where_clause", g.where_clause}, {"checks", checks}});
+      {{"impl_generics", g.impl_generics},
+       {"self_ty", self_ty},
+       {"where_clause", g.where_clause},
+       {"checks", checks}});
 }
 
 }  // namespace quelt

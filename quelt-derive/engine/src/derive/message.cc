@@ -180,11 +180,9 @@ Pieces field_pieces(const MessageFields &fields, const std::vector<size_t> &tag_
     append(p.encode, e.field.encode(self_field, lengths));
     // Every kind's merge takes the field's storage as an argument, so the arm hands it over
     // as `&mut self.$field`, with no binding. A failure carries the field's name; each arm has
-    // its own error path: a shared one costs the decoding loop a test per field, and calling a
-    // helper instead of `push` tips `merge_field` of a large message past what the compiler
-    // inlines into the loop.
+    // its own error path (a shared one costs the decoding loop a test per field).
     append(p.merge_arms,
-           quote("$tags => $merge.map_err(|mut error| { error.push(STRUCT_NAME, $name); error }),",
+           quote("$tags => $merge.map_err(|e| e.pushed(STRUCT_NAME, $name)),",
                  {{"tags", tag_pattern(e.tags)},
                   {"merge", e.field.merge(quote("&mut self.$field", {{"field", e.name}}))},
                   {"name", {make_string_lit(e.name.front().ident_source())}}}));

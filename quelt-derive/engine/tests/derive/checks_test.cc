@@ -22,10 +22,10 @@ std::string checks_of(const std::string &source) {
   return impls == 0 ? "" : text.substr(0, impls - 1);
 }
 
-std::string check_item(const std::string &generics, const std::string &where,
-                       const std::string &statements) {
+std::string check_item(const std::string &generics, const std::string &self_ty,
+                       const std::string &where, const std::string &statements) {
   return testing::canonical("const _: () = { #[allow(dead_code, deprecated)] fn check " + generics +
-                            " () " + where + " { " + statements + " } };");
+                            " (this: &" + self_ty + ") " + where + " { " + statements + " } };");
 }
 
 TEST(MessageChecks, EachKindNamesTheTypeItsCodeNeeds) {
@@ -61,9 +61,9 @@ TEST(MessageChecks, EachKindNamesTheTypeItsCodeNeeds) {
   for (const Case &c : cases) {
     std::string statements = c.statements;
     for (size_t at; (at = statements.find("$a")) != std::string::npos;) {
-      statements.replace(at, 2, "&::quelt::__private::field::<S>().a");
+      statements.replace(at, 2, "&this.a");
     }
-    const std::string expected = statements.empty() ? "" : check_item("", "", statements);
+    const std::string expected = statements.empty() ? "" : check_item("", "S", "", statements);
     EXPECT_EQ(checks_of(std::string("struct S { ") + c.field + " }"), expected) << c.field;
   }
 }
@@ -77,23 +77,23 @@ TEST(MessageChecks, GenericAndPositionalStructs) {
                 "  #[quelt(oneof = \"Other<u8>\", tags = \"2\")] b: Option<Other<u8>>,"
                 "  #[quelt(uint32)] c: u32,"
                 "}"),
-      check_item("<'a, T: Clone>", "where T: Default",
+      check_item("<'a, T: Clone>", "S<'a, T>", "where T: Default",
                  "let _: &::core::option::Option<Shape<T>> ="
-                 "  &::quelt::__private::field::<S<'a, T>>().a; "
+                 "  &this.a; "
                  "let _: ::quelt::__private::OneofTags<Shape<T>,"
                  "  <Shape<T> as ::quelt::Oneof>::Tags> ="
                  "  ::quelt::__private::OneofTags::<Shape<T>,"
                  "    (::quelt::__private::Tag<1u32>, ::quelt::__private::Tag<9u32>,)>::listed(); "
                  "let _: &::core::option::Option<Other<u8>> ="
-                 "  &::quelt::__private::field::<S<'a, T>>().b; "
+                 "  &this.b; "
                  "const _: () = if let ::core::option::Option::Some(differ) ="
                  "  ::quelt::__private::oneof_tags(<Other<u8> as ::quelt::Oneof>::TAGS,"
                  "    &[2u32], \"S.b\", \"Other<u8>\") {"
                  "  ::core::panic!(\"{}\", differ.as_str())"
                  "}; "
-                 "let _: &u32 = &::quelt::__private::field::<S<'a, T>>().c;"));
+                 "let _: &u32 = &this.c;"));
   EXPECT_EQ(checks_of("struct S(#[quelt(bool)] bool);"),
-            check_item("", "", "let _: &bool = &::quelt::__private::field::<S>().0;"));
+            check_item("", "S", "", "let _: &bool = &this.0;"));
 }
 
 // The check of a field borrows the span of the field's name (a positional field's: its type),
@@ -119,14 +119,14 @@ TEST(MessageChecks, TokensBorrowTheSpansOfTheFieldAndItsAttribute) {
 
     const Result<TokenStream> out = try_message(*input);
     ASSERT_TRUE(out.ok()) << out.error().message();
-    // `const _: () = { #[...] fn check () { <statement> } };`
+    // `const _: () = { #[...] fn check (this: &S) { <statement> } };`
     const TokenStream &body = (*out)[5].contents().back().contents();
     ASSERT_FALSE(body.empty()) << print_tokens(*out);
     EXPECT_TRUE(body[0].is_word("let"));
     for (size_t i = 0; i < body.size(); ++i) {
       const TokenTree &t = body[i];
       if (t.is_copy()) continue;  // the struct's and the field's names
-      // `let _:`, then `&::quelt::alloc::string::String`, then `= &field::<S>().name;`.
+      // `let _:`, then `&::quelt::alloc::string::String`, then `= &this.name;`.
       const bool in_type = i >= 3 && i < 3 + 13;
       EXPECT_EQ(t.span_source(), in_type ? attribute : at_field) << i << ": " << print_token(t);
     }

@@ -250,9 +250,9 @@ TEST(OneofInMessage, RoutesAllItsTagsToTheEnumsMerge) {
       "if let ::core::option::Option::Some(ref oneof) = self.first { oneof.encode(buf) }",
       "if let ::core::option::Option::Some(ref oneof) = self.later { oneof.encode(buf) }");
   expect_in_order(R"(1u32 | 2u32 => First::merge(&mut self.first, tag, wire_type, buf, ctx)
-                       .map_err(|mut error| { error.push(STRUCT_NAME, "first"); error }),)",
+                       .map_err(|e| e.pushed(STRUCT_NAME, "first")),)",
                   R"(9u32 | 4u32 => Later::merge(&mut self.later, tag, wire_type, buf, ctx)
-                       .map_err(|mut error| { error.push(STRUCT_NAME, "later"); error }),)");
+                       .map_err(|e| e.pushed(STRUCT_NAME, "later")),)");
   expect_in_order(
       "0 + self.first.as_ref().map_or(0, First::encoded_len) "
       "+ self.later.as_ref().map_or(0, Later::encoded_len)",

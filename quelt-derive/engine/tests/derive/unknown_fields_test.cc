@@ -22,7 +22,8 @@ std::string message(const std::string &encode, const std::string &merge,
   const std::string check_item =
       checks.empty()
           ? ""
-          : "const _: () = { #[allow(dead_code, deprecated)] fn check() { " + checks + " } };";
+          : "const _: () = { #[allow(dead_code, deprecated)] fn check(this: &S) { " + checks +
+                " } };";
   return "derived: " + testing::canonical(check_item + R"(
     #[allow(deprecated)] impl ::quelt::Message for S {
       #[allow(unused_variables)]
@@ -79,7 +80,7 @@ TEST(UnknownFields, AfterTheKnownFieldsInPositionalStructs) {
               "const STRUCT_NAME: &'static str = \"S\";"
               "match tag {"
               "  3u32 => ::quelt::encoding::int32::merge(wire_type, &mut self.1, buf, ctx)"
-              "    .map_err(|mut error| { error.push(STRUCT_NAME, \"1\"); error }),"
+              "    .map_err(|e| e.pushed(STRUCT_NAME, \"1\")),"
               "  _ => ::quelt::UnknownFields::merge_field(&mut self.0, tag, wire_type, buf, ctx),"
               "}",
               "+ if self.1 != 0i32 { ::quelt::encoding::int32::encoded_len(3u32, &self.1) } else "
@@ -88,7 +89,7 @@ TEST(UnknownFields, AfterTheKnownFieldsInPositionalStructs) {
               "self.1 = 0i32; ::quelt::UnknownFields::clear(&mut self.0);",
               "S ( ::core::default::Default::default(), 0i32, )",
               R"(f.debug_tuple("S").field(&self.0).field(&self.1))",
-              "let _: &i32 = &::quelt::__private::field::<S>().1;"));
+              "let _: &i32 = &this.1;"));
 }
 
 // The field takes no tag: the fields around it are numbered as if it were not there.

@@ -224,41 +224,34 @@ TEST(MapCode, EncodeMergeLengthClear) {
   };
   const CodeCase cases[] = {
       {R"-(#[quelt(map = "string, int32", tag = "1")])-",
-       "::quelt::encoding::hash_map::encode(::quelt::encoding::string::encode, "
-       "::quelt::encoding::string::encoded_len, ::quelt::encoding::int32::encode, "
-       "::quelt::encoding::int32::encoded_len, 1u32, &self.values, buf,);",
-       "::quelt::__private::delimited(wire_type).and_then(|()| ::quelt::encoding::hash_map::merge("
-       "::quelt::encoding::string::merge, ::quelt::encoding::int32::merge, value, buf, ctx))",
-       "::quelt::encoding::hash_map::encoded_len(::quelt::encoding::string::encoded_len, "
-       "::quelt::encoding::int32::encoded_len, 1u32, &self.values)"},
+       "::quelt::encoding::hash_map::encode_as(::quelt::encoding::string::Kind, "
+       "::quelt::encoding::int32::Kind, 1u32, &self.values, buf);",
+       "::quelt::encoding::hash_map::merge_as(::quelt::encoding::string::Kind, "
+       "::quelt::encoding::int32::Kind, wire_type, value, buf, ctx)",
+       "::quelt::encoding::hash_map::encoded_len_as(::quelt::encoding::string::Kind, "
+       "::quelt::encoding::int32::Kind, 1u32, &self.values)"},
       {R"-(#[quelt(btree_map = "bool, bytes", tag = "6")])-",
-       "::quelt::encoding::btree_map::encode(::quelt::encoding::bool::encode, "
-       "::quelt::encoding::bool::encoded_len, ::quelt::encoding::bytes::encode, "
-       "::quelt::encoding::bytes::encoded_len, 6u32, &self.values, buf,);",
-       "::quelt::__private::delimited(wire_type).and_then(|()| ::quelt::encoding::btree_map::merge("
-       "::quelt::encoding::bool::merge, ::quelt::encoding::bytes::merge, value, buf, ctx))",
-       "::quelt::encoding::btree_map::encoded_len(::quelt::encoding::bool::encoded_len, "
-       "::quelt::encoding::bytes::encoded_len, 6u32, &self.values)"},
+       "::quelt::encoding::btree_map::encode_as(::quelt::encoding::bool::Kind, "
+       "::quelt::encoding::bytes::Kind, 6u32, &self.values, buf);",
+       "::quelt::encoding::btree_map::merge_as(::quelt::encoding::bool::Kind, "
+       "::quelt::encoding::bytes::Kind, wire_type, value, buf, ctx)",
+       "::quelt::encoding::btree_map::encoded_len_as(::quelt::encoding::bool::Kind, "
+       "::quelt::encoding::bytes::Kind, 6u32, &self.values)"},
       {R"-(#[quelt(map = "int64, message", tag = "4")])-",
-       "::quelt::encoding::hash_map::encode(::quelt::encoding::int64::encode, "
-       "::quelt::encoding::int64::encoded_len, ::quelt::encoding::message::encode, "
-       "::quelt::encoding::message::encoded_len, 4u32, &self.values, buf,);",
-       "::quelt::__private::delimited(wire_type).and_then(|()| ::quelt::encoding::hash_map::merge("
-       "::quelt::encoding::int64::merge, ::quelt::encoding::message::merge, value, buf, ctx,))",
-       "::quelt::encoding::hash_map::encoded_len(::quelt::encoding::int64::encoded_len, "
-       "::quelt::encoding::message::encoded_len, 4u32, &self.values,)"},
+       "::quelt::encoding::hash_map::encode_as(::quelt::encoding::int64::Kind, "
+       "::quelt::encoding::message::Kind, 4u32, &self.values, buf);",
+       "::quelt::encoding::hash_map::merge_as(::quelt::encoding::int64::Kind, "
+       "::quelt::encoding::message::Kind, wire_type, value, buf, ctx)",
+       "::quelt::encoding::hash_map::encoded_len_as(::quelt::encoding::int64::Kind, "
+       "::quelt::encoding::message::Kind, 4u32, &self.values)"},
+      // Every entry is written whole: an enumeration value's default matters to decoding only.
       {R"-(#[quelt(btree_map = "uint32, enumeration(a::Color)", tag = "5")])-",
-       "::quelt::encoding::btree_map::encode_with_default(::quelt::encoding::uint32::encode, "
-       "::quelt::encoding::uint32::encoded_len, ::quelt::encoding::int32::encode, "
-       "::quelt::encoding::int32::encoded_len, &(a::Color::default() as i32), 5u32, "
-       "&self.values, buf,);",
-       "::quelt::__private::delimited(wire_type).and_then(|()| "
-       "::quelt::encoding::btree_map::merge_with_default("
-       "::quelt::encoding::uint32::merge, ::quelt::encoding::int32::merge, "
-       "a::Color::default() as i32, value, buf, ctx,))",
-       "::quelt::encoding::btree_map::encoded_len_with_default("
-       "::quelt::encoding::uint32::encoded_len, ::quelt::encoding::int32::encoded_len, "
-       "&(a::Color::default() as i32), 5u32, &self.values,)"},
+       "::quelt::encoding::btree_map::encode_as(::quelt::encoding::uint32::Kind, "
+       "::quelt::encoding::int32::Kind, 5u32, &self.values, buf);",
+       "::quelt::encoding::btree_map::merge_as_with_default(::quelt::encoding::uint32::Kind, "
+       "::quelt::encoding::int32::Kind, a::Color::default() as i32, wire_type, value, buf, ctx)",
+       "::quelt::encoding::btree_map::encoded_len_as(::quelt::encoding::uint32::Kind, "
+       "::quelt::encoding::int32::Kind, 5u32, &self.values)"},
   };
   const TokenStream self_values = testing::tokens("self.values");
   for (const CodeCase &c : cases) {

@@ -1,5 +1,5 @@
 // The generated code of a map field. The runtime's map modules do the work per entry; the code
-// here hands them the key's and the value's encode, length and merge functions as values.
+// here names the key's and the value's functions by their modules' `Kind`s.
 #include <string>
 
 #include "field/accessors.h"
@@ -19,9 +19,9 @@ const Ty *enum_value(const ValueTy &value_ty) {
 // A missing enumeration value is the enum's default: `$Enum::default() as i32`.
 TokenStream enum_default(const Ty &ty) { return scalar::DefaultValue::new_value(ty).typed(); }
 
-TokenStream function(const TokenTree &module, std::string_view name) {
-  return quote("::quelt::encoding::$module::$name",
-               {{"module", {module}}, {"name", {make_ident(name)}}});
+// The key's or the value's functions, named by its runtime module's `Kind`.
+TokenStream kind(const TokenTree &module) {
+  return quote("::quelt::encoding::$module::Kind", {{"module", {module}}});
 }
 
 // The runtime module of the value: `message`, `int32` for enumerations, else the scalar's.
@@ -32,81 +32,43 @@ TokenTree value_module(const ValueTy &value_ty) {
 
 }  // namespace
 
+// Every entry is written whole, so an enumeration value's default matters only to decoding.
 TokenStream Field::encode(const TokenStream &ident) const {
-  const TokenTree key = key_ty.module();
-  const TokenTree value = value_module(value_ty);
-  if (const Ty *enum_ty = enum_value(value_ty)) {
-    return quote(
-        "::quelt::encoding::$module::encode_with_default("
-        "  $KE, $KL, $VE, $VL, &($default), $tag, &$ident, buf,"
-        ");",
-        {{"module", {map_ty.module()}},
-         {"KE", function(key, "encode")},
-         {"KL", function(key, "encoded_len")},
-         {"VE", function(value, "encode")},
-         {"VL", function(value, "encoded_len")},
-         {"default", enum_default(*enum_ty)},
-         {"tag", make_uint(tag, "u32")},
-         {"ident", ident}});
-  }
-  return quote("::quelt::encoding::$module::encode($KE, $KL, $VE, $VL, $tag, &$ident, buf,);",
+  return quote("::quelt::encoding::$module::encode_as($K, $V, $tag, &$ident, buf);",
                {{"module", {map_ty.module()}},
-                {"KE", function(key, "encode")},
-                {"KL", function(key, "encoded_len")},
-                {"VE", function(value, "encode")},
-                {"VL", function(value, "encoded_len")},
+                {"K", kind(key_ty.module())},
+                {"V", kind(value_module(value_ty))},
                 {"tag", make_uint(tag, "u32")},
                 {"ident", ident}});
 }
 
+// `ident` is passed unchanged, as every kind does: it is a mutable reference already (a `&mut`
+// of it would need a mutable binding, which a oneof's match arm does not have). The runtime
+// refuses any wire type but length-delimited, as it does for every other field, before a byte
+// of the record is read as a length.
 TokenStream Field::merge(const TokenStream &ident) const {
-  const TokenTree key = key_ty.module();
-  const TokenTree value = value_module(value_ty);
-  TokenStream call;
-  // `ident` is passed unchanged, as every kind does: it is a mutable reference already (a
-  // `&mut` of it would need a mutable binding, which a oneof's match arm does not have).
   if (const Ty *enum_ty = enum_value(value_ty)) {
-    call = quote(
-        "::quelt::encoding::$module::merge_with_default($KM, $VM, $default, $ident, buf, ctx,)",
+    return quote(
+        "::quelt::encoding::$module::merge_as_with_default($K, $V, $default, wire_type, $ident, "
+        "buf, ctx)",
         {{"module", {map_ty.module()}},
-         {"KM", function(key, "merge")},
-         {"VM", function(value, "merge")},
+         {"K", kind(key_ty.module())},
+         {"V", kind(value_module(value_ty))},
          {"default", enum_default(*enum_ty)},
          {"ident", ident}});
-  } else {
-    call = quote(value_ty.is_message()
-                     ? "::quelt::encoding::$module::merge($KM, $VM, $ident, buf, ctx,)"
-                     : "::quelt::encoding::$module::merge($KM, $VM, $ident, buf, ctx)",
-                 {{"module", {map_ty.module()}},
-                  {"KM", function(key, "merge")},
-                  {"VM", function(value, "merge")},
-                  {"ident", ident}});
   }
-  // Every entry is a length-delimited record; any other wire type is refused as it is for every
-  // other field, before a byte of the record is read as a length.
-  return quote("::quelt::__private::delimited(wire_type).and_then(|()| $call)", {{"call", call}});
+  return quote("::quelt::encoding::$module::merge_as($K, $V, wire_type, $ident, buf, ctx)",
+               {{"module", {map_ty.module()}},
+                {"K", kind(key_ty.module())},
+                {"V", kind(value_module(value_ty))},
+                {"ident", ident}});
 }
 
 TokenStream Field::encoded_len(const TokenStream &ident) const {
-  const TokenTree key = key_ty.module();
-  const TokenTree value = value_module(value_ty);
-  if (const Ty *enum_ty = enum_value(value_ty)) {
-    return quote(
-        "::quelt::encoding::$module::encoded_len_with_default($KL, $VL, &($default), $tag, "
-        "&$ident,)",
-        {{"module", {map_ty.module()}},
-         {"KL", function(key, "encoded_len")},
-         {"VL", function(value, "encoded_len")},
-         {"default", enum_default(*enum_ty)},
-         {"tag", make_uint(tag, "u32")},
-         {"ident", ident}});
-  }
-  return quote(value_ty.is_message()
-                   ? "::quelt::encoding::$module::encoded_len($KL, $VL, $tag, &$ident,)"
-                   : "::quelt::encoding::$module::encoded_len($KL, $VL, $tag, &$ident)",
+  return quote("::quelt::encoding::$module::encoded_len_as($K, $V, $tag, &$ident)",
                {{"module", {map_ty.module()}},
-                {"KL", function(key, "encoded_len")},
-                {"VL", function(value, "encoded_len")},
+                {"K", kind(key_ty.module())},
+                {"V", kind(value_module(value_ty))},
                 {"tag", make_uint(tag, "u32")},
                 {"ident", ident}});
 }

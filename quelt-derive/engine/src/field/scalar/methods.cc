@@ -19,19 +19,17 @@ std::optional<TokenStream> Field::methods(const TokenStream &ident) const {
 
   if (ty.kind() != Ty::Enumeration) {
     if (kind != Kind::Optional) return std::nullopt;
-    const TokenStream some_arm = ty.is_numeric()
-                                     ? quote("::core::option::Option::Some(val) => val,")
-                                     : quote("::core::option::Option::Some(ref val) => &val[..],");
+    // A string or bytes value is lent as its `str` or `[u8]`.
     return quote(
-        "$doc pub fn $get(&self) -> $ref_ty {"
-        "  match self.$field { $some_arm ::core::option::Option::None => $default, }"
-        "}",
+        ty.is_numeric() ? "$doc pub fn $get(&self) -> $ref_ty { self.$field.unwrap_or($default) }"
+                        : "$doc pub fn $get(&self) -> $ref_ty {"
+                          "  self.$field.as_deref().unwrap_or($default)"
+                          "}",
         {{"doc", doc_attr(fill("Returns the value of `{}`, or the default value if `{}` is unset.",
                                name.name))},
          {"get", get},
          {"ref_ty", ty.rust_ref_type()},
          {"field", ident},
-         {"some_arm", some_arm},
          {"default", default_value_->to_tokens()}});
   }
 

@@ -385,9 +385,7 @@ TEST(ScalarField, DebugAndMethods) {
   EXPECT_EQ(text(*field("string, optional, default = \"x\"").methods(testing::tokens("name"))),
             testing::canonical(
                 "#[doc = \"Returns the value of `name`, or the default value if `name` is unset.\"]"
-                "pub fn name(&self) -> &str { match self.name {"
-                "  ::core::option::Option::Some(ref val) => &val[..],"
-                "  ::core::option::Option::None => \"x\", } }"));
+                "pub fn name(&self) -> &str { self.name.as_deref().unwrap_or(\"x\") }"));
   EXPECT_EQ(
       text(*field(R"(enumeration = "Color", default = "Red")").methods(testing::tokens("r#type"))),
       testing::canonical(
