@@ -18,7 +18,8 @@
 //! The numeric modules add `encode_packed` and `encoded_len_packed`, and their
 //! `merge_repeated` accepts both the packed and the unpacked form. The merges of [`group`]
 //! take the tag first. The map modules [`btree_map`] and `hash_map` (with feature `std`) take
-//! the key's and the value's functions as values.
+//! the key's and the value's functions as values, or (the `_as` forms) their modules' `Kind`s
+//! ([`ValueKind`]).
 //!
 //! Below the modules are the wire primitives: varints, keys, lengths, [`skip_field`], and
 //! [`Lengths`], which lets one encode measure each nested message once.

@@ -151,7 +151,7 @@ TokenStream debug_piece(const TokenStream &field, const TokenStream &value, bool
 // that follow the known fields' pieces: encoding, length, clearing, a named struct's default.
 void add_unknown_fields(const std::optional<UnknownFieldsEntry> &unknown, bool named, Pieces &p) {
   if (!unknown) {
-    p.catch_all = quote("::quelt::encoding::skip_field(wire_type, tag, buf, ctx)");
+    p.catch_all = quote("__q::skip_field(wire_type, tag, buf, ctx)");
     return;
   }
   namespace kept = field::unknown_fields;
@@ -234,7 +234,7 @@ TokenStream encode_methods(const Pieces &p) {
         "#[allow(unused_variables)]"
         "fn encode_raw<QueltBuf>(&self, buf: &mut QueltBuf) where QueltBuf: "
         "::quelt::bytes::BufMut { $encode }",
-        {{"encode", p.encode}});
+        {{"encode", with_encoding_alias(p.encode)}});
   }
   return quote(
       "fn encode_raw<QueltBuf>(&self, buf: &mut QueltBuf) where QueltBuf: "
@@ -247,15 +247,20 @@ TokenStream encode_methods(const Pieces &p) {
       ") where QueltBuf: ::quelt::bytes::BufMut, QueltLengths: ::quelt::encoding::NestedLengths {"
       "  $encode"
       "}",
-      {{"encode", p.encode}});
+      {{"encode", with_encoding_alias(p.encode)}});
+}
+
+// The sum of the fields' lengths.
+TokenStream length_body(const Pieces &p) {
+  return with_encoding_alias(quote("0 $encoded_len", {{"encoded_len", p.encoded_len}}));
 }
 
 // `encoded_len`; for a message with nested messages, `encoded_len_with`, which measures them
 // through the `lengths` it is given.
 TokenStream encoded_len_methods(const Pieces &p) {
   if (!p.nests_messages) {
-    return quote("#[inline] fn encoded_len(&self) -> usize { 0 $encoded_len }",
-                 {{"encoded_len", p.encoded_len}});
+    return quote("#[inline] fn encoded_len(&self) -> usize { $encoded_len }",
+                 {{"encoded_len", length_body(p)}});
   }
   return quote(
       "#[inline]"
@@ -264,8 +269,8 @@ TokenStream encoded_len_methods(const Pieces &p) {
       "}"
       "#[inline]"
       "fn encoded_len_with<QueltLengths>(&self, lengths: &mut QueltLengths) -> usize "
-      "where QueltLengths: ::quelt::encoding::NestedLengths { 0 $encoded_len }",
-      {{"encoded_len", p.encoded_len}});
+      "where QueltLengths: ::quelt::encoding::NestedLengths { $encoded_len }",
+      {{"encoded_len", length_body(p)}});
 }
 
 // The four output items: `Message`, `Default`, `Debug`, and the methods if any field has some.
@@ -280,29 +285,31 @@ TokenStream message_items(const Declaration &decl, const Pieces &p, bool has_fie
   const TokenStream debug_builder = quote(named ? "f.debug_struct($name)" : "f.debug_tuple($name)",
                                           {{"name", {make_string_lit(decl.name.ident_source())}}});
 
-  TokenStream out = impl_item(decl, quote("::quelt::Message"),
-                              quote("$encode_raw"
-                                    "#[allow(unused_variables)]"
-                                    "#[inline]"
-                                    "fn merge_field<QueltBuf>("
-                                    "  &mut self,"
-                                    "  tag: u32,"
-                                    "  wire_type: ::quelt::encoding::WireType,"
-                                    "  buf: &mut QueltBuf,"
-                                    "  ctx: ::quelt::encoding::DecodeContext,"
-                                    ") -> ::core::result::Result<(), ::quelt::DecodeError>"
-                                    "where QueltBuf: ::quelt::bytes::Buf {"
-                                    "  $struct_name"
-                                    "  match tag { $merge_arms _ => $catch_all, }"
-                                    "}"
-                                    "$encoded_len "
-                                    "fn clear(&mut self) { $clear }",
-                                    {{"encode_raw", encode_methods(p)},
-                                     {"struct_name", struct_name},
-                                     {"merge_arms", p.merge_arms},
-                                     {"catch_all", p.catch_all},
-                                     {"encoded_len", encoded_len_methods(p)},
-                                     {"clear", p.clear}}));
+  TokenStream out = impl_item(
+      decl, quote("::quelt::Message"),
+      quote("$encode_raw"
+            "#[allow(unused_variables)]"
+            "#[inline]"
+            "fn merge_field<QueltBuf>("
+            "  &mut self,"
+            "  tag: u32,"
+            "  wire_type: ::quelt::encoding::WireType,"
+            "  buf: &mut QueltBuf,"
+            "  ctx: ::quelt::encoding::DecodeContext,"
+            ") -> ::core::result::Result<(), ::quelt::DecodeError>"
+            "where QueltBuf: ::quelt::bytes::Buf {"
+            "  $merge_body"
+            "}"
+            "$encoded_len "
+            "fn clear(&mut self) { $clear }",
+            {{"encode_raw", encode_methods(p)},
+             {"merge_body", with_encoding_alias(quote("$struct_name "
+                                                      "match tag { $merge_arms _ => $catch_all, }",
+                                                      {{"struct_name", struct_name},
+                                                       {"merge_arms", p.merge_arms},
+                                                       {"catch_all", p.catch_all}}))},
+             {"encoded_len", encoded_len_methods(p)},
+             {"clear", p.clear}}));
   append(out, impl_item(decl, quote("::core::default::Default"),
                         quote("fn default() -> Self { $default_body }",
                               {{"default_body", default_body(decl, p.defaults)}})));

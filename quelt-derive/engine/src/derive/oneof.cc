@@ -100,11 +100,12 @@ Result<TokenStream> try_oneof(const TokenStream &input) {
 
   const TokenStream name = {decl.name};
   const Arms a = arms(name, alternatives);
-  TokenStream out = impl_item(decl, {},
-                              quote(R"rs(
+  TokenStream out = impl_item(
+      decl, {},
+      quote(R"rs(
         #[doc = r" Encodes the message to a buffer."]
         pub fn encode<QueltBuf>(&self, buf: &mut QueltBuf) where QueltBuf: ::quelt::bytes::BufMut {
-          match *self { $encode }
+          $encode
         }
         #[doc = r" Decodes an instance of the message from a buffer, and merges it into self."]
         pub fn merge<QueltBuf>(
@@ -115,23 +116,27 @@ Result<TokenStream> try_oneof(const TokenStream &input) {
           ctx: ::quelt::encoding::DecodeContext,
         ) -> ::core::result::Result<(), ::quelt::DecodeError>
         where QueltBuf: ::quelt::bytes::Buf {
-          match tag {
-            $merge
-            _ => ::core::result::Result::Err(
-              ::quelt::DecodeError::invalid_oneof_tag(stringify!($name), tag)),
-          }
+          $merge
         }
         #[doc = r" Returns the encoded length of the message without a length delimiter."]
         #[inline]
         pub fn encoded_len(&self) -> usize {
-          match *self { $encoded_len }
+          $encoded_len
         }
       )rs",
-                                    {{"encode", a.encode},
-                                     {"name", name},
-                                     {"ty_generics", decl.generics.ty_generics},
-                                     {"merge", a.merge},
-                                     {"encoded_len", a.encoded_len}}));
+            {{"encode",
+              with_encoding_alias(quote("match *self { $encode }", {{"encode", a.encode}}))},
+             {"name", name},
+             {"ty_generics", decl.generics.ty_generics},
+             {"merge", with_encoding_alias(quote("match tag {"
+                                                 "  $merge"
+                                                 "  _ => ::core::result::Result::Err("
+                                                 "    ::quelt::DecodeError::invalid_oneof_tag("
+                                                 "      stringify!($name), tag)),"
+                                                 "}",
+                                                 {{"merge", a.merge}, {"name", name}}))},
+             {"encoded_len", with_encoding_alias(quote("match *self { $encoded_len }",
+                                                       {{"encoded_len", a.encoded_len}}))}}));
   append(out,
          impl_item(decl, quote("::core::fmt::Debug"),
                    quote("fn fmt(&self, f: &mut ::core::fmt::Formatter) -> ::core::fmt::Result {"

@@ -27,7 +27,22 @@ struct Overloaded : Fs... {
 template <typename... Fs>
 Overloaded(Fs...) -> Overloaded<Fs...>;
 
+bool names_encoding_alias(const TokenStream &stream) {
+  for (const TokenTree &t : stream) {
+    if (t.is_word("__q")) return true;
+    if (t.is_group() && names_encoding_alias(t.contents())) return true;
+  }
+  return false;
+}
+
 }  // namespace
+
+TokenStream with_encoding_alias(const TokenStream &body) {
+  if (!names_encoding_alias(body)) return body;
+  TokenStream out = quote("use ::quelt::encoding as __q;");
+  append(out, body);
+  return out;
+}
 
 Result<Field> Field::new_field(const std::vector<Attribute> &attrs,
                                std::optional<uint32_t> inferred_tag) {

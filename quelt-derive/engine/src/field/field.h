@@ -77,4 +77,10 @@ class Field {
   Kind kind_;
 };
 
+// The fields' code names the runtime's value modules through the alias `__q`
+// (`__q::int32::encode`), half the tokens of `::quelt::encoding::int32::encode`: `body` with
+// `use ::quelt::encoding as __q;` at its head if it names the alias, else `body` itself. Every
+// function body that holds field code goes through here.
+TokenStream with_encoding_alias(const TokenStream &body);
+
 }  // namespace quelt

@@ -151,8 +151,9 @@ std::string empty_message(const std::string &default_body, const std::string &bu
         ctx: ::quelt::encoding::DecodeContext,
       ) -> ::core::result::Result<(), ::quelt::DecodeError>
       where QueltBuf: ::quelt::bytes::Buf {
+        use ::quelt::encoding as __q;
         match tag {
-          _ => ::quelt::encoding::skip_field(wire_type, tag, buf, ctx),
+          _ => __q::skip_field(wire_type, tag, buf, ctx),
         }
       }
       #[inline]

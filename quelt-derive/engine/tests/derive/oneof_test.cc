@@ -58,11 +58,15 @@ std::string oneof_items(const std::string &name, const std::string &encode,
     tag_types += "::quelt::__private::Tag<" + tags.substr(start, end - start) + ">, ";
     start = tags.find_first_not_of(' ', end + 1);
   }
+  // The alias of the encoding module heads each function that names it, as every variant does.
+  const std::string alias = encode.empty() ? "" : "use ::quelt::encoding as __q;";
   return R"(
     #[allow(deprecated)] impl )" +
          name + R"( {
       #[doc = r" Encodes the message to a buffer."]
       pub fn encode<QueltBuf>(&self, buf: &mut QueltBuf) where QueltBuf: ::quelt::bytes::BufMut {
+        )" +
+         alias + R"(
         match *self { )" +
          encode + R"( }
       }
@@ -76,6 +80,8 @@ std::string oneof_items(const std::string &name, const std::string &encode,
         ctx: ::quelt::encoding::DecodeContext,
       ) -> ::core::result::Result<(), ::quelt::DecodeError>
       where QueltBuf: ::quelt::bytes::Buf {
+        )" +
+         alias + R"(
         match tag {
           )" +
          merge + R"(
@@ -87,6 +93,8 @@ std::string oneof_items(const std::string &name, const std::string &encode,
       #[doc = r" Returns the encoded length of the message without a length delimiter."]
       #[inline]
       pub fn encoded_len(&self) -> usize {
+        )" +
+         alias + R"(
         match *self { )" +
          encoded_len + R"( }
       }
@@ -117,19 +125,19 @@ TEST(Oneof, GeneratesTheTwoItems) {
     })"));
   ASSERT_TRUE(out.ok()) << out.error().message();
   EXPECT_EQ(print_tokens(*out), testing::canonical(oneof_items("Shape", R"(
-      Shape::Name(ref value) => { ::quelt::encoding::string::encode(4u32, &*value, buf); },
-      Shape::Size(ref value) => { ::quelt::encoding::sint64::encode(1u32, &*value, buf); },
+      Shape::Name(ref value) => { __q::string::encode(4u32, &*value, buf); },
+      Shape::Size(ref value) => { __q::sint64::encode(1u32, &*value, buf); },
     )",
                                                                R"(
       4u32 => {
         match field {
           ::core::option::Option::Some(Shape::Name(ref mut value)) => {
-            ::quelt::encoding::string::merge(wire_type, value, buf, ctx)
+            __q::string::merge(wire_type, value, buf, ctx)
           },
           _ => {
             let mut owned_value = ::core::default::Default::default();
             let value = &mut owned_value;
-            ::quelt::encoding::string::merge(wire_type, value, buf, ctx)
+            __q::string::merge(wire_type, value, buf, ctx)
               .map(|_| *field = ::core::option::Option::Some(Shape::Name(owned_value)))
           },
         }
@@ -137,20 +145,20 @@ TEST(Oneof, GeneratesTheTwoItems) {
       1u32 => {
         match field {
           ::core::option::Option::Some(Shape::Size(ref mut value)) => {
-            ::quelt::encoding::sint64::merge(wire_type, value, buf, ctx)
+            __q::sint64::merge(wire_type, value, buf, ctx)
           },
           _ => {
             let mut owned_value = ::core::default::Default::default();
             let value = &mut owned_value;
-            ::quelt::encoding::sint64::merge(wire_type, value, buf, ctx)
+            __q::sint64::merge(wire_type, value, buf, ctx)
               .map(|_| *field = ::core::option::Option::Some(Shape::Size(owned_value)))
           },
         }
       },
     )",
                                                                R"(
-      Shape::Name(ref value) => ::quelt::encoding::string::encoded_len(4u32, &*value),
-      Shape::Size(ref value) => ::quelt::encoding::sint64::encoded_len(1u32, &*value),
+      Shape::Name(ref value) => __q::string::encoded_len(4u32, &*value),
+      Shape::Size(ref value) => __q::sint64::encoded_len(1u32, &*value),
     )",
                                                                R"(
       Shape::Name(ref value) => f.debug_tuple("Name").field(&*value).finish(),

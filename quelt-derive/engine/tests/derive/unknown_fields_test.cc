@@ -13,17 +13,17 @@ std::string derive(const std::string &source) {
   return testing::report(try_message(testing::tokens(source)));
 }
 
-// The items of the Message derive whose bodies are given: `$debug` holds the Debug statements,
+// The items of the Message derive whose bodies are given (`encoded_len` after its `0` or the
+// alias of the encoding module): `$debug` holds the Debug statements,
 // `checks` the type checks of the known fields.
 std::string message(const std::string &encode, const std::string &merge,
                     const std::string &encoded_len, const std::string &clear,
                     const std::string &default_body, const std::string &debug,
                     const std::string &checks = "") {
   const std::string check_item =
-      checks.empty()
-          ? ""
-          : "const _: () = { #[allow(dead_code, deprecated)] fn check(this: &S) { " + checks +
-                " } };";
+      checks.empty() ? ""
+                     : "const _: () = { #[allow(dead_code, deprecated)] fn check(this: &S) { " +
+                           checks + " } };";
   return "derived: " + testing::canonical(check_item + R"(
     #[allow(deprecated)] impl ::quelt::Message for S {
       #[allow(unused_variables)]
@@ -41,7 +41,7 @@ std::string message(const std::string &encode, const std::string &merge,
       where QueltBuf: ::quelt::bytes::Buf { )" +
                                           merge + R"( }
       #[inline]
-      fn encoded_len(&self) -> usize { 0 )" +
+      fn encoded_len(&self) -> usize { )" +
                                           encoded_len + R"( }
       fn clear(&mut self) { )" + clear + R"( }
     }
@@ -64,7 +64,7 @@ TEST(UnknownFields, AloneInANamedStruct) {
                     "  _ => ::quelt::UnknownFields::merge_field(&mut self.u, tag, wire_type, buf, "
                     "ctx),"
                     "}",
-                    "+ ::quelt::UnknownFields::encoded_len(&self.u)",
+                    "0 + ::quelt::UnknownFields::encoded_len(&self.u)",
                     "::quelt::UnknownFields::clear(&mut self.u);",
                     "S { u: ::core::default::Default::default(), }",
                     R"(f.debug_struct("S").field("u", &self.u))"));
@@ -75,21 +75,23 @@ TEST(UnknownFields, AloneInANamedStruct) {
 TEST(UnknownFields, AfterTheKnownFieldsInPositionalStructs) {
   EXPECT_EQ(
       derive("struct S(#[quelt(unknown_fields)] UnknownFields, #[quelt(int32, tag = 3)] i32);"),
-      message("if self.1 != 0i32 { ::quelt::encoding::int32::encode(3u32, &self.1, buf); }"
+      message("use ::quelt::encoding as __q;"
+              "if self.1 != 0i32 { __q::int32::encode(3u32, &self.1, buf); }"
               "::quelt::UnknownFields::encode(&self.0, buf);",
+              "use ::quelt::encoding as __q;"
               "const STRUCT_NAME: &'static str = \"S\";"
               "match tag {"
-              "  3u32 => ::quelt::encoding::int32::merge(wire_type, &mut self.1, buf, ctx)"
+              "  3u32 => __q::int32::merge(wire_type, &mut self.1, buf, ctx)"
               "    .map_err(|e| e.pushed(STRUCT_NAME, \"1\")),"
               "  _ => ::quelt::UnknownFields::merge_field(&mut self.0, tag, wire_type, buf, ctx),"
               "}",
-              "+ if self.1 != 0i32 { ::quelt::encoding::int32::encoded_len(3u32, &self.1) } else "
+              "use ::quelt::encoding as __q;"
+              "0 + if self.1 != 0i32 { __q::int32::encoded_len(3u32, &self.1) } else "
               "{ 0 }"
               "+ ::quelt::UnknownFields::encoded_len(&self.0)",
               "self.1 = 0i32; ::quelt::UnknownFields::clear(&mut self.0);",
               "S ( ::core::default::Default::default(), 0i32, )",
-              R"(f.debug_tuple("S").field(&self.0).field(&self.1))",
-              "let _: &i32 = &this.1;"));
+              R"(f.debug_tuple("S").field(&self.0).field(&self.1))", "let _: &i32 = &this.1;"));
 }
 
 // The field takes no tag: the fields around it are numbered as if it were not there.

@@ -224,34 +224,34 @@ TEST(MapCode, EncodeMergeLengthClear) {
   };
   const CodeCase cases[] = {
       {R"-(#[quelt(map = "string, int32", tag = "1")])-",
-       "::quelt::encoding::hash_map::encode_as(::quelt::encoding::string::Kind, "
-       "::quelt::encoding::int32::Kind, 1u32, &self.values, buf);",
-       "::quelt::encoding::hash_map::merge_as(::quelt::encoding::string::Kind, "
-       "::quelt::encoding::int32::Kind, wire_type, value, buf, ctx)",
-       "::quelt::encoding::hash_map::encoded_len_as(::quelt::encoding::string::Kind, "
-       "::quelt::encoding::int32::Kind, 1u32, &self.values)"},
+       "__q::hash_map::encode_as(__q::string::Kind, "
+       "__q::int32::Kind, 1u32, &self.values, buf);",
+       "__q::hash_map::merge_as(__q::string::Kind, "
+       "__q::int32::Kind, wire_type, value, buf, ctx)",
+       "__q::hash_map::encoded_len_as(__q::string::Kind, "
+       "__q::int32::Kind, 1u32, &self.values)"},
       {R"-(#[quelt(btree_map = "bool, bytes", tag = "6")])-",
-       "::quelt::encoding::btree_map::encode_as(::quelt::encoding::bool::Kind, "
-       "::quelt::encoding::bytes::Kind, 6u32, &self.values, buf);",
-       "::quelt::encoding::btree_map::merge_as(::quelt::encoding::bool::Kind, "
-       "::quelt::encoding::bytes::Kind, wire_type, value, buf, ctx)",
-       "::quelt::encoding::btree_map::encoded_len_as(::quelt::encoding::bool::Kind, "
-       "::quelt::encoding::bytes::Kind, 6u32, &self.values)"},
+       "__q::btree_map::encode_as(__q::bool::Kind, "
+       "__q::bytes::Kind, 6u32, &self.values, buf);",
+       "__q::btree_map::merge_as(__q::bool::Kind, "
+       "__q::bytes::Kind, wire_type, value, buf, ctx)",
+       "__q::btree_map::encoded_len_as(__q::bool::Kind, "
+       "__q::bytes::Kind, 6u32, &self.values)"},
       {R"-(#[quelt(map = "int64, message", tag = "4")])-",
-       "::quelt::encoding::hash_map::encode_as(::quelt::encoding::int64::Kind, "
-       "::quelt::encoding::message::Kind, 4u32, &self.values, buf);",
-       "::quelt::encoding::hash_map::merge_as(::quelt::encoding::int64::Kind, "
-       "::quelt::encoding::message::Kind, wire_type, value, buf, ctx)",
-       "::quelt::encoding::hash_map::encoded_len_as(::quelt::encoding::int64::Kind, "
-       "::quelt::encoding::message::Kind, 4u32, &self.values)"},
+       "__q::hash_map::encode_as(__q::int64::Kind, "
+       "__q::message::Kind, 4u32, &self.values, buf);",
+       "__q::hash_map::merge_as(__q::int64::Kind, "
+       "__q::message::Kind, wire_type, value, buf, ctx)",
+       "__q::hash_map::encoded_len_as(__q::int64::Kind, "
+       "__q::message::Kind, 4u32, &self.values)"},
       // Every entry is written whole: an enumeration value's default matters to decoding only.
       {R"-(#[quelt(btree_map = "uint32, enumeration(a::Color)", tag = "5")])-",
-       "::quelt::encoding::btree_map::encode_as(::quelt::encoding::uint32::Kind, "
-       "::quelt::encoding::int32::Kind, 5u32, &self.values, buf);",
-       "::quelt::encoding::btree_map::merge_as_with_default(::quelt::encoding::uint32::Kind, "
-       "::quelt::encoding::int32::Kind, a::Color::default() as i32, wire_type, value, buf, ctx)",
-       "::quelt::encoding::btree_map::encoded_len_as(::quelt::encoding::uint32::Kind, "
-       "::quelt::encoding::int32::Kind, 5u32, &self.values)"},
+       "__q::btree_map::encode_as(__q::uint32::Kind, "
+       "__q::int32::Kind, 5u32, &self.values, buf);",
+       "__q::btree_map::merge_as_with_default(__q::uint32::Kind, "
+       "__q::int32::Kind, a::Color::default() as i32, wire_type, value, buf, ctx)",
+       "__q::btree_map::encoded_len_as(__q::uint32::Kind, "
+       "__q::int32::Kind, 5u32, &self.values)"},
   };
   const TokenStream self_values = testing::tokens("self.values");
   for (const CodeCase &c : cases) {

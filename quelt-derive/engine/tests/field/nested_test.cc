@@ -234,45 +234,39 @@ void expect_code(Label label, const Code &code) {
 
 TEST(MessageField, Code) {
   expect_code<message::Field>(
-      Label::Optional,
-      {"if let ::core::option::Option::Some(ref msg) = self.a {"
-       "  ::quelt::encoding::message::encode(7u32, msg, buf);"
-       "}",
-       "::quelt::encoding::message::merge_optional(wire_type, value, buf, ctx)",
-       "self.a.as_ref().map_or(0, |msg| ::quelt::encoding::message::encoded_len(7u32, msg))",
-       "self.a = ::core::option::Option::None"});
-  expect_code<message::Field>(Label::Required,
-                              {"::quelt::encoding::message::encode(7u32, &self.a, buf);",
-                               "::quelt::encoding::message::merge(wire_type, value, buf, ctx)",
-                               "::quelt::encoding::message::encoded_len(7u32, &self.a)",
-                               "::quelt::Message::clear(&mut self.a)"});
+      Label::Optional, {"if let ::core::option::Option::Some(ref msg) = self.a {"
+                        "  __q::message::encode(7u32, msg, buf);"
+                        "}",
+                        "__q::message::merge_optional(wire_type, value, buf, ctx)",
+                        "self.a.as_ref().map_or(0, |msg| __q::message::encoded_len(7u32, msg))",
+                        "self.a = ::core::option::Option::None"});
+  expect_code<message::Field>(Label::Required, {"__q::message::encode(7u32, &self.a, buf);",
+                                                "__q::message::merge(wire_type, value, buf, ctx)",
+                                                "__q::message::encoded_len(7u32, &self.a)",
+                                                "::quelt::Message::clear(&mut self.a)"});
   expect_code<message::Field>(
-      Label::Repeated,
-      {"for msg in &self.a { ::quelt::encoding::message::encode(7u32, msg, buf); }",
-       "::quelt::encoding::message::merge_repeated(wire_type, value, buf, ctx)",
-       "::quelt::encoding::message::encoded_len_repeated(7u32, &self.a)", "self.a.clear()"});
+      Label::Repeated, {"for msg in &self.a { __q::message::encode(7u32, msg, buf); }",
+                        "__q::message::merge_repeated(wire_type, value, buf, ctx)",
+                        "__q::message::encoded_len_repeated(7u32, &self.a)", "self.a.clear()"});
 }
 
 // The group's merge calls take the decoded tag first.
 TEST(GroupField, Code) {
-  expect_code<group::Field>(
-      Label::Optional,
-      {"if let ::core::option::Option::Some(ref msg) = self.a {"
-       "  ::quelt::encoding::group::encode(7u32, msg, buf);"
-       "}",
-       "::quelt::encoding::group::merge_optional(tag, wire_type, value, buf, ctx)",
-       "self.a.as_ref().map_or(0, |msg| ::quelt::encoding::group::encoded_len(7u32, msg))",
-       "self.a = ::core::option::Option::None"});
-  expect_code<group::Field>(Label::Required,
-                            {"::quelt::encoding::group::encode(7u32, &self.a, buf);",
-                             "::quelt::encoding::group::merge(tag, wire_type, value, buf, ctx)",
-                             "::quelt::encoding::group::encoded_len(7u32, &self.a)",
-                             "::quelt::Message::clear(&mut self.a)"});
-  expect_code<group::Field>(
-      Label::Repeated,
-      {"for msg in &self.a { ::quelt::encoding::group::encode(7u32, msg, buf); }",
-       "::quelt::encoding::group::merge_repeated(tag, wire_type, value, buf, ctx)",
-       "::quelt::encoding::group::encoded_len_repeated(7u32, &self.a)", "self.a.clear()"});
+  expect_code<group::Field>(Label::Optional,
+                            {"if let ::core::option::Option::Some(ref msg) = self.a {"
+                             "  __q::group::encode(7u32, msg, buf);"
+                             "}",
+                             "__q::group::merge_optional(tag, wire_type, value, buf, ctx)",
+                             "self.a.as_ref().map_or(0, |msg| __q::group::encoded_len(7u32, msg))",
+                             "self.a = ::core::option::Option::None"});
+  expect_code<group::Field>(Label::Required, {"__q::group::encode(7u32, &self.a, buf);",
+                                              "__q::group::merge(tag, wire_type, value, buf, ctx)",
+                                              "__q::group::encoded_len(7u32, &self.a)",
+                                              "::quelt::Message::clear(&mut self.a)"});
+  expect_code<group::Field>(Label::Repeated,
+                            {"for msg in &self.a { __q::group::encode(7u32, msg, buf); }",
+                             "__q::group::merge_repeated(tag, wire_type, value, buf, ctx)",
+                             "__q::group::encoded_len_repeated(7u32, &self.a)", "self.a.clear()"});
 }
 
 TEST(NestedField, BoxedChangesNothing) {
@@ -295,7 +289,7 @@ TEST(NestedField, OneofVariantEncodesThroughTheReference) {
       *message::Field::new_oneof(items("message, tag = 2"));
   ASSERT_TRUE(variant);
   EXPECT_EQ(print_tokens(variant->encode(testing::tokens("*value"))),
-            testing::canonical("::quelt::encoding::message::encode(2u32, &*value, buf);"));
+            testing::canonical("__q::message::encode(2u32, &*value, buf);"));
 }
 
 }  // namespace

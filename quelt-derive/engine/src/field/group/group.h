@@ -15,9 +15,9 @@ inline constexpr nested::Flavour kFlavour{
     .unknown_item = "unknown attribute for group field: ",
     .unknown_items = "unknown attributes for group field: ",
     .missing_tag = "group field is missing a tag attribute",
-    .merge_optional = "::quelt::encoding::group::merge_optional(tag, wire_type, $ident, buf, ctx)",
-    .merge_required = "::quelt::encoding::group::merge(tag, wire_type, $ident, buf, ctx)",
-    .merge_repeated = "::quelt::encoding::group::merge_repeated(tag, wire_type, $ident, buf, ctx)",
+    .merge_optional = "__q::group::merge_optional(tag, wire_type, $ident, buf, ctx)",
+    .merge_required = "__q::group::merge(tag, wire_type, $ident, buf, ctx)",
+    .merge_repeated = "__q::group::merge_repeated(tag, wire_type, $ident, buf, ctx)",
 };
 
 using Field = nested::Field<kFlavour>;

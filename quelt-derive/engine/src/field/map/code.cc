@@ -21,7 +21,7 @@ TokenStream enum_default(const Ty &ty) { return scalar::DefaultValue::new_value(
 
 // The key's or the value's functions, named by its runtime module's `Kind`.
 TokenStream kind(const TokenTree &module) {
-  return quote("::quelt::encoding::$module::Kind", {{"module", {module}}});
+  return quote("__q::$module::Kind", {{"module", {module}}});
 }
 
 // The runtime module of the value: `message`, `int32` for enumerations, else the scalar's.
@@ -34,7 +34,7 @@ TokenTree value_module(const ValueTy &value_ty) {
 
 // Every entry is written whole, so an enumeration value's default matters only to decoding.
 TokenStream Field::encode(const TokenStream &ident) const {
-  return quote("::quelt::encoding::$module::encode_as($K, $V, $tag, &$ident, buf);",
+  return quote("__q::$module::encode_as($K, $V, $tag, &$ident, buf);",
                {{"module", {map_ty.module()}},
                 {"K", kind(key_ty.module())},
                 {"V", kind(value_module(value_ty))},
@@ -49,7 +49,7 @@ TokenStream Field::encode(const TokenStream &ident) const {
 TokenStream Field::merge(const TokenStream &ident) const {
   if (const Ty *enum_ty = enum_value(value_ty)) {
     return quote(
-        "::quelt::encoding::$module::merge_as_with_default($K, $V, $default, wire_type, $ident, "
+        "__q::$module::merge_as_with_default($K, $V, $default, wire_type, $ident, "
         "buf, ctx)",
         {{"module", {map_ty.module()}},
          {"K", kind(key_ty.module())},
@@ -57,7 +57,7 @@ TokenStream Field::merge(const TokenStream &ident) const {
          {"default", enum_default(*enum_ty)},
          {"ident", ident}});
   }
-  return quote("::quelt::encoding::$module::merge_as($K, $V, wire_type, $ident, buf, ctx)",
+  return quote("__q::$module::merge_as($K, $V, wire_type, $ident, buf, ctx)",
                {{"module", {map_ty.module()}},
                 {"K", kind(key_ty.module())},
                 {"V", kind(value_module(value_ty))},
@@ -65,7 +65,7 @@ TokenStream Field::merge(const TokenStream &ident) const {
 }
 
 TokenStream Field::encoded_len(const TokenStream &ident) const {
-  return quote("::quelt::encoding::$module::encoded_len_as($K, $V, $tag, &$ident)",
+  return quote("__q::$module::encoded_len_as($K, $V, $tag, &$ident)",
                {{"module", {map_ty.module()}},
                 {"K", kind(key_ty.module())},
                 {"V", kind(value_module(value_ty))},

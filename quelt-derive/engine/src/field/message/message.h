@@ -14,9 +14,9 @@ inline constexpr nested::Flavour kFlavour{
     .unknown_item = "unknown attribute for message field: ",
     .unknown_items = "unknown attributes for message field: ",
     .missing_tag = "message field is missing a tag attribute",
-    .merge_optional = "::quelt::encoding::message::merge_optional(wire_type, $ident, buf, ctx)",
-    .merge_required = "::quelt::encoding::message::merge(wire_type, $ident, buf, ctx)",
-    .merge_repeated = "::quelt::encoding::message::merge_repeated(wire_type, $ident, buf, ctx)",
+    .merge_optional = "__q::message::merge_optional(wire_type, $ident, buf, ctx)",
+    .merge_required = "__q::message::merge(wire_type, $ident, buf, ctx)",
+    .merge_repeated = "__q::message::merge_repeated(wire_type, $ident, buf, ctx)",
 };
 
 using Field = nested::Field<kFlavour>;

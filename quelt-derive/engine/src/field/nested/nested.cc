@@ -77,22 +77,22 @@ TokenStream encode(const Flavour &flavour, const Record &record, const TokenStre
   switch (record.label) {
     case Label::Optional:
       // `Option`'s variant by its path: a bare `Some` is whatever the user's module names so.
-      return fill(passed ? "::quelt::encoding::$module::encode_optional_with($tag, &$ident, buf, "
+      return fill(passed ? "__q::$module::encode_optional_with($tag, &$ident, buf, "
                            "lengths);"
                          : "if let ::core::option::Option::Some(ref msg) = $ident {"
-                           "  ::quelt::encoding::$module::encode($tag, msg, buf);"
+                           "  __q::$module::encode($tag, msg, buf);"
                            "}",
                   p);
     case Label::Required:
-      return fill(passed ? "::quelt::encoding::$module::encode_with($tag, &$ident, buf, lengths);"
-                         : "::quelt::encoding::$module::encode($tag, &$ident, buf);",
+      return fill(passed ? "__q::$module::encode_with($tag, &$ident, buf, lengths);"
+                         : "__q::$module::encode($tag, &$ident, buf);",
                   p);
     case Label::Repeated:
       break;
   }
   return fill(passed
-                  ? "::quelt::encoding::$module::encode_repeated_with($tag, &$ident, buf, lengths);"
-                  : "for msg in &$ident { ::quelt::encoding::$module::encode($tag, msg, buf); }",
+                  ? "__q::$module::encode_repeated_with($tag, &$ident, buf, lengths);"
+                  : "for msg in &$ident { __q::$module::encode($tag, msg, buf); }",
               p);
 }
 
@@ -115,21 +115,21 @@ TokenStream encoded_len(const Flavour &flavour, const Record &record, const Toke
   const bool passed = lengths == Lengths::Passed;
   switch (record.label) {
     case Label::Optional:
-      return fill(passed ? "::quelt::encoding::$module::encoded_len_optional_with($tag, &$ident, "
+      return fill(passed ? "__q::$module::encoded_len_optional_with($tag, &$ident, "
                            "lengths)"
                          : "$ident.as_ref().map_or(0, |msg| "
-                           "::quelt::encoding::$module::encoded_len($tag, msg))",
+                           "__q::$module::encoded_len($tag, msg))",
                   p);
     case Label::Required:
-      return fill(passed ? "::quelt::encoding::$module::encoded_len_with($tag, &$ident, lengths)"
-                         : "::quelt::encoding::$module::encoded_len($tag, &$ident)",
+      return fill(passed ? "__q::$module::encoded_len_with($tag, &$ident, lengths)"
+                         : "__q::$module::encoded_len($tag, &$ident)",
                   p);
     case Label::Repeated:
       break;
   }
   return fill(passed
-                  ? "::quelt::encoding::$module::encoded_len_repeated_with($tag, &$ident, lengths)"
-                  : "::quelt::encoding::$module::encoded_len_repeated($tag, &$ident)",
+                  ? "__q::$module::encoded_len_repeated_with($tag, &$ident, lengths)"
+                  : "__q::$module::encoded_len_repeated($tag, &$ident)",
               p);
 }
 

@@ -123,19 +123,19 @@ TokenStream Field::encode(const TokenStream &ident) const {
   const std::initializer_list<Binding> b = {{"module", module}, {"tag", tag_lit}, {"ident", ident}};
   switch (kind) {
     case Kind::Plain:
-      return quote("if $differs { ::quelt::encoding::$module::encode($tag, &$ident, buf); }",
+      return quote("if $differs { __q::$module::encode($tag, &$ident, buf); }",
                    {{"differs", differs_from_default(ident)},
                     {"module", module},
                     {"tag", tag_lit},
                     {"ident", ident}});
     case Kind::Optional:
-      return quote("::quelt::encoding::$module::encode_optional($tag, &$ident, buf);", b);
+      return quote("__q::$module::encode_optional($tag, &$ident, buf);", b);
     case Kind::Required:
-      return quote("::quelt::encoding::$module::encode($tag, &$ident, buf);", b);
+      return quote("__q::$module::encode($tag, &$ident, buf);", b);
     case Kind::Repeated:
-      return quote("::quelt::encoding::$module::encode_repeated($tag, &$ident, buf);", b);
+      return quote("__q::$module::encode_repeated($tag, &$ident, buf);", b);
     case Kind::Packed:
-      return quote("::quelt::encoding::$module::encode_packed($tag, &$ident, buf);", b);
+      return quote("__q::$module::encode_packed($tag, &$ident, buf);", b);
   }
   return {};
 }
@@ -146,12 +146,12 @@ TokenStream Field::merge(const TokenStream &ident) const {
   switch (kind) {
     case Kind::Plain:
     case Kind::Required:
-      return quote("::quelt::encoding::$module::merge(wire_type, $ident, buf, ctx)", b);
+      return quote("__q::$module::merge(wire_type, $ident, buf, ctx)", b);
     case Kind::Optional:
-      return quote("::quelt::encoding::$module::merge_optional(wire_type, $ident, buf, ctx)", b);
+      return quote("__q::$module::merge_optional(wire_type, $ident, buf, ctx)", b);
     case Kind::Repeated:
     case Kind::Packed:
-      return quote("::quelt::encoding::$module::merge_repeated(wire_type, $ident, buf, ctx)", b);
+      return quote("__q::$module::merge_repeated(wire_type, $ident, buf, ctx)", b);
   }
   return {};
 }
@@ -163,19 +163,19 @@ TokenStream Field::encoded_len(const TokenStream &ident) const {
   switch (kind) {
     case Kind::Plain:
       return quote(
-          "if $differs { ::quelt::encoding::$module::encoded_len($tag, &$ident) } else { 0 }",
+          "if $differs { __q::$module::encoded_len($tag, &$ident) } else { 0 }",
           {{"differs", differs_from_default(ident)},
            {"module", module},
            {"tag", tag_lit},
            {"ident", ident}});
     case Kind::Optional:
-      return quote("::quelt::encoding::$module::encoded_len_optional($tag, &$ident)", b);
+      return quote("__q::$module::encoded_len_optional($tag, &$ident)", b);
     case Kind::Required:
-      return quote("::quelt::encoding::$module::encoded_len($tag, &$ident)", b);
+      return quote("__q::$module::encoded_len($tag, &$ident)", b);
     case Kind::Repeated:
-      return quote("::quelt::encoding::$module::encoded_len_repeated($tag, &$ident)", b);
+      return quote("__q::$module::encoded_len_repeated($tag, &$ident)", b);
     case Kind::Packed:
-      return quote("::quelt::encoding::$module::encoded_len_packed($tag, &$ident)", b);
+      return quote("__q::$module::encoded_len_packed($tag, &$ident)", b);
   }
   return {};
 }
