@@ -86,5 +86,6 @@ pub fn encoded_len_repeated<A: BytesAdapter>(tag: u32, values: &[A]) -> usize {
             .sum::<usize>()
 }
 
+super::plain_forms!([A: BytesAdapter,] A, |v| v.is_empty());
 super::optional_forms!([A: BytesAdapter,] A);
 super::value_kind!([A: BytesAdapter] A);

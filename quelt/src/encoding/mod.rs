@@ -123,6 +123,35 @@ macro_rules! value_kind {
 }
 pub(crate) use value_kind;
 
+/// The forms for a plain field of a scalar type that keeps its type's zero as its default
+/// (`0`, `false`, `0.0` by its bits, the empty string or bytes): the value is written unless it
+/// is that zero, and measured alike. `$zero` tests a value.
+macro_rules! plain_forms {
+    ([$($generic:tt)*] $ty:ty, $zero:expr) => {
+        /// Writes `value` as field `tag` unless it is the type's zero (a float by its bits, so
+        /// that `-0.0` is written).
+        #[inline]
+        pub fn encode_plain<$($generic)* B: ::bytes::BufMut>(tag: u32, value: &$ty, buf: &mut B) {
+            let zero: fn(&$ty) -> bool = $zero;
+            if !zero(value) {
+                encode(tag, value, buf);
+            }
+        }
+
+        /// The bytes that [`encode_plain`] writes.
+        #[inline]
+        pub fn encoded_len_plain<$($generic)*>(tag: u32, value: &$ty) -> usize {
+            let zero: fn(&$ty) -> bool = $zero;
+            if zero(value) {
+                0
+            } else {
+                encoded_len(tag, value)
+            }
+        }
+    };
+}
+pub(crate) use plain_forms;
+
 /// The forms for an `Option` of a scalar value that derived code calls for `optional` fields:
 /// the module's own functions applied to the value that is there.
 macro_rules! optional_forms {
@@ -161,7 +190,7 @@ pub(crate) use optional_forms;
 
 /// Writes the module of one numeric value type on top of its codec.
 macro_rules! numeric_module {
-    ($(#[$attr:meta])* $name:ident: $ty:ty => $imp:ident::$codec:ident) => {
+    ($(#[$attr:meta])* $name:ident: $ty:ty => $imp:ident::$codec:ident, zero $zero:expr) => {
         $(#[$attr])*
         pub mod $name {
             use ::bytes::{Buf, BufMut};
@@ -230,6 +259,7 @@ macro_rules! numeric_module {
                 imp::encoded_len_packed::<Codec>(tag, values)
             }
 
+            super::plain_forms!([] $ty, $zero);
             super::optional_forms!([] $ty);
             super::value_kind!([] $ty);
         }
@@ -245,22 +275,22 @@ numeric_module! {
     /// quelt::encoding::int32::encode(1, &-1, &mut buf);
     /// assert_eq!(buf, [0x08, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0x01]);
     /// ```
-    int32: i32 => varint_scalar::Int32
+    int32: i32 => varint_scalar::Int32, zero |v| *v == 0
 }
 
 numeric_module! {
     /// `int64` fields, held in an `i64`: varints, negative values in ten bytes.
-    int64: i64 => varint_scalar::Int64
+    int64: i64 => varint_scalar::Int64, zero |v| *v == 0
 }
 
 numeric_module! {
     /// `uint32` fields, held in a `u32`: varints.
-    uint32: u32 => varint_scalar::Uint32
+    uint32: u32 => varint_scalar::Uint32, zero |v| *v == 0
 }
 
 numeric_module! {
     /// `uint64` fields, held in a `u64`: varints.
-    uint64: u64 => varint_scalar::Uint64
+    uint64: u64 => varint_scalar::Uint64, zero |v| *v == 0
 }
 
 numeric_module! {
@@ -271,43 +301,43 @@ numeric_module! {
     /// quelt::encoding::sint32::encode_packed(3, &[0, -1, 1, -2], &mut buf);
     /// assert_eq!(buf, [0x1a, 0x04, 0x00, 0x01, 0x02, 0x03]);
     /// ```
-    sint32: i32 => varint_scalar::Sint32
+    sint32: i32 => varint_scalar::Sint32, zero |v| *v == 0
 }
 
 numeric_module! {
     /// `sint64` fields, held in an `i64`: zigzag varints.
-    sint64: i64 => varint_scalar::Sint64
+    sint64: i64 => varint_scalar::Sint64, zero |v| *v == 0
 }
 
 numeric_module! {
     /// `bool` fields: one-byte varints; on input any non-zero varint is `true`.
-    bool: bool => varint_scalar::Bool
+    bool: bool => varint_scalar::Bool, zero |v| !*v
 }
 
 numeric_module! {
     /// `fixed32` fields, held in a `u32`: four bytes, little-endian.
-    fixed32: u32 => fixed_scalar::Fixed32
+    fixed32: u32 => fixed_scalar::Fixed32, zero |v| *v == 0
 }
 
 numeric_module! {
     /// `fixed64` fields, held in a `u64`: eight bytes, little-endian.
-    fixed64: u64 => fixed_scalar::Fixed64
+    fixed64: u64 => fixed_scalar::Fixed64, zero |v| *v == 0
 }
 
 numeric_module! {
     /// `sfixed32` fields, held in an `i32`: four bytes, little-endian.
-    sfixed32: i32 => fixed_scalar::Sfixed32
+    sfixed32: i32 => fixed_scalar::Sfixed32, zero |v| *v == 0
 }
 
 numeric_module! {
     /// `sfixed64` fields, held in an `i64`: eight bytes, little-endian.
-    sfixed64: i64 => fixed_scalar::Sfixed64
+    sfixed64: i64 => fixed_scalar::Sfixed64, zero |v| *v == 0
 }
 
 numeric_module! {
     /// `float` fields, held in an `f32`: the IEEE 754 bits, little-endian; NaN payloads and
     /// the sign of zero are kept.
-    float: f32 => fixed_scalar::Float
+    float: f32 => fixed_scalar::Float, zero |v| v.to_bits() == 0
 }
 
 numeric_module! {
@@ -320,5 +350,5 @@ numeric_module! {
     /// assert_eq!(buf.len(), 2 + 16);
     /// assert_eq!(buf[17], 0x80); // the sign bit of -0.0
     /// ```
-    double: f64 => fixed_scalar::Double
+    double: f64 => fixed_scalar::Double, zero |v| v.to_bits() == 0
 }

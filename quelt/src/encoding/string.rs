@@ -132,5 +132,6 @@ fn merge_fragmented<B: Buf>(
     Ok(())
 }
 
+super::plain_forms!([] String, |v| v.is_empty());
 super::optional_forms!([] String);
 super::value_kind!([] String);

@@ -4,13 +4,15 @@
 
 namespace quelt {
 
-TokenStream impl_item(const Declaration &decl, const TokenStream &trait, const TokenStream &body) {
+TokenStream impl_item(const Declaration &decl, const TokenStream &trait, const TokenStream &body,
+                      bool allow_dead_code) {
   const Generics &g = decl.generics;
-  return quote(trait.empty() ? "#[allow(deprecated)] impl $impl_generics $name $ty_generics "
+  return quote(trait.empty() ? "#[allow($lints)] impl $impl_generics $name $ty_generics "
                                "$where_clause { $body }"
-                             : "#[allow(deprecated)] impl $impl_generics $trait for $name "
+                             : "#[allow($lints)] impl $impl_generics $trait for $name "
                                "$ty_generics $where_clause { $body }",
-               {{"impl_generics", g.impl_generics},
+               {{"lints", allow_dead_code ? quote("dead_code, deprecated") : quote("deprecated")},
+                {"impl_generics", g.impl_generics},
                 {"trait", trait},
                 {"name", {decl.name}},
                 {"ty_generics", g.ty_generics},

@@ -9,7 +9,9 @@ namespace quelt {
 // `impl $impl_generics $trait for $Name $ty_generics $where_clause { $body }`, or the inherent
 // `impl $impl_generics $Name $ty_generics $where_clause { $body }` when `trait` is empty.
 // Each carries `#[allow(deprecated)]`: the impls name the user's type and variants with their
-// own spans, so a `#[deprecated]` type would otherwise warn at every derive.
-TokenStream impl_item(const Declaration &decl, const TokenStream &trait, const TokenStream &body);
+// own spans, so a `#[deprecated]` type would otherwise warn at every derive; with
+// `allow_dead_code` also `dead_code` (accessor methods that a crate need not call).
+TokenStream impl_item(const Declaration &decl, const TokenStream &trait, const TokenStream &body,
+                      bool allow_dead_code = false);
 
 }  // namespace quelt

@@ -232,19 +232,18 @@ TokenStream encode_methods(const Pieces &p) {
   if (!p.nests_messages) {
     return quote(
         "#[allow(unused_variables)]"
-        "fn encode_raw<QueltBuf>(&self, buf: &mut QueltBuf) where QueltBuf: "
-        "::quelt::bytes::BufMut { $encode }",
+        "fn encode_raw<QueltBuf: ::quelt::bytes::BufMut>(&self, buf: &mut QueltBuf) { $encode }",
         {{"encode", with_encoding_alias(p.encode)}});
   }
   return quote(
-      "fn encode_raw<QueltBuf>(&self, buf: &mut QueltBuf) where QueltBuf: "
-      "::quelt::bytes::BufMut { ::quelt::encoding::encode_measured(self, buf) }"
+      "fn encode_raw<QueltBuf: ::quelt::bytes::BufMut>(&self, buf: &mut QueltBuf) {"
+      "  ::quelt::encoding::encode_measured(self, buf)"
+      "}"
       "#[allow(unused_variables)]"
-      "fn encode_raw_with<QueltBuf, QueltLengths>("
-      "  &self,"
-      "  buf: &mut QueltBuf,"
-      "  lengths: &mut QueltLengths,"
-      ") where QueltBuf: ::quelt::bytes::BufMut, QueltLengths: ::quelt::encoding::NestedLengths {"
+      "fn encode_raw_with<"
+      "  QueltBuf: ::quelt::bytes::BufMut,"
+      "  QueltLengths: ::quelt::encoding::NestedLengths,"
+      ">(&self, buf: &mut QueltBuf, lengths: &mut QueltLengths) {"
       "  $encode"
       "}",
       {{"encode", with_encoding_alias(p.encode)}});
@@ -268,8 +267,10 @@ TokenStream encoded_len_methods(const Pieces &p) {
       "  ::quelt::Message::encoded_len_with(self, &mut ::quelt::encoding::OnDemand)"
       "}"
       "#[inline]"
-      "fn encoded_len_with<QueltLengths>(&self, lengths: &mut QueltLengths) -> usize "
-      "where QueltLengths: ::quelt::encoding::NestedLengths { $encoded_len }",
+      "fn encoded_len_with<QueltLengths: ::quelt::encoding::NestedLengths>("
+      "  &self,"
+      "  lengths: &mut QueltLengths,"
+      ") -> usize { $encoded_len }",
       {{"encoded_len", length_body(p)}});
 }
 
@@ -279,7 +280,7 @@ TokenStream message_items(const Declaration &decl, const Pieces &p, bool has_fie
   const bool named = decl.fields.style == FieldsStyle::Named;
   // Only the decoding arms refer to the name, so a struct without fields goes without it.
   const TokenStream struct_name =
-      has_fields ? quote("const STRUCT_NAME: &'static str = $name;",
+      has_fields ? quote("const STRUCT_NAME: &str = $name;",
                          {{"name", {make_string_lit(decl.name.ident_source())}}})
                  : TokenStream();
   const TokenStream debug_builder = quote(named ? "f.debug_struct($name)" : "f.debug_tuple($name)",
@@ -290,14 +291,13 @@ TokenStream message_items(const Declaration &decl, const Pieces &p, bool has_fie
       quote("$encode_raw"
             "#[allow(unused_variables)]"
             "#[inline]"
-            "fn merge_field<QueltBuf>("
+            "fn merge_field<QueltBuf: ::quelt::bytes::Buf>("
             "  &mut self,"
             "  tag: u32,"
             "  wire_type: ::quelt::encoding::WireType,"
             "  buf: &mut QueltBuf,"
             "  ctx: ::quelt::encoding::DecodeContext,"
-            ") -> ::core::result::Result<(), ::quelt::DecodeError>"
-            "where QueltBuf: ::quelt::bytes::Buf {"
+            ") -> ::core::result::Result<(), ::quelt::DecodeError> {"
             "  $merge_body"
             "}"
             "$encoded_len "
@@ -320,8 +320,7 @@ TokenStream message_items(const Declaration &decl, const Pieces &p, bool has_fie
                          "}",
                          {{"debug_builder", debug_builder}, {"debug", p.debug}})));
   if (p.has_methods) {
-    append(out, quote("#[allow(dead_code)]"));
-    append(out, impl_item(decl, {}, p.methods));
+    append(out, impl_item(decl, {}, p.methods, /*allow_dead_code=*/true));
   }
   return out;
 }

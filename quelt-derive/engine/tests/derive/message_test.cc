@@ -140,17 +140,16 @@ std::string empty_message(const std::string &default_body, const std::string &bu
   return R"(
     #[allow(deprecated)] impl $generics ::quelt::Message for $name $where {
       #[allow(unused_variables)]
-      fn encode_raw<QueltBuf>(&self, buf: &mut QueltBuf) where QueltBuf: ::quelt::bytes::BufMut {}
+      fn encode_raw<QueltBuf: ::quelt::bytes::BufMut>(&self, buf: &mut QueltBuf) {}
       #[allow(unused_variables)]
       #[inline]
-      fn merge_field<QueltBuf>(
+      fn merge_field<QueltBuf: ::quelt::bytes::Buf>(
         &mut self,
         tag: u32,
         wire_type: ::quelt::encoding::WireType,
         buf: &mut QueltBuf,
         ctx: ::quelt::encoding::DecodeContext,
-      ) -> ::core::result::Result<(), ::quelt::DecodeError>
-      where QueltBuf: ::quelt::bytes::Buf {
+      ) -> ::core::result::Result<(), ::quelt::DecodeError> {
         use ::quelt::encoding as __q;
         match tag {
           _ => __q::skip_field(wire_type, tag, buf, ctx),

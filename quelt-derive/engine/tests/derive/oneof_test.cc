@@ -264,7 +264,7 @@ TEST(OneofInMessage, RoutesAllItsTagsToTheEnumsMerge) {
   expect_in_order(
       "0 + self.first.as_ref().map_or(0, First::encoded_len) "
       "+ self.later.as_ref().map_or(0, Later::encoded_len)",
-      "self.first = ::core::option::Option::None; self.later = ::core::option::Option::None;");
+      "self.first.take(); self.later.take();");
   // Defaults follow the tags, the Debug output the declaration.
   expect_in_order("first: ::core::default::Default::default(),",
                   "later: ::core::default::Default::default(),");

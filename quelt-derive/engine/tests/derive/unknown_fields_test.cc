@@ -27,18 +27,17 @@ std::string message(const std::string &encode, const std::string &merge,
   return "derived: " + testing::canonical(check_item + R"(
     #[allow(deprecated)] impl ::quelt::Message for S {
       #[allow(unused_variables)]
-      fn encode_raw<QueltBuf>(&self, buf: &mut QueltBuf) where QueltBuf: ::quelt::bytes::BufMut { )" +
+      fn encode_raw<QueltBuf: ::quelt::bytes::BufMut>(&self, buf: &mut QueltBuf) { )" +
                                           encode + R"( }
       #[allow(unused_variables)]
       #[inline]
-      fn merge_field<QueltBuf>(
+      fn merge_field<QueltBuf: ::quelt::bytes::Buf>(
         &mut self,
         tag: u32,
         wire_type: ::quelt::encoding::WireType,
         buf: &mut QueltBuf,
         ctx: ::quelt::encoding::DecodeContext,
-      ) -> ::core::result::Result<(), ::quelt::DecodeError>
-      where QueltBuf: ::quelt::bytes::Buf { )" +
+      ) -> ::core::result::Result<(), ::quelt::DecodeError> { )" +
                                           merge + R"( }
       #[inline]
       fn encoded_len(&self) -> usize { )" +
@@ -76,18 +75,17 @@ TEST(UnknownFields, AfterTheKnownFieldsInPositionalStructs) {
   EXPECT_EQ(
       derive("struct S(#[quelt(unknown_fields)] UnknownFields, #[quelt(int32, tag = 3)] i32);"),
       message("use ::quelt::encoding as __q;"
-              "if self.1 != 0i32 { __q::int32::encode(3u32, &self.1, buf); }"
+              "__q::int32::encode_plain(3u32, &self.1, buf); "
               "::quelt::UnknownFields::encode(&self.0, buf);",
               "use ::quelt::encoding as __q;"
-              "const STRUCT_NAME: &'static str = \"S\";"
+              "const STRUCT_NAME: &str = \"S\";"
               "match tag {"
               "  3u32 => __q::int32::merge(wire_type, &mut self.1, buf, ctx)"
               "    .map_err(|e| e.pushed(STRUCT_NAME, \"1\")),"
               "  _ => ::quelt::UnknownFields::merge_field(&mut self.0, tag, wire_type, buf, ctx),"
               "}",
               "use ::quelt::encoding as __q;"
-              "0 + if self.1 != 0i32 { __q::int32::encoded_len(3u32, &self.1) } else "
-              "{ 0 }"
+              "0 + __q::int32::encoded_len_plain(3u32, &self.1)"
               "+ ::quelt::UnknownFields::encoded_len(&self.0)",
               "self.1 = 0i32; ::quelt::UnknownFields::clear(&mut self.0);",
               "S ( ::core::default::Default::default(), 0i32, )",

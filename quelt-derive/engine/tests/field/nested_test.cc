@@ -234,12 +234,12 @@ void expect_code(Label label, const Code &code) {
 
 TEST(MessageField, Code) {
   expect_code<message::Field>(
-      Label::Optional, {"if let ::core::option::Option::Some(ref msg) = self.a {"
-                        "  __q::message::encode(7u32, msg, buf);"
-                        "}",
-                        "__q::message::merge_optional(wire_type, value, buf, ctx)",
-                        "self.a.as_ref().map_or(0, |msg| __q::message::encoded_len(7u32, msg))",
-                        "self.a = ::core::option::Option::None"});
+      Label::Optional,
+      {"if let ::core::option::Option::Some(ref msg) = self.a {"
+       "  __q::message::encode(7u32, msg, buf);"
+       "}",
+       "__q::message::merge_optional(wire_type, value, buf, ctx)",
+       "self.a.as_ref().map_or(0, |msg| __q::message::encoded_len(7u32, msg))", "self.a.take()"});
   expect_code<message::Field>(Label::Required, {"__q::message::encode(7u32, &self.a, buf);",
                                                 "__q::message::merge(wire_type, value, buf, ctx)",
                                                 "__q::message::encoded_len(7u32, &self.a)",
@@ -252,13 +252,13 @@ TEST(MessageField, Code) {
 
 // The group's merge calls take the decoded tag first.
 TEST(GroupField, Code) {
-  expect_code<group::Field>(Label::Optional,
-                            {"if let ::core::option::Option::Some(ref msg) = self.a {"
-                             "  __q::group::encode(7u32, msg, buf);"
-                             "}",
-                             "__q::group::merge_optional(tag, wire_type, value, buf, ctx)",
-                             "self.a.as_ref().map_or(0, |msg| __q::group::encoded_len(7u32, msg))",
-                             "self.a = ::core::option::Option::None"});
+  expect_code<group::Field>(
+      Label::Optional,
+      {"if let ::core::option::Option::Some(ref msg) = self.a {"
+       "  __q::group::encode(7u32, msg, buf);"
+       "}",
+       "__q::group::merge_optional(tag, wire_type, value, buf, ctx)",
+       "self.a.as_ref().map_or(0, |msg| __q::group::encoded_len(7u32, msg))", "self.a.take()"});
   expect_code<group::Field>(Label::Required, {"__q::group::encode(7u32, &self.a, buf);",
                                               "__q::group::merge(tag, wire_type, value, buf, ctx)",
                                               "__q::group::encoded_len(7u32, &self.a)",

@@ -130,8 +130,7 @@ TEST(OneofField, Pieces) {
                                  "}"));
     EXPECT_EQ(print_tokens(f.merge(testing::tokens("value"))), testing::canonical(c.merge)) << c.ty;
     EXPECT_EQ(print_tokens(f.encoded_len(self_field)), testing::canonical(c.encoded_len)) << c.ty;
-    EXPECT_EQ(print_tokens(f.clear(self_field)),
-              testing::canonical("self.shape = ::core::option::Option::None"));
+    EXPECT_EQ(print_tokens(f.clear(self_field)), testing::canonical("self.shape.take()"));
   }
 }
 

@@ -90,9 +90,8 @@ TokenStream encode(const Flavour &flavour, const Record &record, const TokenStre
     case Label::Repeated:
       break;
   }
-  return fill(passed
-                  ? "__q::$module::encode_repeated_with($tag, &$ident, buf, lengths);"
-                  : "for msg in &$ident { __q::$module::encode($tag, msg, buf); }",
+  return fill(passed ? "__q::$module::encode_repeated_with($tag, &$ident, buf, lengths);"
+                     : "for msg in &$ident { __q::$module::encode($tag, msg, buf); }",
               p);
 }
 
@@ -127,16 +126,15 @@ TokenStream encoded_len(const Flavour &flavour, const Record &record, const Toke
     case Label::Repeated:
       break;
   }
-  return fill(passed
-                  ? "__q::$module::encoded_len_repeated_with($tag, &$ident, lengths)"
-                  : "__q::$module::encoded_len_repeated($tag, &$ident)",
+  return fill(passed ? "__q::$module::encoded_len_repeated_with($tag, &$ident, lengths)"
+                     : "__q::$module::encoded_len_repeated($tag, &$ident)",
               p);
 }
 
 TokenStream clear(const Record &record, const TokenStream &ident) {
   switch (record.label) {
     case Label::Optional:
-      return quote("$ident = ::core::option::Option::None", {{"ident", ident}});
+      return quote("$ident.take()", {{"ident", ident}});
     case Label::Required:
       // By its full path, so that the code compiles where the trait is not imported.
       return quote("::quelt::Message::clear(&mut $ident)", {{"ident", ident}});

@@ -95,7 +95,7 @@ TokenStream Field::encoded_len(const TokenStream &ident) const {
 }
 
 TokenStream Field::clear(const TokenStream &ident) const {
-  return quote("$ident = ::core::option::Option::None", {{"ident", ident}});
+  return quote("$ident.take()", {{"ident", ident}});
 }
 
 }  // namespace quelt::field::oneof

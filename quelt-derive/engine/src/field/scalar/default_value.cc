@@ -125,6 +125,29 @@ Result<std::optional<Lit>> DefaultValue::from_attr(const Meta &item) {
   return Error("invalid default value attribute: " + debug_string(item));
 }
 
+bool DefaultValue::is_zero() const {
+  switch (kind_) {
+    case F64:
+      return f64_ == 0 && !std::signbit(f64_);
+    case F32:
+      return f32_ == 0 && !std::signbit(f32_);
+    case I32:
+    case I64:
+    case Bool:
+      return i64_ == 0;
+    case U32:
+    case U64:
+      return u64_ == 0;
+    case String:
+    case Bytes:
+      return text_.empty();
+    case Enumeration:
+    case Path:
+      break;
+  }
+  return false;
+}
+
 DefaultValue DefaultValue::new_value(const Ty &ty) {
   DefaultValue d;
   switch (ty.kind()) {

@@ -30,6 +30,9 @@ class DefaultValue {
   // String: the text; Bytes: the bytes.
   const std::string &text() const { return text_; }
 
+  // Whether this is the type's zero (`0`, `false`, `0.0` but not `-0.0`, empty text or bytes),
+  // which the runtime's `encode_plain` skips; never for an enumeration or a path.
+  bool is_zero() const;
   // The value in its natural type: `5i32`, `-1.5f32`, `"x"`, `b"x" as &[u8]`, `Color::Red`,
   // `::core::f32::NAN`.
   TokenStream to_tokens() const;

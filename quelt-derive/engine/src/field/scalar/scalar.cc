@@ -123,6 +123,9 @@ TokenStream Field::encode(const TokenStream &ident) const {
   const std::initializer_list<Binding> b = {{"module", module}, {"tag", tag_lit}, {"ident", ident}};
   switch (kind) {
     case Kind::Plain:
+      // At the type's zero the runtime's `_plain` forms make the comparison.
+      if (default_value_->is_zero())
+        return quote("__q::$module::encode_plain($tag, &$ident, buf);", b);
       return quote("if $differs { __q::$module::encode($tag, &$ident, buf); }",
                    {{"differs", differs_from_default(ident)},
                     {"module", module},
@@ -162,12 +165,13 @@ TokenStream Field::encoded_len(const TokenStream &ident) const {
   const std::initializer_list<Binding> b = {{"module", module}, {"tag", tag_lit}, {"ident", ident}};
   switch (kind) {
     case Kind::Plain:
-      return quote(
-          "if $differs { __q::$module::encoded_len($tag, &$ident) } else { 0 }",
-          {{"differs", differs_from_default(ident)},
-           {"module", module},
-           {"tag", tag_lit},
-           {"ident", ident}});
+      if (default_value_->is_zero())
+        return quote("__q::$module::encoded_len_plain($tag, &$ident)", b);
+      return quote("if $differs { __q::$module::encoded_len($tag, &$ident) } else { 0 }",
+                   {{"differs", differs_from_default(ident)},
+                    {"module", module},
+                    {"tag", tag_lit},
+                    {"ident", ident}});
     case Kind::Optional:
       return quote("__q::$module::encoded_len_optional($tag, &$ident)", b);
     case Kind::Required:
@@ -193,7 +197,7 @@ TokenStream Field::clear(const TokenStream &ident) const {
       }
       return quote("$ident = $default", {{"ident", ident}, {"default", default_value_->typed()}});
     case Kind::Optional:
-      return quote("$ident = ::core::option::Option::None", {{"ident", ident}});
+      return quote("$ident.take()", {{"ident", ident}});
     case Kind::Repeated:
     case Kind::Packed:
       return quote("$ident.clear()", {{"ident", ident}});

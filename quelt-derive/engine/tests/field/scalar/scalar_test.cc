@@ -293,14 +293,15 @@ struct Pieces {
 
 TEST(ScalarField, GeneratedCode) {
   const Pieces rows[] = {
-      {R"(int32, tag = "1")", "if self.f != 0i32 { __q::int32::encode(1u32, &self.f, buf); }",
+      // At the type's zero the runtime's `_plain` forms compare; any other default is compared
+      // in line.
+      {R"(int32, tag = "1")", "__q::int32::encode_plain(1u32, &self.f, buf);",
        "__q::int32::merge(wire_type, value, buf, ctx)",
-       "if self.f != 0i32 { __q::int32::encoded_len(1u32, &self.f) } else { 0 }", "self.f = 0i32",
-       "0i32"},
-      {R"(string, tag = "2")", R"(if self.f != "" { __q::string::encode(2u32, &self.f, buf); })",
+       "__q::int32::encoded_len_plain(1u32, &self.f)", "self.f = 0i32", "0i32"},
+      {R"(string, tag = "2")", "__q::string::encode_plain(2u32, &self.f, buf);",
        "__q::string::merge(wire_type, value, buf, ctx)",
-       R"(if self.f != "" { __q::string::encoded_len(2u32, &self.f) } else { 0 })",
-       "self.f.clear()", "::quelt::alloc::string::String::new()"},
+       "__q::string::encoded_len_plain(2u32, &self.f)", "self.f.clear()",
+       "::quelt::alloc::string::String::new()"},
       // A non-empty default is what `clear` restores.
       {R"(string, tag = "2", default = "abc")",
        R"(if self.f != "abc" { __q::string::encode(2u32, &self.f, buf); })",
@@ -312,17 +313,20 @@ TEST(ScalarField, GeneratedCode) {
        "__q::bytes::merge(wire_type, value, buf, ctx)",
        R"(if self.f != b"x" as &[u8] { __q::bytes::encoded_len(3u32, &self.f) } else { 0 })",
        R"(self.f = b"x".as_ref().into())", R"(b"x".as_ref().into())"},
-      // Floats compare their bits, so -0.0 is written.
-      {"float, tag = 4",
-       "if ::core::primitive::f32::to_bits(self.f) != ::core::primitive::f32::to_bits(0f32) { "
-       "__q::float::encode(4u32, &self.f, buf); }",
+      // Floats compare their bits, so -0.0 is written, and a -0.0 default is no zero.
+      {"float, tag = 4", "__q::float::encode_plain(4u32, &self.f, buf);",
        "__q::float::merge(wire_type, value, buf, ctx)",
-       "if ::core::primitive::f32::to_bits(self.f) != ::core::primitive::f32::to_bits(0f32) { "
-       "__q::float::encoded_len(4u32, &self.f) } else { 0 }",
-       "self.f = 0f32", "0f32"},
+       "__q::float::encoded_len_plain(4u32, &self.f)", "self.f = 0f32", "0f32"},
+      {R"(double, tag = 5, default = "-0.0")",
+       "if ::core::primitive::f64::to_bits(self.f) != ::core::primitive::f64::to_bits(-0f64) { "
+       "__q::double::encode(5u32, &self.f, buf); }",
+       "__q::double::merge(wire_type, value, buf, ctx)",
+       "if ::core::primitive::f64::to_bits(self.f) != ::core::primitive::f64::to_bits(-0f64) { "
+       "__q::double::encoded_len(5u32, &self.f) } else { 0 }",
+       "self.f = -0f64", "-0f64"},
       {"int32, optional, tag = 10", "__q::int32::encode_optional(10u32, &self.f, buf);",
        "__q::int32::merge_optional(wire_type, value, buf, ctx)",
-       "__q::int32::encoded_len_optional(10u32, &self.f)", "self.f = ::core::option::Option::None",
+       "__q::int32::encoded_len_optional(10u32, &self.f)", "self.f.take()",
        "::core::option::Option::None"},
       {R"(int32, required, tag = "11", default = "3")", "__q::int32::encode(11u32, &self.f, buf);",
        "__q::int32::merge(wire_type, value, buf, ctx)", "__q::int32::encoded_len(11u32, &self.f)",
