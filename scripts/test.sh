@@ -45,11 +45,11 @@ ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 echo "== conformance suite (binary protobuf, JSON and the text format)"
 ./conformance/run-suite.sh
 
-echo "== differential fuzzing against libprotobuf: a minute each of binary decoding and the text"
-echo "   format, JSON's seeds (README: longer)"
+echo "== differential fuzzing against libprotobuf: a minute each of binary decoding, JSON and the"
+echo "   text format (README: longer)"
 ./fuzz/run.sh binary 60 -seed=1
+./fuzz/run.sh json 60 -seed=1
 ./fuzz/run.sh text 60 -seed=1
-./fuzz/run.sh json 0
 
 echo "== generator under AddressSanitizer + UndefinedBehaviorSanitizer (unit tests, golden output)"
 cmake -S quelt-build/generator -B build/generator -DCMAKE_BUILD_TYPE=Debug -DQUELT_SANITIZE=ON >/dev/null

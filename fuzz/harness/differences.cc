@@ -116,16 +116,19 @@ const char *DifferenceName(int bit) {
       "JSON outside RFC 8259",
       "JSON integer in exponent or fraction notation",
       "JSON message past 100 levels",
-      "JSON beyond the mapping"};
+      "JSON beyond the mapping",
+      "JSON FieldMask path",
+      "JSON integer rounded through a double"};
   return kNames[bit];
 }
 
 const char *DifferenceKey(int bit) {
   static const char *const kKeys[kDifferenceCount] = {
-      "invalid-utf8",         "wire-type",          "unknown-enum-value",
-      "varint-past-64-bits",  "key-past-32-bits",   "own-encoding-refused",
-      "json-depth",           "json-minus-zero",    "json-outside-rfc",
-      "json-lenient-integer", "json-message-depth", "json-beyond-mapping"};
+      "invalid-utf8",         "wire-type",           "unknown-enum-value",
+      "varint-past-64-bits",  "key-past-32-bits",    "own-encoding-refused",
+      "json-depth",           "json-minus-zero",     "json-outside-rfc",
+      "json-lenient-integer", "json-message-depth",  "json-beyond-mapping",
+      "json-field-mask-path", "json-rounded-integer"};
   return kKeys[bit];
 }
 
@@ -176,14 +179,104 @@ std::string FieldKey(std::string_view key) {
   return out;
 }
 
+// libprotobuf's reading of a lowerCamelCase name (its ToSnakeCase): a capital becomes `_` and
+// the lower-case letter after a letter that is not one, or before a lower-case letter.
+std::string LibprotobufSnakeCase(std::string_view name) {
+  auto upper = [](char c) { return c >= 'A' && c <= 'Z'; };
+  auto lower = [](char c) { return c >= 'a' && c <= 'z'; };
+  std::string out;
+  bool after_underscore = true;
+  bool after_capital = true;
+  for (size_t i = 0; i < name.size(); ++i) {
+    if (upper(name[i])) {
+      if (!after_underscore && (!after_capital || (i + 1 < name.size() && lower(name[i + 1])))) {
+        out.push_back('_');
+      }
+      out.push_back(static_cast<char>(name[i] - 'A' + 'a'));
+      after_underscore = false;
+      after_capital = true;
+    } else {
+      out.push_back(name[i]);
+      after_underscore = name[i] == '_';
+      after_capital = false;
+    }
+  }
+  return out;
+}
+
+// Whether the paths of a FieldMask's JSON string (its text between the quotes) are read
+// differently by the two: quelt takes each comma-separated path whose every capital becomes `_`
+// and its lower case, and refuses a path with `_`.
+bool FieldMaskPathsDiffer(std::string_view text) {
+  if (text.empty()) return false;  // no paths, for both
+  if (text.find_first_of("_()\\\"") != std::string_view::npos) return true;
+  size_t start = 0;
+  while (true) {
+    size_t end = std::min(text.find(',', start), text.size());
+    std::string_view path = text.substr(start, end - start);
+    if (path.empty()) return true;
+    std::string quelt;
+    for (char c : path) {
+      if (c >= 'A' && c <= 'Z') {
+        quelt.push_back('_');
+        c = static_cast<char>(c - 'A' + 'a');
+      }
+      quelt.push_back(c);
+    }
+    if (quelt != LibprotobufSnakeCase(path)) return true;
+    if (end == text.size()) return false;
+    start = end + 1;
+  }
+}
+
+// Whether a JSON string under `key` is a FieldMask of the test messages (a field, or the value
+// of an Any that names the type).
+bool FieldMaskKey(std::string_view key, std::string_view input) {
+  std::string field = FieldKey(key);
+  return field == "optionalfieldmask" || field == "repeatedfieldmask" ||
+         (key == "value" && input.find("protobuf.FieldMask") != std::string_view::npos);
+}
+
+// Whether a bare JSON number is one that libprotobuf reads through a double for an integer
+// field: more than 15 significant digits, and not an integer of the 64-bit ranges as written.
+bool RoundedInteger(std::string_view number) {
+  bool negative = !number.empty() && number[0] == '-';
+  if (negative) number.remove_prefix(1);
+  std::string_view mantissa = number.substr(0, number.find_first_of("eE"));
+  std::string digits;
+  for (char c : mantissa) {
+    if (Digit(c) && (c != '0' || !digits.empty())) digits.push_back(c);
+  }
+  if (digits.size() <= 15) return false;
+  if (mantissa.size() != number.size() || mantissa.find('.') != std::string_view::npos) return true;
+  std::string_view limit = negative ? "9223372036854775808" : "18446744073709551615";
+  return digits.size() > limit.size() || (digits.size() == limit.size() && digits > limit);
+}
+
+// Whether values under `key` may be bools: a bool field, list or map of the test messages.
+bool BoolKey(std::string_view key) { return FieldKey(key).find("bool") != std::string::npos; }
+
+// Whether a value under the innermost keys (a field's, or a map's and its entry's) is of a
+// float or double field, list or map.
+bool FloatKey(const std::vector<std::string> &under) {
+  auto floating = [](std::string_view key) {
+    std::string field = FieldKey(key);
+    return field.find("float") != std::string::npos || field.find("double") != std::string::npos;
+  };
+  return !under.empty() &&
+         (floating(under.back()) || (under.size() > 1 && floating(under[under.size() - 2])));
+}
+
 }  // namespace
 
 unsigned FindJsonDifferences(std::string_view input) {
   constexpr std::string_view kEscapes = "\"\\/bfnrtu";
   unsigned found = 0;
-  // The open objects and lists, and the keys each object has had.
+  // The open objects and lists, the keys each object has had, and the key each one's values
+  // stand under (an object's latest key; a list's own key).
   std::vector<char> open;
   std::vector<std::set<std::string>> keys;
+  std::vector<std::string> under;
   int deepest = 0;
   size_t i = 0;
   while (i < input.size()) {
@@ -206,8 +299,17 @@ unsigned FindJsonDifferences(std::string_view input) {
       ++i;
       size_t next = input.find_first_not_of(" \t\n\r", i);
       if (next != std::string_view::npos && input[next] == ':' && !open.empty() &&
-          open.back() == '{' && !keys.back().insert(FieldKey(text)).second) {
-        found |= kJsonBeyondMapping;  // a key given twice
+          open.back() == '{') {
+        if (!keys.back().insert(FieldKey(text)).second) found |= kJsonBeyondMapping;  // twice
+        under.back() = text;
+      } else if (!under.empty()) {
+        if (FieldMaskKey(under.back(), input) && FieldMaskPathsDiffer(text)) {
+          found |= kJsonFieldMaskPath;
+        }
+        // A string for a bool field, or a map's bool value.
+        if (BoolKey(under.back()) || (under.size() > 1 && BoolKey(under[under.size() - 2]))) {
+          found |= kJsonBeyondMapping;
+        }
       }
     } else if (c == '-' || Digit(c)) {
       size_t start = i;
@@ -217,6 +319,7 @@ unsigned FindJsonDifferences(std::string_view input) {
       }
       std::string_view number = input.substr(start, i - start);
       if (number == "-0") found |= kJsonNegativeZero;
+      if (RoundedInteger(number) && !FloatKey(under)) found |= kJsonRoundedInteger;
       if (LeadingZero(number) || number.back() == '.' ||
           number.find(".e") != std::string_view::npos ||
           number.find(".E") != std::string_view::npos) {
@@ -235,7 +338,11 @@ unsigned FindJsonDifferences(std::string_view input) {
       if (c == 'n' && input.substr(i, 4) == "null" && !open.empty() && open.back() == '[') {
         found |= kJsonBeyondMapping;  // null in a list
       }
+      if (c == '[' && !open.empty() && open.back() == '[') {
+        found |= kJsonBeyondMapping;  // a list in a list, which libprotobuf flattens
+      }
       if (c == '{' || c == '[') {
+        under.push_back(under.empty() ? std::string() : under.back());
         open.push_back(c);
         keys.emplace_back();
         deepest = std::max(deepest, static_cast<int>(open.size()));
@@ -243,6 +350,7 @@ unsigned FindJsonDifferences(std::string_view input) {
       if ((c == '}' || c == ']') && !open.empty()) {
         open.pop_back();
         keys.pop_back();
+        under.pop_back();
       }
       ++i;
     }

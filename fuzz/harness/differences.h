@@ -46,18 +46,33 @@ enum Difference : unsigned {
   // (a Struct level is three), which quelt reads, counting JSON levels instead.
   kJsonMessageDepth = 1U << 10,
   // What libprotobuf 21.12 takes beyond the JSON mapping: a key given twice (a singular field's
-  // last value counts), null in a list (left out), a Timestamp with more than nine digits of
-  // fraction. quelt refuses them.
+  // last value counts), null in a list (left out), a list in a repeated field's list (its
+  // elements taken as the field's), a bool given as a string ("1", "yes"), a Timestamp with
+  // more than nine digits of fraction. quelt refuses them.
   kJsonBeyondMapping = 1U << 11,
+  // A FieldMask path that is not the lowerCamelCase form of a snake_case path (a `_`, capitals
+  // in a row, a capital first), an empty path, or libprotobuf's parentheses and quotes: quelt
+  // refuses or keeps it as it converts back (`aBC` to `a_b_c`, an empty path kept),
+  // libprotobuf converts it by its own rule (`aBC` to `a_bc`, empty paths dropped).
+  kJsonFieldMaskPath = 1U << 12,
+  // A bare number of more than 15 significant digits for a field that is not a float or double,
+  // not an integer in the 64-bit ranges as written (a fraction, an exponent, or past them):
+  // libprotobuf reads it through a double, rounding (-9223372036854775809 as the smallest
+  // int64, 9223372036854775807.0 past the largest), quelt reads it exactly.
+  kJsonRoundedInteger = 1U << 13,
 };
-constexpr int kDifferenceCount = 12;
+constexpr int kDifferenceCount = 14;
 // The differences for which quelt refuses what libprotobuf accepts.
 constexpr unsigned kRefusedByQuelt =
     kInvalidUtf8 | kWireTypeMismatch | kVarintOverflow | kKeyOverflow;
 // The differences for which quelt may refuse what libprotobuf accepts.
-constexpr unsigned kMayBeRefusedByQuelt = kJsonOutsideRfc | kJsonBeyondMapping;
+constexpr unsigned kMayBeRefusedByQuelt =
+    kJsonOutsideRfc | kJsonBeyondMapping | kJsonFieldMaskPath | kJsonRoundedInteger;
 // The differences for which quelt may accept what libprotobuf refuses.
-constexpr unsigned kAcceptedByQuelt = kJsonDepth | kJsonLenientNumber | kJsonMessageDepth;
+constexpr unsigned kAcceptedByQuelt =
+    kJsonDepth | kJsonLenientNumber | kJsonMessageDepth | kJsonFieldMaskPath | kJsonRoundedInteger;
+// The differences for which both may accept the input and read different messages.
+constexpr unsigned kReadOtherwise = kJsonFieldMaskPath | kJsonRoundedInteger;
 // A short name of each difference, for the counts file: "invalid-utf8", "json-depth", ...
 const char *DifferenceKey(int bit);
 const char *DifferenceName(int bit);
@@ -68,7 +83,8 @@ const char *DifferenceName(int bit);
 unsigned FindDifferences(std::string_view input, const google::protobuf::Descriptor &type);
 
 // The differences in JSON `input`, read as text: its nesting of objects and arrays, the number
-// -0, what RFC 8259 does not allow, integral values written as libprotobuf does not read them.
+// -0, what RFC 8259 does not allow, integral values written as libprotobuf does not read them,
+// FieldMask paths that the two convert differently.
 unsigned FindJsonDifferences(std::string_view input);
 
 }  // namespace quelt_fuzz

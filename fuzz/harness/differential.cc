@@ -315,6 +315,7 @@ class Harness {
       const pb::Message *wanted_message = want(unknown);
       if (unknown != kKept) Strip(*reread, unknown);
       if (Canonical(*reread) == wanted_bytes[unknown]) continue;
+      if ((differences & quelt_fuzz::kReadOtherwise) != 0) continue;
       std::string report;
       if ((differences & quelt_fuzz::kJsonNegativeZero) != 0) {
         std::unique_ptr<pb::Message> unsigned_zeros(wanted_message->New());

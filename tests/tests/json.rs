@@ -242,6 +242,7 @@ fn refuses_bad_input_saying_what_and_where() {
         (r#"{"color": 1.5}"#, "color: invalid value: floating point `1.5`, expected a name or number of t.Color at line 1 column 13"),
         (r#"{"byId": {"x": "a"}}"#, r#"byId["x"]: map key `x`: not a number at line 1 column 13"#),
         (r#"{"byFlag": {"1": "RED"}}"#, r#"byFlag["1"]: map key `1` is not a bool at line 1 column 15"#),
+        (r#"{"byId": {"7": "a", "7": "b"}}"#, r#"byId["7"]: map key `7` given twice at line 1 column 23"#),
         (r#"{"data": "a$=="}"#, "data: bytes value: not base64 at line 1 column 15"),
         (r#"{"data": "-+8="}"#, "data: bytes value: not base64 at line 1 column 15"),
         (r#"{"text": "a", "picked": {}}"#, "picked: another member of oneof `choice` is given already at line 1 column 27"),

@@ -883,8 +883,14 @@ impl<'de> Visitor<'de> for MapVisitor<'_, '_> {
 
     fn visit_map<A: MapAccess<'de>>(self, mut entries: A) -> Result<(), A::Error> {
         let (context, map) = (self.context, self.map);
+        // A key written twice in one object is refused, as libprotobuf refuses it: which value
+        // was meant is not known. (The same key in a second object for the field is merged.)
+        let mut seen = std::collections::BTreeSet::new();
         while let Some(key) = entries.next_key::<String>()? {
             let result = (|| {
+                if seen.contains(&key) {
+                    return Err(A::Error::custom(format!("map key `{key}` given twice")));
+                }
                 let key_value = map_key::<A::Error>(self.key, &key)?;
                 if let Kind::Enum(descriptor) = self.kind {
                     if let Some(number) = entries.next_value_seed(EnumSeed {
@@ -909,6 +915,7 @@ impl<'de> Visitor<'de> for MapVisitor<'_, '_> {
                 context.trail.push(Step::Key(key));
                 return Err(error);
             }
+            seen.insert(key);
         }
         Ok(())
     }
