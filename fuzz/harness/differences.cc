@@ -118,17 +118,21 @@ const char *DifferenceName(int bit) {
       "JSON message past 100 levels",
       "JSON beyond the mapping",
       "JSON FieldMask path",
-      "JSON integer rounded through a double"};
+      "JSON integer rounded through a double",
+      "JSON base64 with bits past its last byte"};
   return kNames[bit];
 }
 
 const char *DifferenceKey(int bit) {
   static const char *const kKeys[kDifferenceCount] = {
-      "invalid-utf8",         "wire-type",           "unknown-enum-value",
-      "varint-past-64-bits",  "key-past-32-bits",    "own-encoding-refused",
-      "json-depth",           "json-minus-zero",     "json-outside-rfc",
-      "json-lenient-integer", "json-message-depth",  "json-beyond-mapping",
-      "json-field-mask-path", "json-rounded-integer"};
+      "invalid-utf8",         "wire-type",
+      "unknown-enum-value",   "varint-past-64-bits",
+      "key-past-32-bits",     "own-encoding-refused",
+      "json-depth",           "json-minus-zero",
+      "json-outside-rfc",     "json-lenient-integer",
+      "json-message-depth",   "json-beyond-mapping",
+      "json-field-mask-path", "json-rounded-integer",
+      "json-base64-bits"};
   return kKeys[bit];
 }
 
@@ -253,18 +257,31 @@ bool RoundedInteger(std::string_view number) {
   return digits.size() > limit.size() || (digits.size() == limit.size() && digits > limit);
 }
 
-// Whether values under `key` may be bools: a bool field, list or map of the test messages.
-bool BoolKey(std::string_view key) { return FieldKey(key).find("bool") != std::string::npos; }
+// Whether base64 text ends in a digit with bits set past the last whole byte.
+bool Base64BitsPastLastByte(std::string_view text) {
+  while (!text.empty() && text.back() == '=') text.remove_suffix(1);
+  constexpr std::string_view kDigits =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  if (text.empty()) return false;
+  char last = text.back() == '-' ? '+' : text.back() == '_' ? '/' : text.back();
+  size_t value = kDigits.find(last);
+  if (value == std::string_view::npos) return false;
+  switch (text.size() % 4) {
+    case 2:
+      return (value & 15) != 0;
+    case 3:
+      return (value & 3) != 0;
+    default:
+      return false;
+  }
+}
 
-// Whether a value under the innermost keys (a field's, or a map's and its entry's) is of a
-// float or double field, list or map.
-bool FloatKey(const std::vector<std::string> &under) {
-  auto floating = [](std::string_view key) {
-    std::string field = FieldKey(key);
-    return field.find("float") != std::string::npos || field.find("double") != std::string::npos;
-  };
+// Whether a value under the innermost keys (a field's, or a map's and its entry's) may be of a
+// field, list or map whose name holds `word` ("bool", "bytes"), as the test messages name them.
+bool Under(const std::vector<std::string> &under, std::string_view word) {
+  auto named = [&](std::string_view key) { return FieldKey(key).find(word) != std::string::npos; };
   return !under.empty() &&
-         (floating(under.back()) || (under.size() > 1 && floating(under[under.size() - 2])));
+         (named(under.back()) || (under.size() > 1 && named(under[under.size() - 2])));
 }
 
 }  // namespace
@@ -307,9 +324,8 @@ unsigned FindJsonDifferences(std::string_view input) {
           found |= kJsonFieldMaskPath;
         }
         // A string for a bool field, or a map's bool value.
-        if (BoolKey(under.back()) || (under.size() > 1 && BoolKey(under[under.size() - 2]))) {
-          found |= kJsonBeyondMapping;
-        }
+        if (Under(under, "bool")) found |= kJsonBeyondMapping;
+        if (Under(under, "bytes") && Base64BitsPastLastByte(text)) found |= kJsonBase64Bits;
       }
     } else if (c == '-' || Digit(c)) {
       size_t start = i;
@@ -319,7 +335,9 @@ unsigned FindJsonDifferences(std::string_view input) {
       }
       std::string_view number = input.substr(start, i - start);
       if (number == "-0") found |= kJsonNegativeZero;
-      if (RoundedInteger(number) && !FloatKey(under)) found |= kJsonRoundedInteger;
+      if (RoundedInteger(number) && !Under(under, "float") && !Under(under, "double")) {
+        found |= kJsonRoundedInteger;
+      }
       if (LeadingZero(number) || number.back() == '.' ||
           number.find(".e") != std::string_view::npos ||
           number.find(".E") != std::string_view::npos) {

@@ -60,8 +60,11 @@ enum Difference : unsigned {
   // libprotobuf reads it through a double, rounding (-9223372036854775809 as the smallest
   // int64, 9223372036854775807.0 past the largest), quelt reads it exactly.
   kJsonRoundedInteger = 1U << 13,
+  // Base64 for a bytes field whose last digit has bits set past the last whole byte (`QR==`,
+  // `-_`): quelt drops them, as the conformance suite recommends; libprotobuf refuses it.
+  kJsonBase64Bits = 1U << 14,
 };
-constexpr int kDifferenceCount = 14;
+constexpr int kDifferenceCount = 15;
 // The differences for which quelt refuses what libprotobuf accepts.
 constexpr unsigned kRefusedByQuelt =
     kInvalidUtf8 | kWireTypeMismatch | kVarintOverflow | kKeyOverflow;
@@ -69,8 +72,8 @@ constexpr unsigned kRefusedByQuelt =
 constexpr unsigned kMayBeRefusedByQuelt =
     kJsonOutsideRfc | kJsonBeyondMapping | kJsonFieldMaskPath | kJsonRoundedInteger;
 // The differences for which quelt may accept what libprotobuf refuses.
-constexpr unsigned kAcceptedByQuelt =
-    kJsonDepth | kJsonLenientNumber | kJsonMessageDepth | kJsonFieldMaskPath | kJsonRoundedInteger;
+constexpr unsigned kAcceptedByQuelt = kJsonDepth | kJsonLenientNumber | kJsonMessageDepth |
+                                      kJsonFieldMaskPath | kJsonRoundedInteger | kJsonBase64Bits;
 // The differences for which both may accept the input and read different messages.
 constexpr unsigned kReadOtherwise = kJsonFieldMaskPath | kJsonRoundedInteger;
 // A short name of each difference, for the counts file: "invalid-utf8", "json-depth", ...

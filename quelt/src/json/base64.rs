@@ -64,10 +64,10 @@ pub(crate) fn decode(text: &str) -> Option<Vec<u8>> {
         }
         match group.len() {
             4 => out.extend([(n >> 16) as u8, (n >> 8) as u8, n as u8]),
-            // Bits past the last whole byte must be zero, as libprotobuf asks: another text
-            // for the same bytes is refused, not read.
-            3 if n & 3 == 0 => out.extend([(n >> 10) as u8, (n >> 2) as u8]),
-            2 if n & 15 == 0 => out.push((n >> 4) as u8),
+            // Bits past the last whole byte are dropped, as the conformance suite recommends
+            // (`-_` is `\xfb`); libprotobuf 21.12 refuses them.
+            3 => out.extend([(n >> 10) as u8, (n >> 2) as u8]),
+            2 => out.push((n >> 4) as u8),
             _ => return None,
         }
     }
@@ -104,8 +104,6 @@ mod tests {
     fn refuses_what_is_not_base64() {
         for text in [
             "Z", "Zg=", "Zg===", "Z===", "Zm 9v", "Zm9v=", "=", "Zg==Zg==", "-+8=", "+/-_",
-            // bits set past the last byte
-            "Zh==", "Zh", "Zm9=", "Zm9",
         ] {
             assert_eq!(decode(text), None, "{text}");
         }
