@@ -310,14 +310,19 @@ unsigned FindJsonDifferences(std::string_view input) {
         }
       }
       std::string_view text = input.substr(start, std::min(i, input.size()) - start);
-      if (LeadingZero(text)) found |= kJsonOutsideRfc;
+      // A number in a string: base64 or a string field's text may start with "01" as they like.
+      bool numeric = text.find_first_not_of("+-.0123456789eE") == std::string_view::npos;
+      if (numeric && LeadingZero(text)) found |= kJsonOutsideRfc;
       if (LenientInteger(text)) found |= kJsonLenientNumber;
       if (LongFraction(text)) found |= kJsonBeyondMapping;
       ++i;
       size_t next = input.find_first_not_of(" \t\n\r", i);
       if (next != std::string_view::npos && input[next] == ':' && !open.empty() &&
           open.back() == '{') {
-        if (!keys.back().insert(FieldKey(text)).second) found |= kJsonBeyondMapping;  // twice
+        // A key given twice; a list given twice is merged by both.
+        size_t value = input.find_first_not_of(" \t\n\r", next + 1);
+        bool list = value != std::string_view::npos && input[value] == '[';
+        if (!keys.back().insert(FieldKey(text)).second && !list) found |= kJsonBeyondMapping;
         under.back() = text;
       } else if (!under.empty()) {
         if (FieldMaskKey(under.back(), input) && FieldMaskPathsDiffer(text)) {

@@ -91,6 +91,7 @@ TEST(FindJsonDifferences, NamesEachInTheText) {
       {R"({"repeatedInt32": [1, ], "optionalInt32": 1 ,})", kJsonOutsideRfc},
       {R"({"optionalInt64": "1e2"})", kJsonLenientNumber},
       {R"({"optionalInt32": 1, "optional_int32": 2})", kJsonBeyondMapping},
+      {R"({"repeatedInt32": [1], "repeatedInt32": [2], "optionalBytes": "01ab"})", 0},
       {R"({"a": {"optionalInt32": 1}, "b": {"optionalInt32": 2}})", 0},
       {R"({"repeatedInt32": [1, null]})", kJsonBeyondMapping},
       {R"({"repeatedInt32": [1, [2, []]]})", kJsonBeyondMapping},
