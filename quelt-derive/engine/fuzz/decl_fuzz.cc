@@ -33,7 +33,7 @@ using quelt::declgen::Expect;
   __builtin_trap();
 }
 
-quelt::Result<quelt::TokenStream> run(Derive derive, const quelt::TokenStream &tokens) {
+quelt::Result<quelt::Code> run(Derive derive, const quelt::TokenStream &tokens) {
   switch (derive) {
     case Derive::Message:
       return quelt::try_message(tokens);
@@ -52,7 +52,7 @@ quelt::Result<quelt::TokenStream> run(Derive derive, const quelt::TokenStream &t
 std::string answer(Derive derive, const quelt::TokenStream &tokens, bool &ok, bool check_print,
                    const std::string &item) {
   try {
-    quelt::Result<quelt::TokenStream> out = run(derive, tokens);
+    quelt::Result<quelt::Code> out = run(derive, tokens);
     ok = out.ok();
     if (!ok) return quelt::render_report(out.error());
     std::string text = quelt::print_tokens(*out);

@@ -40,7 +40,7 @@ inline std::vector<Attribute> field_attrs(const std::string &attrs) {
 
 // What the compiler would show for a derivation: the failure report, or "derived: " and the
 // output.
-inline std::string report(const Result<TokenStream> &out) {
+inline std::string report(const Result<Code> &out) {
   return out.ok() ? "derived: " + print_tokens(*out) : render_report(out.error());
 }
 

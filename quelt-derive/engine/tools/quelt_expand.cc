@@ -115,7 +115,7 @@ std::vector<Item> split_items(const TokenStream &tokens) {
   return items;
 }
 
-quelt::Result<TokenStream> run_derive(const std::string &name, const TokenStream &item) {
+quelt::Result<quelt::Code> run_derive(const std::string &name, const TokenStream &item) {
   if (name == "Message") return quelt::try_message(item);
   if (name == "Enumeration") return quelt::try_enumeration(item);
   if (name == "Reflect") return quelt::try_reflect(item);
@@ -218,7 +218,7 @@ int main(int argc, char **argv) {
   for (const Item &item : items) {
     for (const std::string &derive : item.derives) {
       any = true;
-      quelt::Result<TokenStream> expanded = run_derive(derive, item.tokens);
+      quelt::Result<quelt::Code> expanded = run_derive(derive, item.tokens);
       if (!expanded.ok()) {
         std::cerr << "error: derive(" << derive << ") on `" << item_name(item.tokens)
                   << "` failed:\n"

@@ -15,7 +15,7 @@
 namespace quelt {
 namespace {
 
-Result<TokenStream> run(int kind, const TokenStream &input) {
+Result<Code> run(int kind, const TokenStream &input) {
   switch (kind) {
     case QUELT_DERIVE_MESSAGE:
       return try_message(input);
@@ -37,7 +37,7 @@ int derive(int kind, std::string_view input, std::string &payload) {
     payload = render_report(tokens.error());
     return QUELT_REPORT;
   }
-  Result<TokenStream> output = run(kind, *tokens);
+  Result<Code> output = run(kind, *tokens);
   if (!output.ok()) {
     payload = render_report(output.error());
     return QUELT_REPORT;

@@ -1,7 +1,10 @@
 #include "bridge/wire.h"
 
+#include <stdexcept>
 #include <utility>
 #include <vector>
+
+#include "syntax/printer.h"
 
 namespace quelt {
 namespace {
@@ -183,96 +186,141 @@ void encode_into(std::string &out, const TokenStream &stream) {
   for (const TokenTree &t : stream) encode_token(out, t);
 }
 
-// A token the engine made with nothing copied inside, which can travel as text. A group
-// without delimiters has no spelling.
-bool is_new(const TokenTree &t) {
-  if (t.id != kNoTokenId) return false;  // copied, or with a borrowed span
-  if (!t.is_group()) return true;
-  if (t.delimiter == Delimiter::None) return false;
-  for (const TokenTree &inner : t.contents()) {
-    if (!is_new(inner)) return false;
+// Per node: whether it is new with nothing copied inside, so that it can travel as text. A
+// group without delimiters has no spelling. Groups come before their contents, so this is
+// decided from the end.
+std::vector<uint8_t> new_nodes(const Code &code) {
+  const size_t count = code.size();
+  const CodeNode *nodes = code.nodes().data();
+  std::vector<uint8_t> fresh(count);
+  uint8_t *out = fresh.data();
+  for (size_t i = count; i-- > 0;) {
+    const CodeNode &n = nodes[i];
+    bool is_new = n.id == kNoTokenId;
+    if (is_new && n.is_group()) {
+      is_new = n.delimiter != Delimiter::None;
+      const size_t end = i + 1 + n.contents;
+      for (size_t j = i + 1; is_new && j < end; j += 1 + nodes[j].contents) is_new = out[j] != 0;
+    }
+    out[i] = is_new ? 1 : 0;
   }
-  return true;
+  return fresh;
 }
 
-// Whether `b` is written right after `a`: only after joint punctuation, so `::` and `=>` lex back
-// as the same marks with the same spacing, and `'a` as a lifetime. `//` and `/*` would open a
-// comment, so they stay apart.
-bool touches(const TokenTree &a, const TokenTree &b) {
-  if (!a.is_punct() || a.spacing != Spacing::Joint) return false;
-  if (a.is_punct('\'')) return b.is_ident();
-  if (a.is_punct('/') && (b.is_punct('/') || b.is_punct('*'))) return false;
-  return b.is_punct();
-}
-
-void put_source(std::string &text, const TokenTree &t);
-
-void put_source(std::string &text, const TokenStream &stream) {
-  for (size_t i = 0; i < stream.size(); ++i) {
-    if (i > 0 && !touches(stream[i - 1], stream[i])) text += ' ';
-    put_source(text, stream[i]);
-  }
-}
-
-void put_source(std::string &text, const TokenTree &t) {
-  switch (t.kind) {
+void put_token(std::string &out, TokenKind kind, Spacing spacing, bool raw, std::string_view text) {
+  switch (kind) {
     case TokenKind::Ident:
-      if (t.raw) text += "r#";
-      text += t.text;
+      out += static_cast<char>(kIdent);
+      put_varint(out, text.size() + (raw ? 2 : 0));
+      if (raw) out += "r#";
+      out += text;
       break;
     case TokenKind::Punct:
+      out += static_cast<char>(spacing == Spacing::Joint ? kPunctJoint : kPunctAlone);
+      put_text(out, text);
+      break;
     case TokenKind::Literal:
-      text += t.text;
+      out += static_cast<char>(kLiteral);
+      put_text(out, text);
       break;
-    case TokenKind::Group: {
-      static constexpr std::string_view kOpen = "({[";
-      static constexpr std::string_view kClose = ")}]";
-      const auto d = static_cast<size_t>(t.delimiter);
-      text += kOpen[d];
-      put_source(text, t.contents());
-      text += kClose[d];
-      break;
-    }
+    case TokenKind::Group:
+      break;  // the callers write groups
   }
 }
 
-void encode_output_into(std::string &out, const TokenStream &stream, SpanState &spans) {
-  std::string text;
-  const auto flush = [&] {
-    if (text.empty()) return;
-    out += static_cast<char>(kText);
-    put_text(out, text);
-    text.clear();
-  };
-  // Which tokens go into text: new ones, except joint punctuation whose follower does not (its
-  // spacing lives only in its own record), decided from the end.
-  std::vector<uint8_t> as_text(stream.size());
-  for (size_t i = stream.size(); i-- > 0;) {
-    const TokenTree &t = stream[i];
-    const bool joint = t.is_punct() && t.spacing == Spacing::Joint;
-    as_text[i] = is_new(t) && (!joint || (i + 1 < stream.size() && as_text[i + 1] != 0));
-  }
-  for (size_t i = 0; i < stream.size(); ++i) {
-    const TokenTree &t = stream[i];
-    if (as_text[i] != 0) {
-      if (!text.empty() && !touches(stream[i - 1], t)) text += ' ';
-      put_source(text, t);
-      continue;
-    }
-    flush();
-    if (t.is_group() && !t.is_copy()) {
-      // Engine groups are a few template levels deep, so this recursion stays shallow.
-      spans.set(out, t.span_source());
-      out += static_cast<char>(kGroupOpen);
-      out += static_cast<char>(t.delimiter);
-      encode_output_into(out, t.contents(), spans);
-      out += static_cast<char>(kGroupClose);
-    } else {
-      encode_token(out, t, &spans);
+// The tokens of a run, one record each, taking the span of input token `source`. The records
+// are the same each time, so they are made once per run.
+void put_borrowed_run(std::string &out, const CodeRun &run, uint32_t source, SpanState &spans) {
+  if (run.records.empty()) {
+    const Code &code = run.code;
+    const CodeNode *nodes = code.nodes().data();
+    uint32_t ends[kTemplateDepth];  // where the open groups end
+    size_t open = 0;
+    for (size_t i = 0;; ++i) {
+      while (open > 0 && ends[open - 1] == i) {
+        --open;
+        run.records += static_cast<char>(kGroupClose);
+      }
+      if (i >= code.size()) break;
+      const CodeNode &n = nodes[i];
+      if (!n.is_group()) {
+        put_token(run.records, n.kind, n.spacing, n.raw, code.text(n));
+        continue;
+      }
+      if (open == kTemplateDepth) throw std::logic_error("a template nests groups too deep");
+      run.records += static_cast<char>(kGroupOpen);
+      run.records += static_cast<char>(n.delimiter);
+      ends[open++] = static_cast<uint32_t>(i + 1 + n.contents);
     }
   }
-  flush();
+  spans.set(out, source);
+  out += run.records;
 }
+
+class OutputEncoder {
+ public:
+  OutputEncoder(const Code &code, std::string &out)
+      : code_(code), nodes_(code.nodes().data()), fresh_(new_nodes(code)), out_(out) {}
+
+  // The sibling nodes from `begin` to `end`. Runs of nodes that can travel as text go as one
+  // Text record: new ones, except joint punctuation whose follower does not (its spacing lives
+  // only in its own record).
+  void level(size_t begin, size_t end) {
+    size_t i = begin;
+    while (i < end) {
+      if (as_text(i, end)) {
+        size_t run_end = i;
+        while (run_end < end && as_text(run_end, end)) run_end = next(run_end);
+        text_.clear();
+        print_exact(code_, i, run_end, text_);
+        out_ += static_cast<char>(kText);
+        put_text(out_, text_);
+        i = run_end;
+        continue;
+      }
+      const CodeNode &n = nodes_[i];
+      if (n.is_run()) {
+        put_borrowed_run(out_, *n.run, n.span_source(), spans_);
+      } else if (n.is_group() && !n.is_copy()) {
+        // Engine groups are a few template levels deep, and input groups come as copies, so
+        // this recursion stays shallow.
+        spans_.set(out_, n.span_source());
+        out_ += static_cast<char>(kGroupOpen);
+        out_ += static_cast<char>(n.delimiter);
+        level(i + 1, i + 1 + n.contents);
+        out_ += static_cast<char>(kGroupClose);
+      } else if (n.is_copy()) {
+        out_ += static_cast<char>(kCopy);
+        put_varint(out_, n.id);
+      } else {
+        spans_.set(out_, n.span_source());
+        put_token(out_, n.kind, n.spacing, n.raw, code_.text(n));
+      }
+      i = next(i);
+    }
+  }
+
+ private:
+  size_t next(size_t i) const { return i + 1 + nodes_[i].contents; }
+  bool joint(size_t i) const { return nodes_[i].is_punct() && nodes_[i].spacing == Spacing::Joint; }
+
+  bool as_text(size_t i, size_t end) const {
+    if (fresh_[i] == 0) return false;
+    // Joint punctuation goes as text only before a token that does.
+    while (joint(i)) {
+      i = next(i);
+      if (i >= end || fresh_[i] == 0) return false;
+    }
+    return true;
+  }
+
+  const Code &code_;
+  const CodeNode *nodes_;
+  std::vector<uint8_t> fresh_;
+  std::string &out_;
+  std::string text_;
+  SpanState spans_;
+};
 
 }  // namespace
 
@@ -282,10 +330,9 @@ std::string encode_tokens(const TokenStream &stream) {
   return out;
 }
 
-std::string encode_output(const TokenStream &stream) {
+std::string encode_output(const Code &code) {
   std::string out;
-  SpanState spans;
-  encode_output_into(out, stream, spans);
+  OutputEncoder(code, out).level(0, code.size());
   return out;
 }
 

@@ -24,6 +24,7 @@
 #include <string_view>
 
 #include "support/error.h"
+#include "syntax/code.h"
 #include "syntax/token.h"
 
 namespace quelt {
@@ -38,6 +39,6 @@ std::string encode_tokens(const TokenStream &stream);
 // inside included) becomes one Text record, which the Rust side hands the compiler's lexer in
 // one call instead of building every token through the proc-macro bridge. The text lexes back
 // to the same tokens: they get the call-site span either way.
-std::string encode_output(const TokenStream &stream);
+std::string encode_output(const Code &code);
 
 }  // namespace quelt

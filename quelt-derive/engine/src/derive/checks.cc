@@ -45,9 +45,9 @@ bool mentions(const TokenStream &stream, const std::set<std::string, std::less<>
 
 // `let _: &$fit = &this.$name;`: the compiler reports a field type that does not fit at the
 // field, and the fitting type, "expected due to this", at the attribute.
-TokenStream fit_check(const CheckedField &f, const TokenStream &fit) {
+Code fit_check(const CheckedField &f, const Code &fit) {
   const TokenTree &at_field = field_anchor(f.decl);
-  TokenStream out = at_span_of(at_field, quote("let _:"));
+  Code out = at_span_of(at_field, quote("let _:"));
   append(out, at_span_of(attribute_anchor(f.decl), quote("&$fit", {{"fit", fit}})));
   append(out, at_span_of(at_field, quote("= &this.$name;", {{"name", f.name}})));
   return out;
@@ -58,9 +58,9 @@ TokenStream fit_check(const CheckedField &f, const TokenStream &fit) {
 // in a constant, whose error names the field, the enum and the tags that differ. A constant can
 // not name the struct's generic parameters: for an enum named with them the tags are compared
 // as types, the compiler showing both lists.
-TokenStream oneof_check(const std::string &struct_name, const CheckedField &f,
-                        const field::oneof::Field &oneof, bool names_generics) {
-  const TokenStream &ty = oneof.ty.tokens;
+Code oneof_check(const std::string &struct_name, const CheckedField &f,
+                 const field::oneof::Field &oneof, bool names_generics) {
+  const Code &ty = oneof.ty.tokens;
   if (names_generics) {
     return at_span_of(
         attribute_anchor(f.decl),
@@ -68,7 +68,7 @@ TokenStream oneof_check(const std::string &struct_name, const CheckedField &f,
               "  ::quelt::__private::OneofTags::<$ty, $tags>::listed();",
               {{"ty", ty}, {"tags", oneof_tag_types(oneof.tags)}}));
   }
-  std::vector<TokenStream> tags;
+  std::vector<Code> tags;
   tags.reserve(oneof.tags.size());
   for (const uint32_t tag : oneof.tags) tags.push_back(make_uint(tag, "u32"));
   return at_span_of(
@@ -84,26 +84,26 @@ TokenStream oneof_check(const std::string &struct_name, const CheckedField &f,
 
 }  // namespace
 
-TokenStream oneof_tag_types(std::vector<uint32_t> tags) {
+Code oneof_tag_types(std::vector<uint32_t> tags) {
   std::sort(tags.begin(), tags.end());
-  TokenStream out;
+  Code out;
   for (const uint32_t tag : tags) {
     append(out, quote("::quelt::__private::Tag<$tag>,", {{"tag", make_uint(tag, "u32")}}));
   }
-  return {TokenTree::group(Delimiter::Parenthesis, std::move(out))};
+  return quote("($tags)", {{"tags", out}});
 }
 
-TokenStream message_checks(const Declaration &decl, const std::vector<CheckedField> &fields) {
+Code message_checks(const Declaration &decl, const std::vector<CheckedField> &fields) {
   const Generics &g = decl.generics;
-  TokenStream self_ty = {decl.name};
+  Code self_ty = {decl.name};
   append(self_ty, g.ty_generics);
   std::set<std::string, std::less<>> generic_names;
   collect_idents(g.ty_generics, generic_names);
   const std::string struct_name = decl.name.ident_source();
 
-  TokenStream checks;
+  Code checks;
   for (const CheckedField &f : fields) {
-    if (std::optional<TokenStream> fit = f.field.fitting_type()) {
+    if (std::optional<Code> fit = f.field.fitting_type()) {
       append(checks, fit_check(f, *fit));
     }
     if (const Path *enumeration = f.field.enumeration()) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "field/field.h"
+#include "syntax/code.h"
 #include "syntax/declaration.h"
 #include "syntax/token.h"
 
@@ -24,10 +25,10 @@ struct CheckedField {
 };
 
 // `tags` ascending as the tuple type of `Oneof::Tags`, `(::quelt::__private::Tag<5u32>,)`.
-TokenStream oneof_tag_types(std::vector<uint32_t> tags);
+Code oneof_tag_types(std::vector<uint32_t> tags);
 
 // The checks of the struct `decl` as one item (`const _: () = { ... };`), or nothing when no
 // field has anything to check.
-TokenStream message_checks(const Declaration &decl, const std::vector<CheckedField> &fields);
+Code message_checks(const Declaration &decl, const std::vector<CheckedField> &fields);
 
 }  // namespace quelt

@@ -3,12 +3,13 @@
 #pragma once
 
 #include "support/error.h"
+#include "syntax/code.h"
 #include "syntax/token.h"
 
 namespace quelt {
 
-Result<TokenStream> try_message(const TokenStream &input);
-Result<TokenStream> try_enumeration(const TokenStream &input);
-Result<TokenStream> try_oneof(const TokenStream &input);
+Result<Code> try_message(const TokenStream &input);
+Result<Code> try_enumeration(const TokenStream &input);
+Result<Code> try_oneof(const TokenStream &input);
 
 }  // namespace quelt

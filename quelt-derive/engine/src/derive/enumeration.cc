@@ -10,14 +10,14 @@
 
 namespace quelt {
 
-Result<TokenStream> try_enumeration(const TokenStream &input) {
+Result<Code> try_enumeration(const TokenStream &input) {
   QUELT_TRY_ASSIGN(const Declaration decl, parse_declaration(input));
   if (decl.kind == BodyKind::Struct) return Error("Enumeration can not be derived for a struct");
   if (decl.kind == BodyKind::Union) return Error("Enumeration can not be derived for a union");
 
-  const TokenStream name = {decl.name};
-  TokenStream valid_arms;
-  TokenStream from_arms;
+  const Code name = {decl.name};
+  Code valid_arms;
+  Code from_arms;
   for (const Variant &v : decl.variants) {
     if (v.fields.style != FieldsStyle::Unit) {
       return Error("Enumeration variants may not have fields");
@@ -30,17 +30,17 @@ Result<TokenStream> try_enumeration(const TokenStream &input) {
   if (decl.variants.empty()) return Error::stop("Enumeration must have at least one variant");
 
   const std::string enum_name = decl.name.ident_source();
-  const TokenStream is_valid_doc = {
+  const Code is_valid_doc = {
       make_string_lit("Returns `true` if `value` is a variant of `" + enum_name + "`.")};
-  const TokenStream from_i32_doc = {make_string_lit(
-      "Converts an `i32` to a `" + enum_name + "`, or `None` if `value` is not a valid variant.")};
+  const Code from_i32_doc = {make_string_lit("Converts an `i32` to a `" + enum_name +
+                                             "`, or `None` if `value` is not a valid variant.")};
   const Generics &g = decl.generics;
   // The enum as a type. Signatures name it with its generic arguments, so that an enum with
   // (const) parameters gets code that compiles; for the usual enum this is just its name.
-  TokenStream ty = name;
+  Code ty = name;
   append(ty, g.ty_generics);
 
-  TokenStream out = impl_item(
+  Code out = impl_item(
       decl, {},
       quote("#[doc = $is_valid_doc]"
             "pub fn is_valid(value: i32) -> bool { match value { $valid_arms _ => false, } }"

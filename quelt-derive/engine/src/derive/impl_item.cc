@@ -4,8 +4,7 @@
 
 namespace quelt {
 
-TokenStream impl_item(const Declaration &decl, const TokenStream &trait, const TokenStream &body,
-                      bool allow_dead_code) {
+Code impl_item(const Declaration &decl, const Code &trait, const Code &body, bool allow_dead_code) {
   const Generics &g = decl.generics;
   return quote(trait.empty() ? "#[allow($lints)] impl $impl_generics $name $ty_generics "
                                "$where_clause { $body }"

@@ -1,6 +1,7 @@
 // The `impl` items that the derivations emit for the input type.
 #pragma once
 
+#include "syntax/code.h"
 #include "syntax/declaration.h"
 #include "syntax/token.h"
 
@@ -11,7 +12,7 @@ namespace quelt {
 // Each carries `#[allow(deprecated)]`: the impls name the user's type and variants with their
 // own spans, so a `#[deprecated]` type would otherwise warn at every derive; with
 // `allow_dead_code` also `dead_code` (accessor methods that a crate need not call).
-TokenStream impl_item(const Declaration &decl, const TokenStream &trait, const TokenStream &body,
-                      bool allow_dead_code = false);
+Code impl_item(const Declaration &decl, const Code &trait, const Code &body,
+               bool allow_dead_code = false);
 
 }  // namespace quelt

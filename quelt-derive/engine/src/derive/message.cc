@@ -124,8 +124,8 @@ Result<MessageFields> read_fields(const Declaration &decl) {
   return out;
 }
 
-TokenStream tag_pattern(const std::vector<uint32_t> &tags) {
-  std::vector<TokenStream> literals;
+Code tag_pattern(const std::vector<uint32_t> &tags) {
+  std::vector<Code> literals;
   literals.reserve(tags.size());
   for (const uint32_t tag : tags) literals.push_back(make_uint(tag, "u32"));
   return join(literals, '|');
@@ -133,7 +133,7 @@ TokenStream tag_pattern(const std::vector<uint32_t> &tags) {
 
 // The per-field pieces of the generated code, joined as the output items take them.
 struct Pieces {
-  TokenStream encode, merge_arms, catch_all, encoded_len, clear, defaults, debug, methods;
+  Code encode, merge_arms, catch_all, encoded_len, clear, defaults, debug, methods;
   bool has_methods = false;
   // Whether a field holds nested messages, whose lengths one encode then measures once.
   bool nests_messages = false;
@@ -141,7 +141,7 @@ struct Pieces {
 
 // One field of the `Debug` builder's chain: a named struct's fields under their names as
 // `stringify!` would spell them.
-TokenStream debug_piece(const TokenStream &field, const TokenStream &value, bool named) {
+Code debug_piece(const TokenStream &field, const Code &value, bool named) {
   if (!named) return quote(".field($value)", {{"value", value}});
   return quote(".field($name, $value)",
                {{"name", {make_string_lit(field.front().ident_source())}}, {"value", value}});
@@ -155,7 +155,7 @@ void add_unknown_fields(const std::optional<UnknownFieldsEntry> &unknown, bool n
     return;
   }
   namespace kept = field::unknown_fields;
-  const TokenStream self_field = quote("self.$field", {{"field", unknown->name}});
+  const Code self_field = quote("self.$field", {{"field", unknown->name}});
   p.catch_all = kept::catch_all(self_field);
   append(p.encode, kept::encode(self_field));
   append(p.encoded_len, quote("+ $len", {{"len", kept::encoded_len(self_field)}}));
@@ -176,7 +176,7 @@ Pieces field_pieces(const MessageFields &fields, const std::vector<size_t> &tag_
       p.nests_messages ? field::nested::Lengths::Passed : field::nested::Lengths::OnDemand;
   for (const size_t k : tag_order) {
     const Entry &e = entries[k];
-    const TokenStream self_field = quote("self.$field", {{"field", e.name}});
+    const Code self_field = quote("self.$field", {{"field", e.name}});
     append(p.encode, e.field.encode(self_field, lengths));
     // Every kind's merge takes the field's storage as an argument, so the arm hands it over
     // as `&mut self.$field`, with no binding. A failure carries the field's name; each arm has
@@ -192,7 +192,7 @@ Pieces field_pieces(const MessageFields &fields, const std::vector<size_t> &tag_
       append(p.defaults,
              quote("$field: $value,", {{"field", e.name}, {"value", e.field.default_value()}}));
     }
-    if (std::optional<TokenStream> methods = e.field.methods(e.name)) {
+    if (std::optional<Code> methods = e.field.methods(e.name)) {
       append(p.methods, *methods);
       p.has_methods = true;
     }
@@ -213,8 +213,8 @@ Pieces field_pieces(const MessageFields &fields, const std::vector<size_t> &tag_
   return p;
 }
 
-TokenStream default_body(const Declaration &decl, const TokenStream &defaults) {
-  const TokenStream ident = {decl.name};
+Code default_body(const Declaration &decl, const Code &defaults) {
+  const Code ident = {decl.name};
   switch (decl.fields.style) {
     case FieldsStyle::Named:
       return quote("$ident { $defaults }", {{"ident", ident}, {"defaults", defaults}});
@@ -228,7 +228,7 @@ TokenStream default_body(const Declaration &decl, const TokenStream &defaults) {
 
 // `encode_raw`; for a message with nested messages, the fields' code goes into
 // `encode_raw_with`, and `encode_raw` measures the message once before it writes it.
-TokenStream encode_methods(const Pieces &p) {
+Code encode_methods(const Pieces &p) {
   if (!p.nests_messages) {
     return quote(
         "#[allow(unused_variables)]"
@@ -250,13 +250,13 @@ TokenStream encode_methods(const Pieces &p) {
 }
 
 // The sum of the fields' lengths.
-TokenStream length_body(const Pieces &p) {
+Code length_body(const Pieces &p) {
   return with_encoding_alias(quote("0 $encoded_len", {{"encoded_len", p.encoded_len}}));
 }
 
 // `encoded_len`; for a message with nested messages, `encoded_len_with`, which measures them
 // through the `lengths` it is given.
-TokenStream encoded_len_methods(const Pieces &p) {
+Code encoded_len_methods(const Pieces &p) {
   if (!p.nests_messages) {
     return quote("#[inline] fn encoded_len(&self) -> usize { $encoded_len }",
                  {{"encoded_len", length_body(p)}});
@@ -275,18 +275,18 @@ TokenStream encoded_len_methods(const Pieces &p) {
 }
 
 // The four output items: `Message`, `Default`, `Debug`, and the methods if any field has some.
-TokenStream message_items(const Declaration &decl, const Pieces &p, bool has_fields) {
-  const TokenStream ident = {decl.name};
+Code message_items(const Declaration &decl, const Pieces &p, bool has_fields) {
+  const Code ident = {decl.name};
   const bool named = decl.fields.style == FieldsStyle::Named;
   // Only the decoding arms refer to the name, so a struct without fields goes without it.
-  const TokenStream struct_name =
-      has_fields ? quote("const STRUCT_NAME: &str = $name;",
-                         {{"name", {make_string_lit(decl.name.ident_source())}}})
-                 : TokenStream();
-  const TokenStream debug_builder = quote(named ? "f.debug_struct($name)" : "f.debug_tuple($name)",
-                                          {{"name", {make_string_lit(decl.name.ident_source())}}});
+  const Code struct_name = has_fields
+                               ? quote("const STRUCT_NAME: &str = $name;",
+                                       {{"name", {make_string_lit(decl.name.ident_source())}}})
+                               : Code();
+  const Code debug_builder = quote(named ? "f.debug_struct($name)" : "f.debug_tuple($name)",
+                                   {{"name", {make_string_lit(decl.name.ident_source())}}});
 
-  TokenStream out = impl_item(
+  Code out = impl_item(
       decl, quote("::quelt::Message"),
       quote("$encode_raw"
             "#[allow(unused_variables)]"
@@ -327,7 +327,7 @@ TokenStream message_items(const Declaration &decl, const Pieces &p, bool has_fie
 
 }  // namespace
 
-Result<TokenStream> try_message(const TokenStream &input) {
+Result<Code> try_message(const TokenStream &input) {
   QUELT_TRY_ASSIGN(const Declaration decl, parse_declaration(input));
   if (decl.kind == BodyKind::Enum) return Error("Message can not be derived for an enum");
   if (decl.kind == BodyKind::Union) return Error("Message can not be derived for a union");
@@ -347,7 +347,7 @@ Result<TokenStream> try_message(const TokenStream &input) {
     checked.push_back({*e.decl, e.name, e.display_name, e.field});
   }
   // The checks go first: the compiler reports their errors before those in the impls.
-  TokenStream out = message_checks(decl, checked);
+  Code out = message_checks(decl, checked);
   append(out, message_items(decl, pieces, !fields.entries.empty()));
   return out;
 }

@@ -38,15 +38,15 @@ Result<std::vector<Alternative>> read_variants(const Declaration &decl) {
 }
 
 struct Arms {
-  TokenStream encode, merge, encoded_len, debug;
+  Code encode, merge, encoded_len, debug;
 };
 
-Arms arms(const TokenStream &name, const std::vector<Alternative> &alternatives) {
+Arms arms(const Code &name, const std::vector<Alternative> &alternatives) {
   Arms a;
-  const TokenStream shared = quote("*value");
-  const TokenStream owned = quote("value");
+  const Code shared = quote("*value");
+  const Code owned = quote("value");
   for (const Alternative &alt : alternatives) {
-    const TokenStream variant = {alt.variant};
+    const Code variant = {alt.variant};
     append(a.encode,
            quote("$name::$variant(ref value) => { $encode },",
                  {{"name", name}, {"variant", variant}, {"encode", alt.field.encode(shared)}}));
@@ -84,7 +84,7 @@ Arms arms(const TokenStream &name, const std::vector<Alternative> &alternatives)
 
 }  // namespace
 
-Result<TokenStream> try_oneof(const TokenStream &input) {
+Result<Code> try_oneof(const TokenStream &input) {
   QUELT_TRY_ASSIGN(const Declaration decl, parse_declaration(input));
   if (decl.kind == BodyKind::Struct) return Error("Oneof can not be derived for a struct");
   if (decl.kind == BodyKind::Union) return Error("Oneof can not be derived for a union");
@@ -98,9 +98,9 @@ Result<TokenStream> try_oneof(const TokenStream &input) {
                        ": variants have duplicate tags");
   }
 
-  const TokenStream name = {decl.name};
+  const Code name = {decl.name};
   const Arms a = arms(name, alternatives);
-  TokenStream out = impl_item(
+  Code out = impl_item(
       decl, {},
       quote(R"rs(
         #[doc = r" Encodes the message to a buffer."]
@@ -148,7 +148,7 @@ Result<TokenStream> try_oneof(const TokenStream &input) {
   sorted.reserve(alternatives.size());
   for (const Alternative &alt : alternatives) sorted.push_back(alt.tag);
   std::sort(sorted.begin(), sorted.end());
-  std::vector<TokenStream> literals;
+  std::vector<Code> literals;
   literals.reserve(sorted.size());
   for (const uint32_t tag : sorted) literals.push_back(make_uint(tag, "u32"));
   append(out,

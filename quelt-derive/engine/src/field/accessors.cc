@@ -24,7 +24,7 @@ TokenTree prefixed_ident(std::string_view prefix, const AccessorName &name) {
   return make_ident(std::string(prefix) + name.name);
 }
 
-TokenStream doc_attr(std::string_view text) {
+Code doc_attr(std::string_view text) {
   return quote("#[doc = $text]", {{"text", {make_string_lit(text)}}});
 }
 

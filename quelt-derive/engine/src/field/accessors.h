@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "syntax/code.h"
 #include "syntax/token.h"
 
 namespace quelt::field {
@@ -22,7 +23,7 @@ AccessorName accessor_name(const TokenStream &ident);
 TokenTree prefixed_ident(std::string_view prefix, const AccessorName &name);
 
 // `#[doc = "text"]`.
-TokenStream doc_attr(std::string_view text);
+Code doc_attr(std::string_view text);
 
 // Fills every `{}` of `tmpl` with `value`.
 std::string fill(std::string_view tmpl, std::string_view value);

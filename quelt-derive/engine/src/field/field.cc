@@ -27,19 +27,11 @@ struct Overloaded : Fs... {
 template <typename... Fs>
 Overloaded(Fs...) -> Overloaded<Fs...>;
 
-bool names_encoding_alias(const TokenStream &stream) {
-  for (const TokenTree &t : stream) {
-    if (t.is_word("__q")) return true;
-    if (t.is_group() && names_encoding_alias(t.contents())) return true;
-  }
-  return false;
-}
-
 }  // namespace
 
-TokenStream with_encoding_alias(const TokenStream &body) {
-  if (!names_encoding_alias(body)) return body;
-  TokenStream out = quote("use ::quelt::encoding as __q;");
+Code with_encoding_alias(const Code &body) {
+  if (!body.has_word("__q")) return body;
+  Code out = quote("use ::quelt::encoding as __q;");
   append(out, body);
   return out;
 }
@@ -92,7 +84,7 @@ std::vector<uint32_t> Field::tags() const {
                     kind_);
 }
 
-TokenStream Field::encode(const TokenStream &ident, nested::Lengths lengths) const {
+Code Field::encode(const Code &ident, nested::Lengths lengths) const {
   return std::visit(Overloaded{
                         [&](const message::Field &f) { return f.encode(ident, lengths); },
                         [&](const group::Field &f) { return f.encode(ident, lengths); },
@@ -101,11 +93,11 @@ TokenStream Field::encode(const TokenStream &ident, nested::Lengths lengths) con
                     kind_);
 }
 
-TokenStream Field::merge(const TokenStream &ident) const {
+Code Field::merge(const Code &ident) const {
   return std::visit([&](const auto &f) { return f.merge(ident); }, kind_);
 }
 
-TokenStream Field::encoded_len(const TokenStream &ident, nested::Lengths lengths) const {
+Code Field::encoded_len(const Code &ident, nested::Lengths lengths) const {
   return std::visit(Overloaded{
                         [&](const message::Field &f) { return f.encoded_len(ident, lengths); },
                         [&](const group::Field &f) { return f.encoded_len(ident, lengths); },
@@ -119,22 +111,22 @@ bool Field::nests_messages() const {
          std::holds_alternative<group::Field>(kind_);
 }
 
-TokenStream Field::clear(const TokenStream &ident) const {
+Code Field::clear(const Code &ident) const {
   return std::visit([&](const auto &f) { return f.clear(ident); }, kind_);
 }
 
-TokenStream Field::default_value() const {
+Code Field::default_value() const {
   if (const auto *f = std::get_if<scalar::Field>(&kind_)) return f->default_value();
   return quote("::core::default::Default::default()");
 }
 
-TokenStream Field::debug(const TokenStream &ident) const {
+Code Field::debug(const Code &ident) const {
   if (const auto *f = std::get_if<scalar::Field>(&kind_)) return f->debug(ident);
   if (const auto *f = std::get_if<map::Field>(&kind_)) return f->debug(ident);
   return quote("&$ident", {{"ident", ident}});
 }
 
-std::optional<TokenStream> Field::methods(const TokenStream &ident) const {
+std::optional<Code> Field::methods(const TokenStream &ident) const {
   if (const auto *f = std::get_if<scalar::Field>(&kind_)) return f->methods(ident);
   if (const auto *f = std::get_if<map::Field>(&kind_)) return f->methods(ident);
   return std::nullopt;

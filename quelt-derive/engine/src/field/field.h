@@ -18,6 +18,7 @@
 #include "field/oneof/oneof.h"
 #include "field/scalar/scalar.h"
 #include "support/error.h"
+#include "syntax/code.h"
 #include "syntax/declaration.h"
 #include "syntax/token.h"
 
@@ -49,26 +50,26 @@ class Field {
   // reference to the field in a decoding arm).
   // A message's own fields pass the lengths of nested messages on (`Lengths::Passed`); a oneof's
   // variants measure them where they are written.
-  TokenStream encode(const TokenStream &ident,
-                     field::nested::Lengths lengths = field::nested::Lengths::OnDemand) const;
-  TokenStream merge(const TokenStream &ident) const;
-  TokenStream encoded_len(const TokenStream &ident,
-                          field::nested::Lengths lengths = field::nested::Lengths::OnDemand) const;
+  Code encode(const Code &ident,
+              field::nested::Lengths lengths = field::nested::Lengths::OnDemand) const;
+  Code merge(const Code &ident) const;
+  Code encoded_len(const Code &ident,
+                   field::nested::Lengths lengths = field::nested::Lengths::OnDemand) const;
   // Whether the field holds nested messages of its own (a message or group field), whose
   // lengths its message's encode measures once.
   bool nests_messages() const;
-  TokenStream clear(const TokenStream &ident) const;
+  Code clear(const Code &ident) const;
   // The expression that initialises the field.
-  TokenStream default_value() const;
+  Code default_value() const;
   // The expression whose value the generated `Debug` prints for the field.
-  TokenStream debug(const TokenStream &ident) const;
+  Code debug(const Code &ident) const;
   // The accessor methods of the field named `ident` (its name alone), if it has any.
-  std::optional<TokenStream> methods(const TokenStream &ident) const;
+  std::optional<Code> methods(const TokenStream &ident) const;
 
   // For the checks that report a mistake at the field rather than in the generated code:
   // the Rust type that the field's code needs, `_` where any type fits (none: nothing to
   // check), and the enum that an enumeration field or map value names.
-  std::optional<TokenStream> fitting_type() const;
+  std::optional<Code> fitting_type() const;
   const Path *enumeration() const;
 
  private:
@@ -81,6 +82,6 @@ class Field {
 // (`__q::int32::encode`), half the tokens of `::quelt::encoding::int32::encode`: `body` with
 // `use ::quelt::encoding as __q;` at its head if it names the alias, else `body` itself. Every
 // function body that holds field code goes through here.
-TokenStream with_encoding_alias(const TokenStream &body);
+Code with_encoding_alias(const Code &body);
 
 }  // namespace quelt

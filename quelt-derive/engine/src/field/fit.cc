@@ -11,15 +11,15 @@ namespace {
 
 namespace scalar = field::scalar;
 
-TokenStream option_of(const TokenStream &inner) {
+Code option_of(const Code &inner) {
   return quote("::core::option::Option<$inner>", {{"inner", inner}});
 }
 
-TokenStream vec_of(const TokenStream &inner) {
+Code vec_of(const Code &inner) {
   return quote("::quelt::alloc::vec::Vec<$inner>", {{"inner", inner}});
 }
 
-std::optional<TokenStream> scalar_fit(const scalar::Field &f) {
+std::optional<Code> scalar_fit(const scalar::Field &f) {
   switch (f.kind) {
     case scalar::Kind::Plain:
     case scalar::Kind::Required:
@@ -35,7 +35,7 @@ std::optional<TokenStream> scalar_fit(const scalar::Field &f) {
 
 // Any message type fits; only the container is fixed. A required field holds the message
 // itself, which has no container to check.
-std::optional<TokenStream> nested_fit(const field::nested::Record &f) {
+std::optional<Code> nested_fit(const field::nested::Record &f) {
   switch (f.label) {
     case Label::Optional:
       return option_of(quote("_"));
@@ -48,9 +48,9 @@ std::optional<TokenStream> nested_fit(const field::nested::Record &f) {
 }
 
 // The hash map's hasher is left open, as the runtime leaves it.
-TokenStream map_fit(const field::map::Field &f) {
+Code map_fit(const field::map::Field &f) {
   const scalar::Ty *value = f.value_ty.scalar_ty();
-  const TokenStream value_type = value != nullptr ? value->rust_type() : quote("_");
+  const Code value_type = value != nullptr ? value->rust_type() : quote("_");
   return quote(f.map_ty == field::map::MapTy::HashMap ? "::$lib::collections::$Map<$K, $V, _>"
                                                       : "::$lib::collections::$Map<$K, $V>",
                {{"lib", f.map_ty.lib()},
@@ -61,7 +61,7 @@ TokenStream map_fit(const field::map::Field &f) {
 
 }  // namespace
 
-std::optional<TokenStream> Field::fitting_type() const {
+std::optional<Code> Field::fitting_type() const {
   if (const auto *f = std::get_if<scalar::Field>(&kind_)) return scalar_fit(*f);
   if (const auto *f = std::get_if<field::message::Field>(&kind_)) return nested_fit(*f);
   if (const auto *f = std::get_if<field::group::Field>(&kind_)) return nested_fit(*f);

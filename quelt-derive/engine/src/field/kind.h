@@ -14,16 +14,17 @@
 
 #include <concepts>
 
+#include "syntax/code.h"
 #include "syntax/token.h"
 
 namespace quelt::field {
 
 template <typename R>
-concept Kind = requires(const R &record, const TokenStream &ident) {
-  { record.encode(ident) } -> std::same_as<TokenStream>;
-  { record.merge(ident) } -> std::same_as<TokenStream>;
-  { record.encoded_len(ident) } -> std::same_as<TokenStream>;
-  { record.clear(ident) } -> std::same_as<TokenStream>;
+concept Kind = requires(const R &record, const Code &ident) {
+  { record.encode(ident) } -> std::same_as<Code>;
+  { record.merge(ident) } -> std::same_as<Code>;
+  { record.encoded_len(ident) } -> std::same_as<Code>;
+  { record.clear(ident) } -> std::same_as<Code>;
 };
 
 }  // namespace quelt::field

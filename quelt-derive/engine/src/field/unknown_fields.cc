@@ -37,20 +37,20 @@ Result<bool> marks(const std::vector<Meta> &items) {
   return true;
 }
 
-TokenStream encode(const TokenStream &ident) {
+Code encode(const Code &ident) {
   return quote("::quelt::UnknownFields::encode(&$ident, buf);", {{"ident", ident}});
 }
 
-TokenStream catch_all(const TokenStream &ident) {
+Code catch_all(const Code &ident) {
   return quote("::quelt::UnknownFields::merge_field(&mut $ident, tag, wire_type, buf, ctx)",
                {{"ident", ident}});
 }
 
-TokenStream encoded_len(const TokenStream &ident) {
+Code encoded_len(const Code &ident) {
   return quote("::quelt::UnknownFields::encoded_len(&$ident)", {{"ident", ident}});
 }
 
-TokenStream clear(const TokenStream &ident) {
+Code clear(const Code &ident) {
   return quote("::quelt::UnknownFields::clear(&mut $ident)", {{"ident", ident}});
 }
 

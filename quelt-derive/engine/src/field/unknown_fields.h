@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "support/error.h"
+#include "syntax/code.h"
 #include "syntax/declaration.h"
 #include "syntax/meta.h"
 #include "syntax/token.h"
@@ -23,10 +24,10 @@ Result<bool> marks(const std::vector<Meta> &items);
 
 // The pieces of the message's generated code, given the expression that names the field
 // (`self.unknown`).
-TokenStream encode(const TokenStream &ident);
+Code encode(const Code &ident);
 // The catch-all arm of `merge_field`, in place of skipping.
-TokenStream catch_all(const TokenStream &ident);
-TokenStream encoded_len(const TokenStream &ident);
-TokenStream clear(const TokenStream &ident);
+Code catch_all(const Code &ident);
+Code encoded_len(const Code &ident);
+Code clear(const Code &ident);
 
 }  // namespace quelt::field::unknown_fields

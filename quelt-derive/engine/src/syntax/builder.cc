@@ -1,5 +1,6 @@
 #include "syntax/builder.h"
 
+#include <cstring>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -7,80 +8,197 @@
 
 #include "syntax/lexer.h"
 #include "syntax/literal.h"
+#include "syntax/printer.h"
 
 namespace quelt {
 namespace {
 
-const TokenStream *find_binding(std::initializer_list<Binding> bindings, std::string_view name) {
-  for (const Binding &b : bindings) {
-    if (b.name == name) return &b.value;
+// A template, lexed: runs of new tokens, groups that hold places, and places.
+struct Segment {
+  enum Kind : uint8_t { Run, Tokens, Open, Close, Place };
+  Kind kind = Run;
+  Delimiter delimiter = Delimiter::None;  // Open
+  std::string name;                       // Place
+  CodeRun run;                            // Run
+  Code tokens;                            // Tokens: joint punctuation that ends a run
+};
+
+bool has_place(const TokenStream &tokens) {
+  for (const TokenTree &t : tokens) {
+    if (t.is_punct('$')) return true;
+    // Templates are our own text, a few groups deep.
+    if (t.is_group() && has_place(t.contents())) return true;
   }
-  return nullptr;
+  return false;
 }
 
-TokenStream substitute(const TokenStream &tmpl, std::initializer_list<Binding> bindings,
-                       std::string_view source) {
-  // Sized up front: looking each binding up twice costs less than growing the result while the
-  // bound streams go in (a few percent of a derive, by the bridge benchmark).
-  size_t size = tmpl.size();
-  for (size_t i = 0; i + 1 < tmpl.size(); ++i) {
-    if (!tmpl[i].is_punct('$') || !tmpl[i + 1].is_ident()) continue;
-    if (const TokenStream *value = find_binding(bindings, tmpl[i + 1].text)) {
-      size += value->size();
-    }
+// Ends the run of `pending` tokens: a run, and the joint punctuation at its end apart.
+void flush_run(TokenStream &pending, std::vector<Segment> &out) {
+  size_t cut = pending.size();
+  while (cut > 0 && pending[cut - 1].is_punct() && pending[cut - 1].spacing == Spacing::Joint) {
+    --cut;
   }
-  TokenStream out;
-  out.reserve(size);
-  for (size_t i = 0; i < tmpl.size(); ++i) {
-    const TokenTree &t = tmpl[i];
+  if (cut > 0) {
+    Segment s;
+    for (size_t i = 0; i < cut; ++i) {
+      if (i + 1 == cut) s.run.last = s.run.code.size();
+      s.run.code.append(pending[i]);
+    }
+    print_exact(s.run.code, 0, s.run.code.size(), s.run.exact);
+    out.push_back(std::move(s));
+  }
+  if (cut < pending.size()) {
+    Segment s;
+    s.kind = Segment::Tokens;
+    for (size_t i = cut; i < pending.size(); ++i) s.tokens.append(pending[i]);
+    out.push_back(std::move(s));
+  }
+  pending.clear();
+}
+
+void compile_segments(const TokenStream &tokens, std::string_view source,
+                      std::vector<Segment> &out) {
+  TokenStream pending;
+  const auto segment = [&](Segment::Kind kind, Delimiter delimiter = Delimiter::None,
+                           std::string name = {}) {
+    flush_run(pending, out);
+    Segment s;
+    s.kind = kind;
+    s.delimiter = delimiter;
+    s.name = std::move(name);
+    out.push_back(std::move(s));
+  };
+  for (size_t i = 0; i < tokens.size(); ++i) {
+    const TokenTree &t = tokens[i];
     if (t.is_punct('$')) {
-      if (i + 1 >= tmpl.size() || !tmpl[i + 1].is_ident()) {
+      if (i + 1 >= tokens.size() || !tokens[i + 1].is_ident()) {
         throw std::logic_error("template `" + std::string(source) + "`: `$` without a name");
       }
-      const std::string &name = tmpl[++i].text;
-      const TokenStream *value = find_binding(bindings, name);
-      if (value == nullptr) {
-        throw std::logic_error("template `" + std::string(source) + "`: unbound `$" + name + "`");
-      }
-      out.insert(out.end(), value->begin(), value->end());
-    } else if (t.is_group()) {
-      out.push_back(TokenTree::group(t.delimiter, substitute(t.contents(), bindings, source)));
+      segment(Segment::Place, Delimiter::None, tokens[++i].text);
+    } else if (t.is_group() && has_place(t.contents())) {
+      segment(Segment::Open, t.delimiter);
+      compile_segments(t.contents(), source, out);
+      segment(Segment::Close);
     } else {
-      out.push_back(t);
+      pending.push_back(t);
     }
   }
-  return out;
+  flush_run(pending, out);
 }
 
-// Templates are fixed program text, so each is lexed once per thread and kept. User input never
-// enters a template's text (it comes in through bindings), so the cache holds only our own
-// templates; the bound keeps a misuse from growing it without limit.
+struct Template {
+  std::vector<Segment> segments;
+  size_t places = 0;
+};
+
+// Templates are fixed program text, so each is lexed once per thread and kept for the thread's
+// life: code refers to the runs of new tokens in them. User input never enters a template's
+// text (it comes in through bindings), so the cache holds only the engine's own few hundred
+// templates; the bound turns a misuse into an internal error instead of unbounded growth.
 struct TemplateHash {
   using is_transparent = void;
   size_t operator()(std::string_view s) const { return std::hash<std::string_view>()(s); }
 };
 
-const TokenStream &lexed_template(std::string_view tmpl) {
-  constexpr size_t kMaxCached = 1024;
-  thread_local std::unordered_map<std::string, TokenStream, TemplateHash, std::equal_to<>> cache;
+const Template &compiled_template(std::string_view tmpl) {
+  constexpr size_t kMaxCached = 4096;
+  thread_local std::unordered_map<std::string, Template, TemplateHash, std::equal_to<>> cache;
+  // Templates are literals, so most calls find theirs by address, which costs no hash of the
+  // text; the text is still compared, in case an address was reused for other text.
+  thread_local std::unordered_map<const char *, const std::pair<const std::string, Template> *>
+      by_address;
+  if (auto known = by_address.find(tmpl.data()); known != by_address.end()) {
+    if (known->second->first == tmpl) return known->second->second;
+  }
   auto found = cache.find(tmpl);
-  if (found != cache.end()) return found->second;
+  if (found != cache.end()) {
+    if (by_address.size() < kMaxCached) by_address[tmpl.data()] = &*found;
+    return found->second;
+  }
+  if (cache.size() >= kMaxCached) throw std::logic_error("too many distinct templates");
   Result<TokenStream> tokens = lex(tmpl);
   if (!tokens.ok()) {
     throw std::logic_error("template `" + std::string(tmpl) + "`: " + tokens.error().message());
   }
-  if (cache.size() >= kMaxCached) {
-    thread_local TokenStream scratch;
-    scratch = std::move(tokens).value();
-    return scratch;
+  Template compiled;
+  compile_segments(*tokens, tmpl, compiled.segments);
+  for (const Segment &s : compiled.segments) compiled.places += s.kind == Segment::Place ? 1 : 0;
+  const auto &entry = *cache.emplace(std::string(tmpl), std::move(compiled)).first;
+  if (by_address.size() < kMaxCached) by_address[tmpl.data()] = &entry;
+  return entry.second;
+}
+
+const Binding *find_binding(std::initializer_list<Binding> bindings, std::string_view name) {
+  for (const Binding &b : bindings) {
+    if (b.name.size() == name.size() && std::memcmp(b.name.data(), name.data(), name.size()) == 0) {
+      return &b;
+    }
   }
-  return cache.emplace(std::string(tmpl), std::move(tokens).value()).first->second;
+  return nullptr;
 }
 
 }  // namespace
 
-TokenStream quote(std::string_view tmpl, std::initializer_list<Binding> bindings) {
-  return substitute(lexed_template(tmpl), bindings, tmpl);
+void quote_into(Code &out, std::string_view tmpl, std::initializer_list<Binding> bindings) {
+  const Template &t = compiled_template(tmpl);
+  // The bindings of the places, found first so that the output is sized once: growing it while
+  // the bound code goes in costs more than looking the places up.
+  constexpr size_t kInline = 32;  // more places than any template has, so no allocation
+  const Binding *inline_bound[kInline] = {};
+  std::vector<const Binding *> more;
+  if (t.places > kInline) more.resize(t.places);
+  const Binding **bound = t.places > kInline ? more.data() : inline_bound;
+  size_t found = 0;
+  size_t nodes = t.segments.size();
+  size_t text = 0;
+  for (const Segment &s : t.segments) {
+    if (s.kind != Segment::Place) continue;
+    const Binding *b = find_binding(bindings, s.name);
+    if (b == nullptr) {
+      throw std::logic_error("template `" + std::string(tmpl) + "`: unbound `$" + s.name + "`");
+    }
+    bound[found++] = b;
+    if (b->code != nullptr) {
+      nodes += b->code->size();
+      text += b->code->text_size();
+    } else if (b->tokens != nullptr) {
+      nodes += b->tokens->size();
+    }
+  }
+  out.reserve(nodes, text);
+  size_t place = 0;
+  for (const Segment &s : t.segments) {
+    switch (s.kind) {
+      case Segment::Run:
+        out.append(s.run);
+        break;
+      case Segment::Tokens:
+        out.append(s.tokens);
+        break;
+      case Segment::Open:
+        out.open_group(s.delimiter);
+        break;
+      case Segment::Close:
+        out.close_group();
+        break;
+      case Segment::Place: {
+        const Binding *found_binding = place < found ? bound[place++] : nullptr;
+        if (found_binding == nullptr) throw std::logic_error("template places out of step");
+        const Binding &b = *found_binding;
+        if (b.code != nullptr) out.append(*b.code);
+        if (b.tokens != nullptr) out.append(*b.tokens);
+        if (b.token != nullptr) out.append(*b.token);
+        if (b.writer != nullptr) (*b.writer)(out);
+        break;
+      }
+    }
+  }
+}
+
+Code quote(std::string_view tmpl, std::initializer_list<Binding> bindings) {
+  Code out;
+  quote_into(out, tmpl, bindings);
+  return out;
 }
 
 TokenTree make_ident(std::string_view name) {
@@ -110,40 +228,16 @@ TokenStream make_int(int64_t value, std::string_view suffix) {
           TokenTree::literal(std::to_string(magnitude) + std::string(suffix))};
 }
 
-void append(TokenStream &out, const TokenStream &more) {
-  out.insert(out.end(), more.begin(), more.end());
+Code at_span_of(const TokenTree &anchor, Code code) {
+  code.borrow_span(anchor.is_copy() ? anchor.id : anchor.span_source());
+  return code;
 }
 
-void append(TokenStream &out, TokenTree token) { out.push_back(std::move(token)); }
-
-namespace {
-
-void borrow_span_in(uint32_t source, TokenStream &stream) {
-  for (TokenTree &t : stream) {
-    if (t.is_copy()) continue;
-    t.borrow_span(source);
-    if (t.is_group()) {
-      // Engine groups are a few template levels deep, so this recursion stays shallow.
-      TokenStream contents = t.contents();
-      borrow_span_in(source, contents);
-      t.stream = Shared<TokenStream>::make(std::move(contents));
-    }
-  }
-}
-
-}  // namespace
-
-TokenStream at_span_of(const TokenTree &anchor, TokenStream stream) {
-  const uint32_t source = anchor.is_copy() ? anchor.id : anchor.span_source();
-  if (source != kNoTokenId) borrow_span_in(source, stream);
-  return stream;
-}
-
-TokenStream join(const std::vector<TokenStream> &parts, char separator) {
-  TokenStream out;
+Code join(const std::vector<Code> &parts, char separator) {
+  Code out;
   for (size_t i = 0; i < parts.size(); ++i) {
-    if (i > 0) out.push_back(TokenTree::punct(separator));
-    append(out, parts[i]);
+    if (i > 0) out.append(TokenTree::punct(separator));
+    out.append(parts[i]);
   }
   return out;
 }

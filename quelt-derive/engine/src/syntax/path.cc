@@ -7,6 +7,7 @@
 
 #include "syntax/lexer.h"
 #include "syntax/literal.h"
+#include "syntax/printer.h"
 
 namespace quelt {
 namespace {
@@ -14,101 +15,6 @@ namespace {
 bool is_path_keyword(std::string_view word) {
   return word == "self" || word == "super" || word == "crate" || word == "Self";
 }
-
-// Canonical source text of a path's tokens, generic arguments included: `a::Color`,
-// `Vec<u8>`, `HashMap<K, V>`, `&'a [u8; 4]`, `Box<dyn Fn(u8) -> u8>`. The spacing comes from the
-// tokens alone, so the same path reads the same whatever layout its tokens had in the source.
-class CanonicalPrinter {
- public:
-  std::string print(const TokenStream &tokens) {
-    // An explicit stack of open groups rather than recursion.
-    struct Frame {
-      const TokenStream *tokens;
-      size_t next = 0;
-      Delimiter delimiter = Delimiter::None;
-      const TokenTree *prev = nullptr;
-      const TokenTree *before_prev = nullptr;
-    };
-    std::vector<Frame> stack;
-    stack.push_back({&tokens});
-    while (!stack.empty()) {
-      Frame &f = stack.back();
-      if (f.next >= f.tokens->size()) {
-        close(f.delimiter, !f.tokens->empty());
-        stack.pop_back();
-        continue;
-      }
-      const TokenTree &t = (*f.tokens)[f.next++];
-      if (f.prev != nullptr && space_between(f.before_prev, *f.prev, t, f.delimiter)) out_ += ' ';
-      f.before_prev = f.prev;
-      f.prev = &t;
-      switch (t.kind) {
-        case TokenKind::Ident:
-          out_ += t.ident_source();
-          break;
-        case TokenKind::Punct:
-        case TokenKind::Literal:
-          out_ += t.text;
-          break;
-        case TokenKind::Group:
-          open(t.delimiter, !t.contents().empty());
-          stack.push_back({&t.contents(), 0, t.delimiter});
-          break;
-      }
-    }
-    return std::move(out_);
-  }
-
- private:
-  void open(Delimiter d, bool non_empty) {
-    static constexpr std::array<std::string_view, 4> kOpen = {"(", "{ ", "[", ""};
-    out_ += d == Delimiter::Brace && !non_empty ? "{" : kOpen[static_cast<size_t>(d)];
-  }
-  void close(Delimiter d, bool non_empty) {
-    static constexpr std::array<std::string_view, 4> kClose = {")", " }", "]", ""};
-    out_ += d == Delimiter::Brace && !non_empty ? "}" : kClose[static_cast<size_t>(d)];
-  }
-
-  static bool ends_separator(const TokenTree *before, const TokenTree &a) {
-    return a.is_punct(':') && before != nullptr && before->is_punct(':') &&
-           before->spacing == Spacing::Joint;
-  }
-
-  // Inside braces the tokens are an expression, where `<` and `>` compare; elsewhere they are
-  // the angle brackets of a type.
-  static bool space_between(const TokenTree *before, const TokenTree &a, const TokenTree &b,
-                            Delimiter level) {
-    const bool in_type = level != Delimiter::Brace;
-    if (a.is_punct('\'')) return false;
-    if (b.is_punct(',') || b.is_punct(';')) return false;
-    if (a.is_punct() && a.spacing == Spacing::Joint && b.is_punct()) return false;
-    if (ends_separator(before, a)) return false;
-    // Prefix operators: `&T`, `?Sized`, `!Send`, `-1`.
-    if (a.is_punct('&') || a.is_punct('?') || a.is_punct('!') || a.is_punct('#')) return false;
-    if (a.is_punct('-') && (before == nullptr || before->is_punct())) return false;
-    if (b.is_punct(':')) {
-      // `a::b` and `Vec<u8>::new`, but `T: Bound` and `dyn ::a::Trait`.
-      if (b.spacing != Spacing::Joint) return false;
-      return !(a.is_ident() || a.is_punct('>') || a.is_punct('<'));
-    }
-    if (a.is_punct('.') || b.is_punct('.')) return false;
-    if (in_type) {
-      if (b.is_punct('<')) return !a.is_ident();
-      if (a.is_punct('<') || b.is_punct('>')) return false;
-      if (a.is_punct('*')) return false;
-    }
-    // A macro name and its `!`: `stringify!(S)`.
-    if (b.is_punct('!') && b.spacing == Spacing::Alone) return !a.is_ident();
-    if (b.is_group(Delimiter::Parenthesis) || b.is_group(Delimiter::Bracket)) {
-      // `Fn(u8)`, `fn(u8)` and `f(x)[0]`, but `mut [u8]` and `dyn (Trait)`.
-      const bool call = a.is_ident() && (a.raw || !is_keyword(a.text) || a.text == "fn");
-      return !(call || a.is_group() || (in_type && a.is_punct('>')));
-    }
-    return true;
-  }
-
-  std::string out_;
-};
 
 // The generic arguments at the cursor, from the `<` to its matching `>`; `::` before them
 // (a turbofish) is already consumed by the caller. The `>` of `->` does not close.
@@ -227,7 +133,7 @@ bool Path::is_ident(std::string_view name) const {
          segments[0].ident.ident_source() == name;
 }
 
-std::string Path::to_string() const { return CanonicalPrinter().print(tokens); }
+std::string Path::to_string() const { return print_canonical(tokens); }
 
 Result<Path> parse_path(Cursor &cursor) { return parse_path_with(cursor, PathStyle::Type); }
 

@@ -60,7 +60,7 @@ TEST(Wire, NewTokensThatBorrowASpanFollowASpanRecord) {
   ASSERT_TRUE(input.ok());
   // `p q` and an empty group take the spans of `A` (id 0) and `x` (id 2); `r s` and the joint
   // `<`, written alone since a copy follows it, are at the call site again.
-  TokenStream out = at_span_of((*input)[0], quote("p q"));
+  Code out = at_span_of((*input)[0], quote("p q"));
   append(out, at_span_of((*input)[1].contents()[0], quote("[]")));
   append(out, quote("r s"));
   append(out, TokenTree::punct('<', Spacing::Joint));
@@ -69,8 +69,8 @@ TEST(Wire, NewTokensThatBorrowASpanFollowASpanRecord) {
                                             "\x08\x03r s\x09\x00\x03\x01<\x07\x00",
                                             25));
   // A copied token keeps its own span, and an anchor without one changes nothing.
-  EXPECT_EQ(at_span_of((*input)[0], {(*input)[1]})[0].id, 1u);
-  EXPECT_EQ(at_span_of(TokenTree::ident("new"), quote("p"))[0].id, kNoTokenId);
+  EXPECT_EQ(at_span_of((*input)[0], (*input)[1]).to_tokens()[0].id, 1u);
+  EXPECT_EQ(at_span_of(TokenTree::ident("new"), quote("p")).to_tokens()[0].id, kNoTokenId);
 }
 
 // Reads an output encoding as the Rust side does: Text through a lexer, Copy as the input token,
@@ -179,7 +179,7 @@ void expect_same(const TokenStream &a, const TokenStream &b) {
 
 TEST(Wire, DerivedCodeReadsBackFromItsOutputEncoding) {
   const struct {
-    Result<TokenStream> (*derive)(const TokenStream &);
+    Result<Code> (*derive)(const TokenStream &);
     const char *source;
   } cases[] = {
       {try_enumeration, "#[derive(Enumeration)] pub enum E { A = 0, B = -1, r#C = 2 }"},
@@ -195,11 +195,11 @@ TEST(Wire, DerivedCodeReadsBackFromItsOutputEncoding) {
   for (const auto &c : cases) {
     Result<TokenStream> input = decode_tokens(encode_input(c.source));
     ASSERT_TRUE(input.ok());
-    Result<TokenStream> output = c.derive(*input);
+    Result<Code> output = c.derive(*input);
     ASSERT_TRUE(output.ok()) << output.error().message();
     std::vector<TokenTree> by_id;
     collect_ids(*input, by_id);
-    expect_same(*output, read_output(encode_output(*output), by_id));
+    expect_same(output->to_tokens(), read_output(encode_output(*output), by_id));
   }
 }
 

@@ -15,7 +15,7 @@ namespace {
 
 // The output up to the `Message` impl: the check item, if any.
 std::string checks_of(const std::string &source) {
-  const Result<TokenStream> out = try_message(testing::tokens(source));
+  const Result<Code> out = try_message(testing::tokens(source));
   if (!out.ok()) return out.error().message();
   const std::string text = print_tokens(*out);
   const size_t impls = text.find("#[allow(deprecated)] impl");
@@ -117,10 +117,11 @@ TEST(MessageChecks, TokensBorrowTheSpansOfTheFieldAndItsAttribute) {
     ASSERT_TRUE(field.name ? field.name->is_word(c.at_field)
                            : field.ty.front().is_word(c.at_field));
 
-    const Result<TokenStream> out = try_message(*input);
+    const Result<Code> out = try_message(*input);
     ASSERT_TRUE(out.ok()) << out.error().message();
     // `const _: () = { #[...] fn check (this: &S) { <statement> } };`
-    const TokenStream &body = (*out)[5].contents().back().contents();
+    const TokenStream tokens = out->to_tokens();
+    const TokenStream &body = tokens[5].contents().back().contents();
     ASSERT_FALSE(body.empty()) << print_tokens(*out);
     EXPECT_TRUE(body[0].is_word("let"));
     for (size_t i = 0; i < body.size(); ++i) {

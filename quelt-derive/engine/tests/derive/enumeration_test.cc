@@ -10,7 +10,7 @@ namespace quelt {
 namespace {
 
 TEST(Enumeration, GeneratesTheThreeItems) {
-  Result<TokenStream> out =
+  Result<Code> out =
       try_enumeration(testing::tokens("#[quelt(x)] pub enum E { #[doc = \"b\"] B = 5, A = -1 }"));
   ASSERT_TRUE(out.ok()) << out.error().message();
   EXPECT_EQ(print_tokens(*out), testing::canonical(R"(
@@ -39,7 +39,7 @@ TEST(Enumeration, GeneratesTheThreeItems) {
 }
 
 TEST(Enumeration, GenericsAppearInEveryHeaderAndSignature) {
-  Result<TokenStream> out = try_enumeration(
+  Result<Code> out = try_enumeration(
       testing::tokens("enum E<const N: usize = 3> where [(); N]: Sized { A = 1 + 1 }"));
   ASSERT_TRUE(out.ok()) << out.error().message();
   const std::string text = print_tokens(*out);
@@ -61,9 +61,9 @@ TEST(Enumeration, GenericsAppearInEveryHeaderAndSignature) {
 TEST(Enumeration, CopiedTokensKeepTheirIds) {
   TokenStream input = testing::tokens("enum E { A = 7 }");
   input[1].id = 11;  // the name
-  Result<TokenStream> out = try_enumeration(input);
+  Result<Code> out = try_enumeration(input);
   ASSERT_TRUE(out.ok());
-  EXPECT_EQ((*out)[3].id, 11u);  // `#[allow(deprecated)] impl E`
+  EXPECT_EQ(out->to_tokens()[3].id, 11u);  // `#[allow(deprecated)] impl E`
 }
 
 TEST(Enumeration, FailuresInOrder) {
@@ -80,13 +80,13 @@ TEST(Enumeration, FailuresInOrder) {
       {"enum E { A = 0, B(u8), C }", "Enumeration variants may not have fields"},
   };
   for (const Case &c : cases) {
-    Result<TokenStream> out = try_enumeration(testing::tokens(c.source));
+    Result<Code> out = try_enumeration(testing::tokens(c.source));
     ASSERT_FALSE(out.ok()) << c.source;
     EXPECT_EQ(render_report(out.error()),
               std::string("called `Result::unwrap()` on an `Err` value: ") + c.report)
         << c.source;
   }
-  Result<TokenStream> empty = try_enumeration(testing::tokens("enum E {}"));
+  Result<Code> empty = try_enumeration(testing::tokens("enum E {}"));
   ASSERT_FALSE(empty.ok());
   EXPECT_EQ(render_report(empty.error()), "Enumeration must have at least one variant");
   EXPECT_FALSE(try_enumeration(testing::tokens("fn f() {}")).ok());

@@ -197,7 +197,7 @@ TEST(Message, StructsWithoutFields) {
        "debug_struct(\"S\")", "<'a, T: Clone, const N: usize>", "S<'a, T, N>", "where T: Default"},
   };
   for (const Case &c : cases) {
-    const Result<TokenStream> out = try_message(testing::tokens(c.source));
+    const Result<Code> out = try_message(testing::tokens(c.source));
     ASSERT_TRUE(out.ok()) << c.source << ": " << out.error().message();
     std::string expected = empty_message(c.default_body, c.builder);
     expected =
@@ -209,10 +209,10 @@ TEST(Message, StructsWithoutFields) {
 TEST(Message, CopiedNameKeepsItsSpan) {
   TokenStream input = testing::tokens("struct S {}");
   input[1].id = 11;
-  const Result<TokenStream> out = try_message(input);
+  const Result<Code> out = try_message(input);
   ASSERT_TRUE(out.ok());
   size_t copies = 0;
-  for (const TokenTree &t : *out) {
+  for (const TokenTree &t : out->to_tokens()) {
     if (t.is_word("S")) {
       EXPECT_EQ(t.id, 11u);
       ++copies;

@@ -117,7 +117,7 @@ std::string oneof_items(const std::string &name, const std::string &encode,
 }
 
 TEST(Oneof, GeneratesTheTwoItems) {
-  const Result<TokenStream> out = try_oneof(testing::tokens(R"(
+  const Result<Code> out = try_oneof(testing::tokens(R"(
     #[derive(Oneof)]
     pub enum Shape {
       #[quelt(string, tag = "4")] Name(String),
@@ -168,7 +168,7 @@ TEST(Oneof, GeneratesTheTwoItems) {
 }
 
 TEST(Oneof, DuplicateTagsStopTheDerivationWithTheirOwnMessage) {
-  const Result<TokenStream> out = try_oneof(testing::tokens(R"(
+  const Result<Code> out = try_oneof(testing::tokens(R"(
     enum Shape {
       #[quelt(string, tag = "4")] Name(String),
       #[quelt(int32, tag = "5")] Size(i32),
@@ -218,13 +218,13 @@ TEST(Oneof, VariantFailuresOfTheKinds) {
 }
 
 TEST(Oneof, AnEnumWithoutVariantsHasOnlyTheCatchAllArm) {
-  const Result<TokenStream> out = try_oneof(testing::tokens("pub enum Never {}"));
+  const Result<Code> out = try_oneof(testing::tokens("pub enum Never {}"));
   ASSERT_TRUE(out.ok()) << out.error().message();
   EXPECT_EQ(print_tokens(*out), testing::canonical(oneof_items("Never", "", "", "", "", "")));
 }
 
 TEST(Oneof, GenericsAppearInBothHeadersAndTheFieldType) {
-  const Result<TokenStream> out =
+  const Result<Code> out =
       try_oneof(testing::tokens("enum E<'a, T: Clone = u8> where T: Default {}"));
   ASSERT_TRUE(out.ok()) << out.error().message();
   const std::string text = print_tokens(*out);
@@ -240,7 +240,7 @@ TEST(Oneof, GenericsAppearInBothHeadersAndTheFieldType) {
 // A message routes every tag of a oneof field to it, places it by its smallest tag and checks
 // its tags with the others.
 TEST(OneofInMessage, RoutesAllItsTagsToTheEnumsMerge) {
-  const Result<TokenStream> out = try_message(testing::tokens(R"(
+  const Result<Code> out = try_message(testing::tokens(R"(
     struct M {
       #[quelt(oneof = "Later", tags = "9, 4")] later: Option<Later>,
       #[quelt(oneof(First), tags(1, 2))] first: Option<First>,

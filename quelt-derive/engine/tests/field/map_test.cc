@@ -214,7 +214,7 @@ Field field(const std::string &attrs) {
   return **r;
 }
 
-std::string text(const TokenStream &tokens) { return print_tokens(tokens); }
+std::string text(const Code &tokens) { return print_tokens(tokens); }
 
 // The four pieces for each value case, as the message derivation asks for them.
 TEST(MapCode, EncodeMergeLengthClear) {
@@ -296,7 +296,7 @@ TEST(MapCode, EnumerationAccessors) {
         "  self." + written + ".insert(key, value as i32).and_then(a::Color::from_i32)" + "}");
   };
   const Field numeric = field(R"-(#[quelt(map = "int32, enumeration(a::Color)")])-");
-  std::optional<TokenStream> methods = numeric.methods(testing::tokens("colors"));
+  std::optional<Code> methods = numeric.methods(testing::tokens("colors"));
   ASSERT_TRUE(methods.has_value());
   EXPECT_EQ(text(*methods), expected("colors", "colors", "i32", "i32", "&key"));
 

@@ -176,7 +176,7 @@ TEST(OneofField, ListFormKeepsTheNamesToken) {
   ASSERT_TRUE(items.ok());
   const Result<std::optional<oneof::Field>> field = oneof::Field::new_field(*items);
   ASSERT_TRUE(field.ok() && field->has_value());
-  const TokenStream merge = (*field)->merge(testing::tokens("value"));
+  const TokenStream merge = (*field)->merge(testing::tokens("value")).to_tokens();
   ASSERT_TRUE(merge.front().is_word("Shape"));
   EXPECT_NE(merge.front().id, kNoTokenId);
 }

@@ -4,6 +4,7 @@
 
 #include <stdexcept>
 
+#include "bridge/wire.h"
 #include "syntax/printer.h"
 #include "test_util.h"
 
@@ -12,13 +13,46 @@ namespace {
 
 TEST(Builder, QuoteSubstitutesPlacesInsideGroupsAndKeepsIds) {
   TokenStream name = {TokenTree::ident("Color", false, 42)};
-  TokenStream out = quote("impl $name { fn f() -> $name { $name::A } }", {{"name", name}});
+  const TokenStream out =
+      quote("impl $name { fn f() -> $name { $name::A } }", {{"name", name}}).to_tokens();
   EXPECT_EQ(print_tokens(out), testing::canonical("impl Color { fn f() -> Color { Color::A } }"));
   EXPECT_EQ(out[1].id, 42u);
   EXPECT_EQ(out[0].id, kNoTokenId);
   const TokenTree &body = out[2];
   EXPECT_EQ(body.contents()[5].id, 42u);                // `-> Color`
   EXPECT_EQ(body.contents()[6].contents()[0].id, 42u);  // `{ Color::A }`
+}
+
+// A template's runs of new tokens are written whole (their text, or their records when they
+// borrow a span); the bridge must send exactly what it sends for the same tokens one by one.
+TEST(Builder, RunsEncodeAsTheirTokensWould) {
+  const TokenStream anchor = {TokenTree::ident("at", false, 3)};
+  const TokenStream copied = {TokenTree::ident("Copied", false, 7),
+                              TokenTree::group(Delimiter::Parenthesis, {}, 8)};
+  const char *templates[] = {
+      "impl ::core::fmt::Debug for $x { fn f(&'a self) -> u8 { 1 << 2 } }",
+      "a::$x::b => $x, c:: $x",
+      "$x { r#type: [0; 4], d: &'static str } // x\n / / * =>",
+      "#[doc = \"d\"] fn g() { $x:: a ( $x ) }",
+  };
+  for (const char *t : templates) {
+    for (const bool borrowed : {false, true}) {
+      Code code = quote(t, {{"x", copied}});
+      if (borrowed) code = at_span_of(anchor[0], code);
+      const Code one_by_one(code.to_tokens());
+      EXPECT_EQ(encode_output(code), encode_output(one_by_one)) << t << " " << borrowed;
+      EXPECT_EQ(print_tokens(code), print_tokens(one_by_one)) << t;
+    }
+  }
+}
+
+TEST(Builder, WritersWriteInPlace) {
+  const Code inner = quote("b ( c )");
+  const Code by_value = quote("a { $x } d", {{"x", inner}});
+  const Code in_place =
+      quote("a { $x } d", {{"x", [&](Code &out) { quote_into(out, "b ( c )"); }}});
+  EXPECT_EQ(print_tokens(in_place), print_tokens(by_value));
+  EXPECT_EQ(encode_output(in_place), encode_output(by_value));
 }
 
 TEST(Builder, TemplateFaultsThrowForTheEntryToReport) {

@@ -12,7 +12,7 @@ namespace {
 
 namespace scalar = field::scalar;
 
-TokenStream scalar_kind(const scalar::Ty &ty) {
+Code scalar_kind(const scalar::Ty &ty) {
   if (ty.kind() == scalar::Ty::Enumeration) {
     return quote(
         "::quelt::reflect::Kind::Enum(<$path as ::quelt::reflect::ReflectEnum>::DESCRIPTOR)",
@@ -23,7 +23,7 @@ TokenStream scalar_kind(const scalar::Ty &ty) {
   return quote("::quelt::reflect::Kind::$name", {{"name", {make_ident(name)}}});
 }
 
-TokenStream message_kind(std::string_view variant, const TokenStream &ty) {
+Code message_kind(std::string_view variant, const Code &ty) {
   return quote("::quelt::reflect::Kind::$variant(::quelt::reflect::message_of::<$ty>)",
                {{"variant", {make_ident(variant)}}, {"ty", ty}});
 }
@@ -57,7 +57,7 @@ std::string_view scalar_constructor(scalar::Kind kind) {
 
 }  // namespace
 
-Described describe(const Field &field, const TokenStream &ty, bool member) {
+Described describe(const Field &field, const Code &ty, bool member) {
   Described d;
   if (const auto *s = std::get_if<field::scalar::Field>(&field.kind())) {
     d = {scalar_constructor(s->kind), scalar_kind(s->ty)};

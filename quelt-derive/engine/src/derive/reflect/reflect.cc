@@ -24,19 +24,18 @@ using reflect::Names;
 using reflect::Place;
 
 // `Inner` or `acme.v1.Outer.Inner`: the item's name, or its override, after its package.
-Result<TokenStream> full_name(const Declaration &decl) {
+Result<Code> full_name(const Declaration &decl) {
   const std::string item = decl.name.text;
   QUELT_TRY_ASSIGN(const Names names, reflect::read_names(decl.attrs, Place::Item, item));
   std::string full = names.package ? *names.package + "." : "";
   full += names.name ? *names.name : item;
-  return TokenStream{make_string_lit(full)};
+  return Code{make_string_lit(full)};
 }
 
 // `::quelt::reflect::FieldDescriptor::implicit(...)` (or another cardinality) for a field or
 // member named `rust_name`.
-Result<TokenStream> field_descriptor(const Field &field, const FieldDecl &decl_field,
-                                     const std::string &rust_name, const std::string &where,
-                                     bool member) {
+Result<Code> field_descriptor(const Field &field, const FieldDecl &decl_field,
+                              const std::string &rust_name, const std::string &where, bool member) {
   QUELT_TRY_ASSIGN(const Names names, reflect::read_names(decl_field.attrs, Place::Field, where));
   const std::string name = names.name ? *names.name : rust_name;
   const std::string json = names.json_name ? *names.json_name : reflect::json_name(name);
@@ -51,7 +50,7 @@ Result<TokenStream> field_descriptor(const Field &field, const FieldDecl &decl_f
 
 // `[$generics] [$Type $args] [$predicates]`: the impl's header for the serde macro, which adds
 // a lifetime of its own to the generics and so takes them without their brackets.
-TokenStream serde_impls(const Declaration &decl) {
+Code serde_impls(const Declaration &decl) {
   const Generics &g = decl.generics;
   TokenStream generics;
   if (g.impl_generics.size() >= 2) {
@@ -67,7 +66,7 @@ TokenStream serde_impls(const Declaration &decl) {
 }
 
 struct MessagePieces {
-  TokenStream fields, oneofs, refs, muts, oneof_refs, oneof_muts, unknown;
+  Code fields, oneofs, refs, muts, oneof_refs, oneof_muts, unknown;
   uint64_t count = 0;
 };
 
@@ -75,7 +74,7 @@ struct MessagePieces {
 // that the formats, which write in that order, need not sort them for every message.
 struct OwnField {
   uint32_t number;
-  TokenStream descriptor, name;
+  Code descriptor, name;
 };
 
 // The pieces of a struct's description and access; no value when its `quelt` attributes do not
@@ -86,7 +85,7 @@ Result<std::optional<MessagePieces>> message_pieces(const Declaration &decl) {
   TagCounter counter;
   for (size_t i = 0; i < decl.fields.fields.size(); ++i) {
     const FieldDecl &decl_field = decl.fields.fields[i];
-    const TokenStream name = {decl_field.name ? *decl_field.name : make_unsuffixed_int(i)};
+    const Code name = {decl_field.name ? *decl_field.name : make_unsuffixed_int(i)};
     const std::string rust_name = decl_field.name ? decl_field.name->text : "_" + std::to_string(i);
     const std::string where = decl.name.text + "." + rust_name;
     Result<std::vector<Meta>> items = quelt_attrs(decl_field.attrs);
@@ -119,7 +118,7 @@ Result<std::optional<MessagePieces>> message_pieces(const Declaration &decl) {
       append(p.oneof_muts, quote("&mut self.$f,", {{"f", name}}));
       continue;
     }
-    QUELT_TRY_ASSIGN(const TokenStream descriptor,
+    QUELT_TRY_ASSIGN(const Code descriptor,
                      field_descriptor(*field, decl_field, rust_name, where, false));
     own.push_back({field->tags().front(), descriptor, name});
   }
@@ -127,7 +126,7 @@ Result<std::optional<MessagePieces>> message_pieces(const Declaration &decl) {
                    [](const OwnField &a, const OwnField &b) { return a.number < b.number; });
   for (const OwnField &f : own) {
     append(p.fields, f.descriptor);
-    const TokenStream index = make_uint(p.count++, "usize");
+    const Code index = make_uint(p.count++, "usize");
     append(p.refs, quote("$i => ::quelt::reflect::get(&self.$f),", {{"i", index}, {"f", f.name}}));
     append(p.muts,
            quote("$i => ::quelt::reflect::get_mut(&mut self.$f),", {{"i", index}, {"f", f.name}}));
@@ -135,15 +134,15 @@ Result<std::optional<MessagePieces>> message_pieces(const Declaration &decl) {
   return std::optional<MessagePieces>(std::move(p));
 }
 
-Result<TokenStream> reflect_message(const Declaration &decl) {
-  QUELT_TRY_ASSIGN(const TokenStream name, full_name(decl));
+Result<Code> reflect_message(const Declaration &decl) {
+  QUELT_TRY_ASSIGN(const Code name, full_name(decl));
   QUELT_TRY_ASSIGN(const std::optional<MessagePieces> pieces, message_pieces(decl));
-  if (!pieces) return TokenStream();
+  if (!pieces) return Code();
   const MessagePieces &p = *pieces;
   // Past the own fields come the oneofs' members.
-  const TokenStream rest =
+  const Code rest =
       p.count == 0 ? quote("i") : quote("i - $n", {{"n", make_uint(p.count, "usize")}});
-  TokenStream out =
+  Code out =
       impl_item(decl, quote("::quelt::reflect::ReflectMessage"),
                 quote("const DESCRIPTOR: &'static ::quelt::reflect::MessageDescriptor = "
                       "&::quelt::reflect::MessageDescriptor::new($name, &[$fields], &[$oneofs]);",
@@ -169,10 +168,10 @@ Result<TokenStream> reflect_message(const Declaration &decl) {
   return out;
 }
 
-Result<TokenStream> reflect_enumeration(const Declaration &decl) {
-  QUELT_TRY_ASSIGN(const TokenStream name, full_name(decl));
+Result<Code> reflect_enumeration(const Declaration &decl) {
+  QUELT_TRY_ASSIGN(const Code name, full_name(decl));
   // Aliases after every first name, so that the first name of a number is its variant's.
-  TokenStream values, aliases;
+  Code values, aliases;
   for (const Variant &v : decl.variants) {
     QUELT_TRY_ASSIGN(const Names names, reflect::read_names(v.attrs, Place::Value,
                                                             decl.name.text + "::" + v.name.text));
@@ -190,31 +189,31 @@ Result<TokenStream> reflect_enumeration(const Declaration &decl) {
                          {{"name", name}, {"values", values}}));
 }
 
-Result<TokenStream> reflect_oneof(const Declaration &decl) {
+Result<Code> reflect_oneof(const Declaration &decl) {
   QUELT_TRY(reflect::read_names(decl.attrs, Place::Nothing, decl.name.text));
-  const TokenStream name = {decl.name};
+  const Code name = {decl.name};
   // Members are described in number order, as a message's fields are.
   std::vector<std::pair<uint32_t, const Variant *>> variants;
   for (const Variant &v : decl.variants) {
-    if (v.fields.fields.size() != 1) return TokenStream();
+    if (v.fields.fields.size() != 1) return Code();
     Result<Field> field = Field::new_oneof(v.attrs);
-    if (!field.ok()) return TokenStream();
+    if (!field.ok()) return Code();
     variants.emplace_back(field->tags().front(), &v);
   }
   std::stable_sort(variants.begin(), variants.end(),
                    [](const auto &a, const auto &b) { return a.first < b.first; });
-  TokenStream fields, members, muts, selects;
+  Code fields, members, muts, selects;
   for (size_t i = 0; i < variants.size(); ++i) {
     const Variant &v = *variants[i].second;
     Result<Field> field = Field::new_oneof(v.attrs);
-    if (!field.ok()) return TokenStream();
+    if (!field.ok()) return Code();
     const FieldDecl member = {v.attrs, std::nullopt, v.fields.fields.front().ty};
-    QUELT_TRY_ASSIGN(const TokenStream descriptor,
+    QUELT_TRY_ASSIGN(const Code descriptor,
                      field_descriptor(*field, member, reflect::snake_case(v.name.text),
                                       decl.name.text + "::" + v.name.text, true));
     append(fields, descriptor);
-    const TokenStream index = make_uint(i, "usize");
-    const TokenStream variant = {v.name};
+    const Code index = make_uint(i, "usize");
+    const Code variant = {v.name};
     append(members, quote("$name::$v(ref value) => ($i, ::quelt::reflect::get(value)),",
                           {{"name", name}, {"v", variant}, {"i", index}}));
     append(muts, quote("$name::$v(ref mut value) => ::quelt::reflect::get_mut(value),",
@@ -238,7 +237,7 @@ Result<TokenStream> reflect_oneof(const Declaration &decl) {
 
 }  // namespace
 
-Result<TokenStream> try_reflect(const TokenStream &input) {
+Result<Code> try_reflect(const TokenStream &input) {
   QUELT_TRY_ASSIGN(const Declaration decl, parse_declaration(input));
   switch (decl.kind) {
     case BodyKind::Union:

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "support/error.h"
+#include "syntax/code.h"
 #include "syntax/token.h"
 
 namespace quelt {
@@ -10,6 +11,6 @@ namespace quelt {
 // A struct is described as a message, an enum of unit variants as an enumeration, an enum whose
 // variants each hold one value as a oneof. Faults in `quelt` attributes are the other derives'
 // to report: for them this derive writes nothing.
-Result<TokenStream> try_reflect(const TokenStream &input);
+Result<Code> try_reflect(const TokenStream &input);
 
 }  // namespace quelt

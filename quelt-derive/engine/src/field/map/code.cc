@@ -17,12 +17,10 @@ const Ty *enum_value(const ValueTy &value_ty) {
 }
 
 // A missing enumeration value is the enum's default: `$Enum::default() as i32`.
-TokenStream enum_default(const Ty &ty) { return scalar::DefaultValue::new_value(ty).typed(); }
+Code enum_default(const Ty &ty) { return scalar::DefaultValue::new_value(ty).typed(); }
 
 // The key's or the value's functions, named by its runtime module's `Kind`.
-TokenStream kind(const TokenTree &module) {
-  return quote("__q::$module::Kind", {{"module", {module}}});
-}
+Code kind(const TokenTree &module) { return quote("__q::$module::Kind", {{"module", {module}}}); }
 
 // The runtime module of the value: `message`, `int32` for enumerations, else the scalar's.
 TokenTree value_module(const ValueTy &value_ty) {
@@ -33,7 +31,7 @@ TokenTree value_module(const ValueTy &value_ty) {
 }  // namespace
 
 // Every entry is written whole, so an enumeration value's default matters only to decoding.
-TokenStream Field::encode(const TokenStream &ident) const {
+Code Field::encode(const Code &ident) const {
   return quote("__q::$module::encode_as($K, $V, $tag, &$ident, buf);",
                {{"module", {map_ty.module()}},
                 {"K", kind(key_ty.module())},
@@ -46,7 +44,7 @@ TokenStream Field::encode(const TokenStream &ident) const {
 // of it would need a mutable binding, which a oneof's match arm does not have). The runtime
 // refuses any wire type but length-delimited, as it does for every other field, before a byte
 // of the record is read as a length.
-TokenStream Field::merge(const TokenStream &ident) const {
+Code Field::merge(const Code &ident) const {
   if (const Ty *enum_ty = enum_value(value_ty)) {
     return quote(
         "__q::$module::merge_as_with_default($K, $V, $default, wire_type, $ident, "
@@ -64,7 +62,7 @@ TokenStream Field::merge(const TokenStream &ident) const {
                 {"ident", ident}});
 }
 
-TokenStream Field::encoded_len(const TokenStream &ident) const {
+Code Field::encoded_len(const Code &ident) const {
   return quote("__q::$module::encoded_len_as($K, $V, $tag, &$ident)",
                {{"module", {map_ty.module()}},
                 {"K", kind(key_ty.module())},
@@ -73,11 +71,9 @@ TokenStream Field::encoded_len(const TokenStream &ident) const {
                 {"ident", ident}});
 }
 
-TokenStream Field::clear(const TokenStream &ident) const {
-  return quote("$ident.clear()", {{"ident", ident}});
-}
+Code Field::clear(const Code &ident) const { return quote("$ident.clear()", {{"ident", ident}}); }
 
-TokenStream Field::debug(const TokenStream &ident) const {
+Code Field::debug(const Code &ident) const {
   // A map's own `Debug` prints its entries as the generated code would; only enumeration
   // values need their names looked up.
   const Ty *enum_ty = enum_value(value_ty);
@@ -86,12 +82,12 @@ TokenStream Field::debug(const TokenStream &ident) const {
                {{"ident", ident}, {"Enum", enum_ty->enum_path().tokens}});
 }
 
-std::optional<TokenStream> Field::methods(const TokenStream &ident) const {
+std::optional<Code> Field::methods(const TokenStream &ident) const {
   const Ty *enum_ty = enum_value(value_ty);
   if (enum_ty == nullptr) return std::nullopt;
   const AccessorName name = accessor_name(ident);
   // Numeric keys are looked up by reference; a `string` key is a `&str` already.
-  const TokenStream take_ref = key_ty.is_numeric() ? quote("&") : TokenStream();
+  const Code take_ref = key_ty.is_numeric() ? quote("&") : Code();
   return quote(
       "$get_doc "
       "pub fn $get(&self, key: $KeyRef) -> ::core::option::Option<$Enum> {"

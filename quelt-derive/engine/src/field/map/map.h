@@ -10,6 +10,7 @@
 #include "field/map/types.h"
 #include "field/scalar/scalar.h"
 #include "support/error.h"
+#include "syntax/code.h"
 #include "syntax/meta.h"
 #include "syntax/token.h"
 
@@ -28,15 +29,15 @@ struct Field {
                                                 std::optional<uint32_t> inferred_tag);
   static Result<std::optional<Field>> new_oneof(const std::vector<Meta> &items);
 
-  TokenStream encode(const TokenStream &ident) const;
-  TokenStream merge(const TokenStream &ident) const;
-  TokenStream encoded_len(const TokenStream &ident) const;
-  TokenStream clear(const TokenStream &ident) const;
+  Code encode(const Code &ident) const;
+  Code merge(const Code &ident) const;
+  Code encoded_len(const Code &ident) const;
+  Code clear(const Code &ident) const;
   // What the generated `Debug` prints for the map `ident`: a reference to it, or for
   // enumeration values a wrapper that prints them by name.
-  TokenStream debug(const TokenStream &ident) const;
+  Code debug(const Code &ident) const;
   // `get_<name>` and `insert_<name>`, for enumeration values only.
-  std::optional<TokenStream> methods(const TokenStream &ident) const;
+  std::optional<Code> methods(const TokenStream &ident) const;
 };
 
 }  // namespace quelt::field::map

@@ -17,7 +17,7 @@ std::optional<MapTy> MapTy::from_str(std::string_view text) {
 
 TokenTree MapTy::module() const { return make_ident(value_ == HashMap ? "hash_map" : "btree_map"); }
 
-TokenStream MapTy::lib() const { return quote(value_ == HashMap ? "std" : "quelt::alloc"); }
+Code MapTy::lib() const { return quote(value_ == HashMap ? "std" : "quelt::alloc"); }
 
 std::string_view MapTy::type_name() const { return value_ == HashMap ? "HashMap" : "BTreeMap"; }
 

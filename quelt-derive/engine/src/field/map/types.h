@@ -9,6 +9,7 @@
 
 #include "field/scalar/ty.h"
 #include "support/error.h"
+#include "syntax/code.h"
 #include "syntax/token.h"
 
 namespace quelt::field::map {
@@ -29,7 +30,7 @@ class MapTy {
   // The runtime module under `::quelt::encoding::`: `hash_map` or `btree_map`.
   TokenTree module() const;
   // The library that holds the collection, without a leading `::`: `std` or `quelt::alloc`.
-  TokenStream lib() const;
+  Code lib() const;
   // `HashMap` or `BTreeMap`: the collection's type name, also the debug rendering.
   std::string_view type_name() const;
 

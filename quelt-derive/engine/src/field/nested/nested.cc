@@ -9,14 +9,14 @@ namespace {
 
 // The pieces of a field's code that every template may name.
 struct Places {
-  TokenStream module, tag, ident;
+  Code module, tag, ident;
 };
 
-Places places(const Flavour &flavour, const Record &record, const TokenStream &ident) {
+Places places(const Flavour &flavour, const Record &record, const Code &ident) {
   return {{make_ident(flavour.module)}, make_uint(record.tag, "u32"), ident};
 }
 
-TokenStream fill(std::string_view tmpl, const Places &p) {
+Code fill(std::string_view tmpl, const Places &p) {
   return quote(tmpl, {{"module", p.module}, {"tag", p.tag}, {"ident", p.ident}});
 }
 
@@ -70,8 +70,7 @@ Result<std::optional<Record>> read_oneof(const Flavour &flavour, const std::vect
   return record;
 }
 
-TokenStream encode(const Flavour &flavour, const Record &record, const TokenStream &ident,
-                   Lengths lengths) {
+Code encode(const Flavour &flavour, const Record &record, const Code &ident, Lengths lengths) {
   const Places p = places(flavour, record, ident);
   const bool passed = lengths == Lengths::Passed;
   switch (record.label) {
@@ -95,7 +94,7 @@ TokenStream encode(const Flavour &flavour, const Record &record, const TokenStre
               p);
 }
 
-TokenStream merge(const Flavour &flavour, const Record &record, const TokenStream &ident) {
+Code merge(const Flavour &flavour, const Record &record, const Code &ident) {
   const Places p = places(flavour, record, ident);
   switch (record.label) {
     case Label::Optional:
@@ -108,8 +107,7 @@ TokenStream merge(const Flavour &flavour, const Record &record, const TokenStrea
   return fill(flavour.merge_repeated, p);
 }
 
-TokenStream encoded_len(const Flavour &flavour, const Record &record, const TokenStream &ident,
-                        Lengths lengths) {
+Code encoded_len(const Flavour &flavour, const Record &record, const Code &ident, Lengths lengths) {
   const Places p = places(flavour, record, ident);
   const bool passed = lengths == Lengths::Passed;
   switch (record.label) {
@@ -131,7 +129,7 @@ TokenStream encoded_len(const Flavour &flavour, const Record &record, const Toke
               p);
 }
 
-TokenStream clear(const Record &record, const TokenStream &ident) {
+Code clear(const Record &record, const Code &ident) {
   switch (record.label) {
     case Label::Optional:
       return quote("$ident.take()", {{"ident", ident}});

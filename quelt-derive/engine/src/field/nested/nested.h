@@ -11,6 +11,7 @@
 
 #include "field/attrs.h"
 #include "support/error.h"
+#include "syntax/code.h"
 #include "syntax/meta.h"
 #include "syntax/token.h"
 
@@ -48,12 +49,10 @@ Result<std::optional<Record>> read_field(const Flavour &flavour, const std::vect
                                          std::optional<uint32_t> inferred_tag);
 Result<std::optional<Record>> read_oneof(const Flavour &flavour, const std::vector<Meta> &items);
 
-TokenStream encode(const Flavour &flavour, const Record &record, const TokenStream &ident,
-                   Lengths lengths);
-TokenStream merge(const Flavour &flavour, const Record &record, const TokenStream &ident);
-TokenStream encoded_len(const Flavour &flavour, const Record &record, const TokenStream &ident,
-                        Lengths lengths);
-TokenStream clear(const Record &record, const TokenStream &ident);
+Code encode(const Flavour &flavour, const Record &record, const Code &ident, Lengths lengths);
+Code merge(const Flavour &flavour, const Record &record, const Code &ident);
+Code encoded_len(const Flavour &flavour, const Record &record, const Code &ident, Lengths lengths);
+Code clear(const Record &record, const Code &ident);
 
 // The record of a field of the kind that `F` describes; each flavour makes its own type, so
 // the field model tells the kinds apart.
@@ -67,14 +66,14 @@ struct Field : Record {
     return of(read_oneof(F, items));
   }
 
-  TokenStream encode(const TokenStream &ident, Lengths lengths = Lengths::OnDemand) const {
+  Code encode(const Code &ident, Lengths lengths = Lengths::OnDemand) const {
     return nested::encode(F, *this, ident, lengths);
   }
-  TokenStream merge(const TokenStream &ident) const { return nested::merge(F, *this, ident); }
-  TokenStream encoded_len(const TokenStream &ident, Lengths lengths = Lengths::OnDemand) const {
+  Code merge(const Code &ident) const { return nested::merge(F, *this, ident); }
+  Code encoded_len(const Code &ident, Lengths lengths = Lengths::OnDemand) const {
     return nested::encoded_len(F, *this, ident, lengths);
   }
-  TokenStream clear(const TokenStream &ident) const { return nested::clear(*this, ident); }
+  Code clear(const Code &ident) const { return nested::clear(*this, ident); }
 
  private:
   static Result<std::optional<Field>> of(Result<std::optional<Record>> read) {

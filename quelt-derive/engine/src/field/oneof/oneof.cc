@@ -34,8 +34,8 @@ Result<MaybePath> oneof_attr(const Meta &item) {
 // The enum's path in expression position, where generic arguments need the turbofish:
 // `Shape<T>` is written `Shape::<T>`, so that `Shape::<T>::merge` parses. A path without
 // arguments is written as it stands.
-TokenStream expr_path(const Path &path) {
-  TokenStream out;
+Code expr_path(const Path &path) {
+  Code out;
   if (path.leading_colon) append(out, quote("::"));
   for (size_t i = 0; i < path.segments.size(); ++i) {
     const PathSegment &segment = path.segments[i];
@@ -79,23 +79,21 @@ Result<std::optional<Field>> Field::new_field(const std::vector<Meta> &items) {
 
 // `Some` by its full path, like every other name the code uses: the user's module may shadow
 // the prelude.
-TokenStream Field::encode(const TokenStream &ident) const {
+Code Field::encode(const Code &ident) const {
   return quote("if let ::core::option::Option::Some(ref oneof) = $ident { oneof.encode(buf) }",
                {{"ident", ident}});
 }
 
-TokenStream Field::merge(const TokenStream &ident) const {
+Code Field::merge(const Code &ident) const {
   return quote("$ty::merge($ident, tag, wire_type, buf, ctx)",
                {{"ty", expr_path(ty)}, {"ident", ident}});
 }
 
-TokenStream Field::encoded_len(const TokenStream &ident) const {
+Code Field::encoded_len(const Code &ident) const {
   return quote("$ident.as_ref().map_or(0, $ty::encoded_len)",
                {{"ident", ident}, {"ty", expr_path(ty)}});
 }
 
-TokenStream Field::clear(const TokenStream &ident) const {
-  return quote("$ident.take()", {{"ident", ident}});
-}
+Code Field::clear(const Code &ident) const { return quote("$ident.take()", {{"ident", ident}}); }
 
 }  // namespace quelt::field::oneof

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "support/error.h"
+#include "syntax/code.h"
 #include "syntax/meta.h"
 #include "syntax/path.h"
 #include "syntax/token.h"
@@ -26,10 +27,10 @@ struct Field {
   // lists its tags.
   static Result<std::optional<Field>> new_field(const std::vector<Meta> &items);
 
-  TokenStream encode(const TokenStream &ident) const;
-  TokenStream merge(const TokenStream &ident) const;
-  TokenStream encoded_len(const TokenStream &ident) const;
-  TokenStream clear(const TokenStream &ident) const;
+  Code encode(const Code &ident) const;
+  Code merge(const Code &ident) const;
+  Code encoded_len(const Code &ident) const;
+  Code clear(const Code &ident) const;
 };
 
 }  // namespace quelt::field::oneof

@@ -5,7 +5,7 @@
 
 namespace quelt::field::scalar {
 
-TokenStream Field::debug(const TokenStream &ident) const {
+Code Field::debug(const Code &ident) const {
   if (ty.kind() != Ty::Enumeration) return quote("&$ident", {{"ident", ident}});
   // The runtime's one wrapper serves the stored `i32`, `Option<i32>` and `Vec<i32>` alike.
   return quote("&::quelt::__private::EnumDebug(&$ident, $Enum::from_i32)",

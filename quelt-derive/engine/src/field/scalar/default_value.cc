@@ -110,10 +110,10 @@ std::string shortest(F value) {
 }
 
 template <typename F>
-TokenStream float_tokens(F value, std::string_view suffix) {
-  TokenStream out;
-  if (std::signbit(value)) out.push_back(TokenTree::punct('-'));
-  out.push_back(TokenTree::literal(shortest(std::fabs(value)) + std::string(suffix)));
+Code float_tokens(F value, std::string_view suffix) {
+  Code out;
+  if (std::signbit(value)) out.append(TokenTree::punct('-'));
+  out.append(TokenTree::literal(shortest(std::fabs(value)) + std::string(suffix)));
   return out;
 }
 
@@ -337,7 +337,7 @@ Result<DefaultValue> DefaultValue::from_lit(const Ty &ty, const Lit &lit) {
   return invalid;
 }
 
-TokenStream DefaultValue::to_tokens() const {
+Code DefaultValue::to_tokens() const {
   switch (kind_) {
     case F64:
       return float_tokens(f64_, "f64");
@@ -364,12 +364,12 @@ TokenStream DefaultValue::to_tokens() const {
   return {};
 }
 
-TokenStream DefaultValue::typed() const {
+Code DefaultValue::typed() const {
   if (kind_ == Enumeration) return quote("$value as i32", {{"value", tokens_}});
   return to_tokens();
 }
 
-TokenStream DefaultValue::owned() const {
+Code DefaultValue::owned() const {
   if (kind_ == String) {
     if (text_.empty()) return quote("::quelt::alloc::string::String::new()");
     return quote("$lit.into()", {{"lit", {make_string_lit(text_)}}});

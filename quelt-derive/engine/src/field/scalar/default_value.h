@@ -9,6 +9,7 @@
 
 #include "field/scalar/ty.h"
 #include "support/error.h"
+#include "syntax/code.h"
 #include "syntax/literal.h"
 #include "syntax/meta.h"
 #include "syntax/token.h"
@@ -35,11 +36,11 @@ class DefaultValue {
   bool is_zero() const;
   // The value in its natural type: `5i32`, `-1.5f32`, `"x"`, `b"x" as &[u8]`, `Color::Red`,
   // `::core::f32::NAN`.
-  TokenStream to_tokens() const;
+  Code to_tokens() const;
   // In the stored type: enumerations as `Color::Red as i32`, the rest as `to_tokens`.
-  TokenStream typed() const;
+  Code typed() const;
   // An expression that builds a stored value: `"x".into()`, `String::new()`, ...
-  TokenStream owned() const;
+  Code owned() const;
 
  private:
   Case kind_ = I32;
@@ -48,7 +49,7 @@ class DefaultValue {
   int64_t i64_ = 0;  // I32, I64, Bool
   uint64_t u64_ = 0;
   std::string text_;
-  TokenStream tokens_;  // Enumeration and Path
+  Code tokens_;  // Enumeration and Path
 };
 
 }  // namespace quelt::field::scalar

@@ -11,10 +11,10 @@ constexpr std::string_view kSetDoc = "Sets `{}` to the provided enum value.";
 
 }  // namespace
 
-std::optional<TokenStream> Field::methods(const TokenStream &ident) const {
+std::optional<Code> Field::methods(const TokenStream &ident) const {
   const AccessorName name = accessor_name(ident);
   // A tuple struct's field `0` gets `get_0`; a named field's getter is the field's own name.
-  const TokenStream get = name.positional ? TokenStream{prefixed_ident("get_", name)} : ident;
+  const Code get = name.positional ? Code{prefixed_ident("get_", name)} : ident;
   const bool repeated = kind == Kind::Repeated || kind == Kind::Packed;
 
   if (ty.kind() != Ty::Enumeration) {
@@ -33,7 +33,7 @@ std::optional<TokenStream> Field::methods(const TokenStream &ident) const {
          {"default", default_value_->to_tokens()}});
   }
 
-  const TokenStream &Enum = ty.enum_path().tokens;
+  const Code &Enum = ty.enum_path().tokens;
   if (repeated) {
     return quote(
         "$iter_doc pub fn $get(&self) -> ::core::iter::FilterMap<"

@@ -103,7 +103,7 @@ Result<std::optional<Field>> Field::new_oneof(const std::vector<Meta> &items) {
   return field;
 }
 
-TokenStream Field::differs_from_default(const TokenStream &ident) const {
+Code Field::differs_from_default(const Code &ident) const {
   // Floats compare by their bits, so that -0.0 is written like any other non-default value
   // (and a NaN default is skipped only for the same NaN).
   if (is_float(ty)) {
@@ -117,9 +117,9 @@ TokenStream Field::differs_from_default(const TokenStream &ident) const {
   return quote("$ident != $default", {{"ident", ident}, {"default", default_value_->typed()}});
 }
 
-TokenStream Field::encode(const TokenStream &ident) const {
-  const TokenStream module = {ty.module()};
-  const TokenStream tag_lit = make_uint(tag, "u32");
+Code Field::encode(const Code &ident) const {
+  const Code module = {ty.module()};
+  const Code tag_lit = make_uint(tag, "u32");
   const std::initializer_list<Binding> b = {{"module", module}, {"tag", tag_lit}, {"ident", ident}};
   switch (kind) {
     case Kind::Plain:
@@ -143,8 +143,8 @@ TokenStream Field::encode(const TokenStream &ident) const {
   return {};
 }
 
-TokenStream Field::merge(const TokenStream &ident) const {
-  const TokenStream module = {ty.module()};
+Code Field::merge(const Code &ident) const {
+  const Code module = {ty.module()};
   const std::initializer_list<Binding> b = {{"module", module}, {"ident", ident}};
   switch (kind) {
     case Kind::Plain:
@@ -159,9 +159,9 @@ TokenStream Field::merge(const TokenStream &ident) const {
   return {};
 }
 
-TokenStream Field::encoded_len(const TokenStream &ident) const {
-  const TokenStream module = {ty.module()};
-  const TokenStream tag_lit = make_uint(tag, "u32");
+Code Field::encoded_len(const Code &ident) const {
+  const Code module = {ty.module()};
+  const Code tag_lit = make_uint(tag, "u32");
   const std::initializer_list<Binding> b = {{"module", module}, {"tag", tag_lit}, {"ident", ident}};
   switch (kind) {
     case Kind::Plain:
@@ -184,7 +184,7 @@ TokenStream Field::encoded_len(const TokenStream &ident) const {
   return {};
 }
 
-TokenStream Field::clear(const TokenStream &ident) const {
+Code Field::clear(const Code &ident) const {
   switch (kind) {
     case Kind::Plain:
     case Kind::Required:
@@ -205,7 +205,7 @@ TokenStream Field::clear(const TokenStream &ident) const {
   return {};
 }
 
-TokenStream Field::default_value() const {
+Code Field::default_value() const {
   switch (kind) {
     case Kind::Plain:
     case Kind::Required:

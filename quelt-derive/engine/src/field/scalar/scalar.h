@@ -9,6 +9,7 @@
 #include "field/scalar/default_value.h"
 #include "field/scalar/ty.h"
 #include "support/error.h"
+#include "syntax/code.h"
 #include "syntax/meta.h"
 #include "syntax/token.h"
 
@@ -37,22 +38,22 @@ struct Field {
                                                 std::optional<uint32_t> inferred_tag);
   static Result<std::optional<Field>> new_oneof(const std::vector<Meta> &items);
 
-  TokenStream encode(const TokenStream &ident) const;
-  TokenStream merge(const TokenStream &ident) const;
-  TokenStream encoded_len(const TokenStream &ident) const;
-  TokenStream clear(const TokenStream &ident) const;
+  Code encode(const Code &ident) const;
+  Code merge(const Code &ident) const;
+  Code encoded_len(const Code &ident) const;
+  Code clear(const Code &ident) const;
   // The expression that initialises the field.
-  TokenStream default_value() const;
+  Code default_value() const;
 
   // What the generated `Debug` prints for the field `ident`: a reference to it, or for an
   // enumeration a wrapper that prints its values by name.
-  TokenStream debug(const TokenStream &ident) const;
+  Code debug(const Code &ident) const;
   // The accessor methods of the field named `ident`, if it has any.
-  std::optional<TokenStream> methods(const TokenStream &ident) const;
+  std::optional<Code> methods(const TokenStream &ident) const;
 
  private:
   // A plain field's test before it is written: does the value differ from the default?
-  TokenStream differs_from_default(const TokenStream &ident) const;
+  Code differs_from_default(const Code &ident) const;
 };
 
 }  // namespace quelt::field::scalar

@@ -50,7 +50,7 @@ Result<BytesTy> BytesTy::try_from_str(std::string_view s) {
   return Error("Invalid bytes type: " + std::string(s));
 }
 
-TokenStream BytesTy::rust_type() const {
+Code BytesTy::rust_type() const {
   return value_ == Vec ? quote("::quelt::alloc::vec::Vec<u8>") : quote("::quelt::bytes::Bytes");
 }
 
@@ -160,7 +160,7 @@ TokenTree Ty::module() const {
   return make_ident(kind_ == Enumeration ? std::string_view("int32") : as_str());
 }
 
-TokenStream Ty::rust_type() const {
+Code Ty::rust_type() const {
   switch (kind_) {
     case String:
       return quote("::quelt::alloc::string::String");
@@ -171,7 +171,7 @@ TokenStream Ty::rust_type() const {
   }
 }
 
-TokenStream Ty::rust_ref_type() const {
+Code Ty::rust_ref_type() const {
   switch (kind_) {
     case Double:
       return quote("f64");

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "support/error.h"
+#include "syntax/code.h"
 #include "syntax/meta.h"
 #include "syntax/path.h"
 #include "syntax/token.h"
@@ -25,7 +26,7 @@ class BytesTy {
   // "vec" or "bytes", exactly; anything else fails with "Invalid bytes type: ...".
   static Result<BytesTy> try_from_str(std::string_view s);
   // `::quelt::alloc::vec::Vec<u8>` or `::quelt::bytes::Bytes`.
-  TokenStream rust_type() const;
+  Code rust_type() const;
 
  private:
   Value value_;
@@ -73,8 +74,8 @@ class Ty {
   // The runtime module under `::quelt::encoding::`: `int32` for enumerations.
   TokenTree module() const;
   // The Rust type of a stored value, and the type accessors return (`&str`, `&[u8]`).
-  TokenStream rust_type() const;
-  TokenStream rust_ref_type() const;
+  Code rust_type() const;
+  Code rust_ref_type() const;
   // Numbers, `bool` and enumerations; not `string` and `bytes`.
   bool is_numeric() const;
 

@@ -29,7 +29,7 @@ std::vector<Meta> items(const std::string &attrs) {
   return r.ok() ? std::move(r).value() : std::vector<Meta>{};
 }
 
-std::string text(const TokenStream &tokens) { return print_tokens(tokens); }
+std::string text(const Code &tokens) { return print_tokens(tokens); }
 
 // A type as the table columns show it: `name module value-type borrowed-type numeric`.
 std::string columns(const Ty &ty) {
