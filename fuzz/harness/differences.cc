@@ -3,6 +3,7 @@
 #include <google/protobuf/wire_format_lite.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <optional>
 #include <set>
@@ -276,12 +277,79 @@ bool Base64BitsPastLastByte(std::string_view text) {
   }
 }
 
+// Whether a Timestamp's text departs from RFC 3339's fixed widths (YYYY-MM-DDTHH:MM:SS, an
+// optional fraction, then Z or +HH:MM), which libprotobuf 21.12 does not insist on.
+bool LooseTimestamp(std::string_view text) {
+  constexpr std::string_view kShape = "dddd-dd-ddTdd:dd:dd";
+  auto fits = [](std::string_view part, std::string_view shape) {
+    if (part.size() != shape.size()) return false;
+    for (size_t i = 0; i < shape.size(); ++i) {
+      if (shape[i] == 'd' ? !Digit(part[i]) : part[i] != shape[i]) return false;
+    }
+    return true;
+  };
+  if (text.size() < kShape.size() || !fits(text.substr(0, kShape.size()), kShape)) return true;
+  std::string_view rest = text.substr(kShape.size());
+  if (!rest.empty() && rest[0] == '.') {
+    size_t digits = 1;
+    while (digits < rest.size() && Digit(rest[digits])) ++digits;
+    if (digits == 1) return true;
+    rest.remove_prefix(digits);
+  }
+  return rest != "Z" && !(rest.size() == 6 && (rest[0] == '+' || rest[0] == '-') &&
+                          fits(rest.substr(1), "dd:dd"));
+}
+
+// Whether a Duration's text departs from -?digits(.digits)?s, as libprotobuf 21.12 allows
+// ("+1s", "1.s").
+bool LooseDuration(std::string_view text) {
+  if (!text.empty() && text[0] == '-') text.remove_prefix(1);
+  size_t digits = 0;
+  while (digits < text.size() && Digit(text[digits])) ++digits;
+  if (digits == 0) return true;
+  text.remove_prefix(digits);
+  if (!text.empty() && text[0] == '.') {
+    size_t fraction = 1;
+    while (fraction < text.size() && Digit(text[fraction])) ++fraction;
+    if (fraction == 1) return true;
+    text.remove_prefix(fraction);
+  }
+  return text != "s";
+}
+
+// Whether a number given as a string is written as libprotobuf's strtod and strtol read it and
+// JSON does not: with a `+`, a bare point, or in hexadecimal.
+bool LooseNumberString(std::string_view text) {
+  if (text.empty() || text.find_first_not_of("+-.0123456789abcdefABCDEFxXpP") != text.npos) {
+    return false;
+  }
+  std::string_view unsigned_text = text[0] == '-' ? text.substr(1) : text;
+  return text[0] == '+' || unsigned_text.substr(0, 1) == "." ||
+         unsigned_text.substr(0, 2) == "0x" || unsigned_text.substr(0, 2) == "0X";
+}
+
+// Whether a JSON key names a repeated field of the test messages.
+bool RepeatedKey(std::string_view key) {
+  std::string field = FieldKey(key);
+  return field.rfind("repeated", 0) == 0 || field.rfind("packed", 0) == 0 ||
+         field.rfind("unpacked", 0) == 0;
+}
+
 // Whether a value under the innermost keys (a field's, or a map's and its entry's) may be of a
 // field, list or map whose name holds `word` ("bool", "bytes"), as the test messages name them.
 bool Under(const std::vector<std::string> &under, std::string_view word) {
   auto named = [&](std::string_view key) { return FieldKey(key).find(word) != std::string::npos; };
   return !under.empty() &&
          (named(under.back()) || (under.size() > 1 && named(under[under.size() - 2])));
+}
+
+// Whether a string under the innermost keys may be a `word` value ("timestamp"): a field or
+// list named so, or the value of an Any whose type the input names.
+bool Named(const std::vector<std::string> &under, std::string_view input, std::string_view word) {
+  std::string type = "protobuf." + std::string(1, static_cast<char>(word[0] - 'a' + 'A')) +
+                     std::string(word.substr(1));
+  return Under(under, word) ||
+         (!under.empty() && under.back() == "value" && input.find(type) != input.npos);
 }
 
 }  // namespace
@@ -323,6 +391,12 @@ unsigned FindJsonDifferences(std::string_view input) {
         size_t value = input.find_first_not_of(" \t\n\r", next + 1);
         bool list = value != std::string_view::npos && input[value] == '[';
         if (!keys.back().insert(FieldKey(text)).second && !list) found |= kJsonBeyondMapping;
+        // One value for a repeated field, which libprotobuf takes as a list of one.
+        if (RepeatedKey(text) && !list && input.substr(value, 4) != "null") {
+          found |= kJsonBeyondMapping;
+        }
+        // null for a map's value, which libprotobuf takes as the value type's default.
+        if (Under(under, "map") && input.substr(value, 4) == "null") found |= kJsonBeyondMapping;
         under.back() = text;
       } else if (!under.empty()) {
         if (FieldMaskKey(under.back(), input) && FieldMaskPathsDiffer(text)) {
@@ -331,6 +405,9 @@ unsigned FindJsonDifferences(std::string_view input) {
         // A string for a bool field, or a map's bool value.
         if (Under(under, "bool")) found |= kJsonBeyondMapping;
         if (Under(under, "bytes") && Base64BitsPastLastByte(text)) found |= kJsonBase64Bits;
+        if (Named(under, input, "timestamp") && LooseTimestamp(text)) found |= kJsonBeyondMapping;
+        if (Named(under, input, "duration") && LooseDuration(text)) found |= kJsonBeyondMapping;
+        if (LooseNumberString(text)) found |= kJsonBeyondMapping;
       }
     } else if (c == '-' || Digit(c)) {
       size_t start = i;
@@ -357,6 +434,13 @@ unsigned FindJsonDifferences(std::string_view input) {
       size_t next = c == ',' ? input.find_first_not_of(" \t\n\r", i + 1) : std::string_view::npos;
       if (next != std::string_view::npos && (input[next] == '}' || input[next] == ']')) {
         found |= kJsonOutsideRfc;  // a trailing comma
+      }
+      // A key without quotes, or any text in single quotes, which libprotobuf reads.
+      size_t before = i == 0 ? input.npos : input.find_last_not_of(" \t\n\r", i - 1);
+      bool key_place = !open.empty() && open.back() == '{' && before != input.npos &&
+                       (input[before] == '{' || input[before] == ',');
+      if (c == '\'' || (key_place && (std::isalpha(static_cast<unsigned char>(c)) || c == '_'))) {
+        found |= kJsonOutsideRfc;
       }
       if (c == 'n' && input.substr(i, 4) == "null" && !open.empty() && open.back() == '[') {
         found |= kJsonBeyondMapping;  // null in a list

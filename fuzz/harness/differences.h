@@ -37,7 +37,8 @@ enum Difference : unsigned {
   kJsonNegativeZero = 1U << 7,
   // What RFC 8259 does not allow and libprotobuf takes: control characters in a string or as
   // white space, an escape JSON does not have, a number ending in its point, leading zeros
-  // (quelt refuses them in numbers and in numbers given as strings), a trailing comma.
+  // (quelt refuses them in numbers and in numbers given as strings), a trailing comma, a key
+  // without quotes, single quotes.
   kJsonOutsideRfc = 1U << 8,
   // An integral value given as a string in exponent or fraction notation, or "-0": quelt takes
   // it for an integer field or map key, libprotobuf refuses it.
@@ -48,7 +49,10 @@ enum Difference : unsigned {
   // What libprotobuf 21.12 takes beyond the JSON mapping: a key given twice (a singular field's
   // last value counts), null in a list (left out), a list in a repeated field's list (its
   // elements taken as the field's), a bool given as a string ("1", "yes"), a Timestamp with
-  // more than nine digits of fraction. quelt refuses them.
+  // more than nine digits of fraction, one value for a repeated field (a list of one), null for
+  // a map's value (its type's default), a Timestamp or Duration outside its fixed form
+  // ("1970-1-1T0:0:0Z", "+1s", "1.s"), a number given as a string as strtod reads it ("0x10",
+  // ".5", "+1"). quelt refuses them.
   kJsonBeyondMapping = 1U << 11,
   // A FieldMask path that is not the lowerCamelCase form of a snake_case path (a `_`, capitals
   // in a row, a capital first), an empty path, or libprotobuf's parentheses and quotes: quelt
