@@ -296,8 +296,8 @@ bool LooseTimestamp(std::string_view text) {
     if (digits == 1) return true;
     rest.remove_prefix(digits);
   }
-  return rest != "Z" && !(rest.size() == 6 && (rest[0] == '+' || rest[0] == '-') &&
-                          fits(rest.substr(1), "dd:dd"));
+  return rest != "Z" &&
+         !(rest.size() == 6 && (rest[0] == '+' || rest[0] == '-') && fits(rest.substr(1), "dd:dd"));
 }
 
 // Whether a Duration's text departs from -?digits(.digits)?s, as libprotobuf 21.12 allows
