@@ -132,11 +132,12 @@ fn encode(input: TokenStream, out: &mut Vec<u8>) -> Vec<TokenTree> {
                 put_text(out, &ident.to_string());
             }
             TokenTree::Punct(punct) => {
-                out.push(match punct.spacing() {
+                let tag = match punct.spacing() {
                     Spacing::Alone => PUNCT_ALONE,
                     Spacing::Joint => PUNCT_JOINT,
-                });
-                put_text(out, punct.as_char().encode_utf8(&mut [0; 4]));
+                };
+                // Punctuation is ASCII: the record, the length 1 and the character at once.
+                out.extend_from_slice(&[tag, 1, punct.as_char() as u8]);
             }
             TokenTree::Literal(literal) => {
                 out.push(LITERAL);
@@ -159,7 +160,12 @@ fn encode(input: TokenStream, out: &mut Vec<u8>) -> Vec<TokenTree> {
 }
 
 fn put_text(out: &mut Vec<u8>, text: &str) {
-    put_varint(out, text.len() as u64);
+    // Nearly every token is shorter than 128 bytes: its length is one byte.
+    if text.len() < 0x80 {
+        out.push(text.len() as u8);
+    } else {
+        put_varint(out, text.len() as u64);
+    }
     out.extend_from_slice(text.as_bytes());
 }
 
@@ -171,6 +177,10 @@ fn put_varint(out: &mut Vec<u8>, mut value: u64) {
     out.push(value as u8);
 }
 
+// The reader and the decoding loop are written for a build without optimisation, which is how
+// cargo compiles a proc-macro crate in a debug build, a user's included: slice indexing and
+// comparisons, which compile to plain instructions, rather than `get`, `ok_or` and `?` on every
+// byte, each of which stays a call of its own there.
 struct Reader<'a> {
     bytes: &'a [u8],
     pos: usize,
@@ -178,29 +188,40 @@ struct Reader<'a> {
 
 impl<'a> Reader<'a> {
     fn byte(&mut self) -> Result<u8, &'static str> {
-        let b = *self.bytes.get(self.pos).ok_or("truncated output")?;
+        if self.pos >= self.bytes.len() {
+            return Err("truncated output");
+        }
+        let b = self.bytes[self.pos];
         self.pos += 1;
         Ok(b)
     }
 
-    fn varint(&mut self) -> Result<u64, &'static str> {
-        let mut value = 0u64;
-        for shift in (0..64).step_by(7) {
-            let b = self.byte()?;
-            value |= u64::from(b & 0x7f) << shift;
+    fn varint(&mut self) -> Result<usize, &'static str> {
+        let mut value = 0usize;
+        let mut shift = 0u32;
+        while self.pos < self.bytes.len() && shift < usize::BITS {
+            let b = self.bytes[self.pos];
+            self.pos += 1;
+            value |= usize::from(b & 0x7f) << shift;
             if b < 0x80 {
                 return Ok(value);
             }
+            shift += 7;
         }
         Err("bad varint")
     }
 
     fn text(&mut self) -> Result<&'a str, &'static str> {
-        let len = usize::try_from(self.varint()?).map_err(|_| "bad length")?;
-        let end = self.pos.checked_add(len).ok_or("bad length")?;
-        let bytes = self.bytes.get(self.pos..end).ok_or("truncated output")?;
-        self.pos = end;
-        std::str::from_utf8(bytes).map_err(|_| "text is not UTF-8")
+        let len = self.varint()?;
+        if len > self.bytes.len() - self.pos {
+            return Err("truncated output");
+        }
+        let start = self.pos;
+        self.pos += len;
+        match std::str::from_utf8(&self.bytes[start..self.pos]) {
+            Ok(text) => Ok(text),
+            Err(_) => Err("text is not UTF-8"),
+        }
     }
 }
 
@@ -250,11 +271,14 @@ impl Level {
 /// Rebuilds the engine's output, again without recursion.
 fn decode(bytes: &[u8], inputs: &[TokenTree]) -> Result<TokenStream, String> {
     let mut reader = Reader { bytes, pos: 0 };
-    let mut stack = vec![Level::new(Delimiter::None, Span::call_site())];
+    // The level being written, and the levels of the groups open around it.
+    let mut level = Level::new(Delimiter::None, Span::call_site());
+    let mut outer: Vec<Level> = Vec::new();
     // The span of new tokens that come one by one, as the last Span record set it.
     let mut span = Span::call_site();
     while reader.pos < bytes.len() {
-        let tag = reader.byte()?;
+        let tag = bytes[reader.pos];
+        reader.pos += 1;
         let token = match tag {
             IDENT => {
                 let text = reader.text()?;
@@ -264,7 +288,10 @@ fn decode(bytes: &[u8], inputs: &[TokenTree]) -> Result<TokenStream, String> {
                 })
             }
             PUNCT_ALONE | PUNCT_JOINT => {
-                let ch = reader.text()?.chars().next().ok_or("empty punct")?;
+                let text = reader.text()?;
+                let Some(ch) = text.chars().next() else {
+                    return Err("empty punct".into());
+                };
                 let spacing = if tag == PUNCT_JOINT {
                     Spacing::Joint
                 } else {
@@ -276,9 +303,9 @@ fn decode(bytes: &[u8], inputs: &[TokenTree]) -> Result<TokenStream, String> {
             }
             LITERAL => {
                 let text = reader.text()?;
-                let mut literal: Literal = text
-                    .parse()
-                    .map_err(|_| format!("engine produced an invalid literal `{text}`"))?;
+                let Ok(mut literal) = text.parse::<Literal>() else {
+                    return Err(format!("engine produced an invalid literal `{text}`"));
+                };
                 literal.set_span(span);
                 TokenTree::Literal(literal)
             }
@@ -289,46 +316,53 @@ fn decode(bytes: &[u8], inputs: &[TokenTree]) -> Result<TokenStream, String> {
                     2 => Delimiter::Bracket,
                     _ => Delimiter::None,
                 };
-                stack.push(Level::new(delimiter, span));
+                outer.push(std::mem::replace(&mut level, Level::new(delimiter, span)));
                 continue;
             }
             GROUP_CLOSE => {
-                if stack.len() < 2 {
+                let Some(parent) = outer.pop() else {
                     return Err("unbalanced group".into());
-                }
-                let level = stack.pop().expect("checked above");
-                let group_span = level.span;
-                let mut group = Group::new(level.delimiter, level.finish());
+                };
+                let inner = std::mem::replace(&mut level, parent);
+                let group_span = inner.span;
+                let mut group = Group::new(inner.delimiter, inner.finish());
                 group.set_span(group_span);
                 TokenTree::Group(group)
             }
             COPY => {
-                let id = usize::try_from(reader.varint()?).map_err(|_| "bad id")?;
-                inputs.get(id).cloned().ok_or("unknown token id")?
+                let id = reader.varint()?;
+                if id >= inputs.len() {
+                    return Err("unknown token id".into());
+                }
+                inputs[id].clone()
             }
             TEXT => {
                 // New tokens in bulk: the compiler lexes them in one call and gives them the
                 // call-site span, as it would one by one.
                 let text = reader.text()?;
-                let stream: TokenStream = text
-                    .parse()
-                    .map_err(|_| format!("engine produced invalid tokens `{text}`"))?;
-                stack.last_mut().expect("never empty").push_stream(stream);
+                let Ok(stream) = text.parse::<TokenStream>() else {
+                    return Err(format!("engine produced invalid tokens `{text}`"));
+                };
+                level.push_stream(stream);
                 continue;
             }
             SPAN => {
-                span = match usize::try_from(reader.varint()?).map_err(|_| "bad id")? {
-                    0 => Span::call_site(),
-                    id => inputs.get(id - 1).ok_or("unknown token id")?.span(),
+                let id = reader.varint()?;
+                span = if id == 0 {
+                    Span::call_site()
+                } else if id <= inputs.len() {
+                    inputs[id - 1].span()
+                } else {
+                    return Err("unknown token id".into());
                 };
                 continue;
             }
             _ => return Err(format!("unknown record {tag}")),
         };
-        stack.last_mut().expect("never empty").tokens.push(token);
+        level.tokens.push(token);
     }
-    if stack.len() != 1 {
+    if !outer.is_empty() {
         return Err("unbalanced group".into());
     }
-    Ok(stack.pop().expect("one level").finish())
+    Ok(level.finish())
 }
