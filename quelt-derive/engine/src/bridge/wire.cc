@@ -69,6 +69,45 @@ void put_text(std::string &out, std::string_view text) {
   out += text;
 }
 
+// How many tokens lie directly at the top level and in each group, the groups in the order they
+// open, so that decoding sizes each level's vector once instead of growing it token by token (an
+// enumeration's braces hold thousands). Malformed input ends the count; decoding reports it.
+std::vector<uint32_t> level_sizes(std::string_view bytes) {
+  std::vector<uint32_t> sizes(1, 0);
+  std::vector<size_t> open;  // the levels around the current one, as indices into `sizes`
+  size_t level = 0;
+  size_t pos = 0;
+  const size_t end = bytes.size();
+  while (pos < end) {
+    const auto tag = static_cast<uint8_t>(bytes[pos++]);
+    if (tag == kGroupClose) {
+      if (!open.empty()) {
+        level = open.back();
+        open.pop_back();
+      }
+      continue;
+    }
+    ++sizes[level];
+    if (tag == kGroupOpen) {
+      ++pos;  // the delimiter
+      open.push_back(level);
+      level = sizes.size();
+      sizes.push_back(0);
+      continue;
+    }
+    // Every other input record is a text: a varint length and its bytes.
+    uint64_t len = 0;
+    for (int shift = 0; pos < end && shift < 64; shift += 7) {
+      const auto b = static_cast<uint8_t>(bytes[pos++]);
+      len |= static_cast<uint64_t>(b & 0x7f) << shift;
+      if (b < 0x80) break;
+    }
+    if (len > end - pos) break;
+    pos += static_cast<size_t>(len);
+  }
+  return sizes;
+}
+
 }  // namespace
 
 Result<TokenStream> decode_tokens(std::string_view bytes) {
@@ -77,8 +116,11 @@ Result<TokenStream> decode_tokens(std::string_view bytes) {
     uint32_t id;
     TokenStream tokens;
   };
+  const std::vector<uint32_t> sizes = level_sizes(bytes);
+  size_t levels = 0;  // the levels opened so far, the top one included
   std::vector<Open> stack;
   stack.push_back({Delimiter::None, kNoTokenId, {}});
+  stack.back().tokens.reserve(sizes[levels++]);
   Reader in(bytes);
   uint32_t next_id = 0;
   while (!in.done()) {
@@ -117,6 +159,7 @@ Result<TokenStream> decode_tokens(std::string_view bytes) {
                        " levels deep, which quelt does not support");
         }
         stack.push_back({static_cast<Delimiter>(d), next_id++, {}});
+        if (levels < sizes.size()) stack.back().tokens.reserve(sizes[levels++]);
         break;
       }
       case kGroupClose: {
