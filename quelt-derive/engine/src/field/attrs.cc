@@ -104,6 +104,7 @@ Result<std::vector<Meta>> quelt_attrs(const std::vector<Attribute> &attrs) {
     Result<Meta> meta = parse_meta(attr.body);
     if (!meta.ok()) return Error("invalid quelt attribute: " + meta.error().message());
     if (!meta->is_list()) continue;
+    items.reserve(items.size() + meta->nested.size());
     for (const NestedMeta &nested : meta->nested) {
       if (const Lit *lit = nested.lit()) {
         return Error("invalid quelt attribute: " + debug_string(*lit));

@@ -20,6 +20,8 @@ Result<Meta> parse_item(Cursor &cursor, int depth);
 Result<std::vector<NestedMeta>> parse_nested(const TokenStream &contents, int depth) {
   if (depth > kMaxNestingDepth) return Error("attribute items are nested too deeply");
   std::vector<NestedMeta> items;
+  // Items are separated by commas: half the tokens, and one, bound their count.
+  items.reserve(contents.size() / 2 + 1);
   Cursor cursor(contents);
   while (!cursor.eof()) {
     if (is_literal_token(*cursor.peek())) {

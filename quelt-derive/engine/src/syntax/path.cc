@@ -93,8 +93,13 @@ bool is_keyword(std::string_view word) {
       "Self",  "static", "struct",   "super",   "trait", "true",     "type",  "unsafe", "use",
       "where", "while",  "abstract", "become",  "box",   "do",       "final", "macro",  "override",
       "priv",  "typeof", "unsized",  "virtual", "yield", "try"};
+  // Every identifier the engine reads comes here (an enumeration's thousands of variants too):
+  // most are no keyword by their first letter or their length, before any comparison.
+  if (word.size() < 2 || word.size() > 8) return false;
+  const char first = word[0];
+  if ((first < 'a' || first > 'z') && first != 'S') return false;
   for (std::string_view k : kKeywords) {
-    if (k == word) return true;
+    if (k.size() == word.size() && k[0] == first && k == word) return true;
   }
   return false;
 }
