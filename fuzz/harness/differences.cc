@@ -392,11 +392,10 @@ unsigned FindJsonDifferences(std::string_view input) {
         bool list = value != std::string_view::npos && input[value] == '[';
         if (!keys.back().insert(FieldKey(text)).second && !list) found |= kJsonBeyondMapping;
         // One value for a repeated field, which libprotobuf takes as a list of one.
-        if (RepeatedKey(text) && !list && input.substr(value, 4) != "null") {
-          found |= kJsonBeyondMapping;
-        }
+        bool null = value != std::string_view::npos && input.substr(value, 4) == "null";
+        if (RepeatedKey(text) && !list && !null) found |= kJsonBeyondMapping;
         // null for a map's value, which libprotobuf takes as the value type's default.
-        if (Under(under, "map") && input.substr(value, 4) == "null") found |= kJsonBeyondMapping;
+        if (Under(under, "map") && null) found |= kJsonBeyondMapping;
         under.back() = text;
       } else if (!under.empty()) {
         if (FieldMaskKey(under.back(), input) && FieldMaskPathsDiffer(text)) {

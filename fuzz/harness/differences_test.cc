@@ -114,6 +114,7 @@ TEST(FindJsonDifferences, NamesEachInTheText) {
       {R"({"optionalBool": true, "optionalValue": null, "optionalDouble": NaN})", 0},
       {R"({"unpackedSint64": 0, "repeatedNestedMessage": {"a": 1}})", kJsonBeyondMapping},
       {R"({"repeatedInt32": null, "packedInt32": [1]})", 0},
+      {R"({"mapInt32Int32": {"1":)", 0},  // the input ends where a value should stand
       {R"({"mapInt32Int32": {"1": null}})", kJsonBeyondMapping},
       {R"({"mapStringNestedMessage": {"1": {"a": null}}, "optionalStruct": {"a": null}})", 0},
       {R"({"repeatedTimestamp": ["1970-01-01T00:00:0Z"]})", kJsonBeyondMapping},
