@@ -444,6 +444,9 @@ unsigned FindJsonDifferences(std::string_view input) {
       if (c == 'n' && input.substr(i, 4) == "null" && !open.empty() && open.back() == '[') {
         found |= kJsonBeyondMapping;  // null in a list
       }
+      if (c == '{' && Under(under, "wrapper")) {
+        found |= kJsonBeyondMapping;  // a wrapper as its message, {"value": 1}
+      }
       if (c == '[' && !open.empty() && open.back() == '[') {
         found |= kJsonBeyondMapping;  // a list in a list, which libprotobuf flattens
       }

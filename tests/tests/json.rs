@@ -249,6 +249,8 @@ fn refuses_bad_input_saying_what_and_where() {
         (r#"{"small": 1, "small": 2}"#, "small: the field is given twice at line 1 column 20"),
         (r#"{"leaf": {"nam": "x"}}"#, "leaf: unknown field `nam` in t.Leaf at line 1 column 15"),
         (r#"{"flag": 1}"#, "flag: invalid type: integer `1`, expected true or false at line 1 column 10"),
+        (r#"{"small": {"value": 1}}"#, "small: invalid type: map, expected a int32 number or string at line 1 column 23"),
+        (r#"{"text": {"value": "a"}}"#, "text: invalid type: map, expected a string at line 1 column 17"),
         (r#"{"small": 1,}"#, "trailing comma at line 1 column 13"),
         ("null", "invalid type: null, expected an object of t.All at line 1 column 4"),
         (r#"{"small": 1"#, "EOF while parsing an object at line 1 column 11"),

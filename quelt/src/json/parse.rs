@@ -640,7 +640,8 @@ impl<'de> Visitor<'de> for ScalarVisitor<'_> {
 
     /// serde_json's raw text of a number, or of any other value.
     fn visit_map<A: MapAccess<'de>>(self, mut map: A) -> Result<(), A::Error> {
-        if map.next_key::<RawKey>()?.is_none() {
+        if !matches!(map.next_key::<RawKey>()?, Some(RawKey(true))) {
+            // A real object, empty or not: the error says what this field expects.
             return Err(A::Error::invalid_type(de::Unexpected::Map, &self));
         }
         let raw = map.next_value::<RawText>()?.0;
@@ -656,8 +657,9 @@ impl<'de> Visitor<'de> for ScalarVisitor<'_> {
     }
 }
 
-/// The key under which serde_json hands over raw text; anything else is a real object.
-struct RawKey;
+/// Whether an object's first key is the one under which serde_json hands over raw text; any
+/// other key starts a real object.
+struct RawKey(bool);
 
 impl<'de> de::Deserialize<'de> for RawKey {
     fn deserialize<D: Deserializer<'de>>(deserializer: D) -> Result<RawKey, D::Error> {
@@ -665,14 +667,10 @@ impl<'de> de::Deserialize<'de> for RawKey {
         impl<'de> Visitor<'de> for V {
             type Value = RawKey;
             fn expecting(&self, f: &mut fmt::Formatter<'_>) -> fmt::Result {
-                f.write_str("a number")
+                f.write_str("an object key")
             }
             fn visit_str<E: de::Error>(self, v: &str) -> Result<RawKey, E> {
-                if v == RAW_VALUE {
-                    Ok(RawKey)
-                } else {
-                    Err(E::invalid_type(de::Unexpected::Map, &self))
-                }
+                Ok(RawKey(v == RAW_VALUE))
             }
         }
         deserializer.deserialize_str(V)
