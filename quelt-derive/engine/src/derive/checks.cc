@@ -1,10 +1,10 @@
 #include "derive/checks.h"
 
-#include <algorithm>
 #include <set>
 #include <string_view>
 #include <utility>
 
+#include "support/order.h"
 #include "syntax/builder.h"
 
 namespace quelt {
@@ -85,7 +85,7 @@ Code oneof_check(const std::string &struct_name, const CheckedField &f,
 }  // namespace
 
 Code oneof_tag_types(std::vector<uint32_t> tags) {
-  std::sort(tags.begin(), tags.end());
+  sort_numbers(tags);
   Code out;
   for (const uint32_t tag : tags) {
     append(out, quote("::quelt::__private::Tag<$tag>,", {{"tag", make_uint(tag, "u32")}}));

@@ -3,8 +3,6 @@
 // from that field's `Field`; this file is the frame around the pieces.
 #include "derive/message.h"
 
-#include <algorithm>
-#include <numeric>
 #include <optional>
 #include <string>
 #include <utility>
@@ -16,6 +14,7 @@
 #include "field/attrs.h"
 #include "field/field.h"
 #include "field/unknown_fields.h"
+#include "support/order.h"
 #include "syntax/builder.h"
 #include "syntax/declaration.h"
 
@@ -31,8 +30,12 @@ Status check_field_number(uint32_t tag) {
 
 Status TagCounter::advance(const std::vector<uint32_t> &tags) {
   if (tags.empty()) return Error("field has no tags");
-  for (const uint32_t tag : tags) QUELT_TRY(check_field_number(tag));
-  next_ = *std::max_element(tags.begin(), tags.end()) + 1;
+  uint32_t highest = 0;
+  for (const uint32_t tag : tags) {
+    QUELT_TRY(check_field_number(tag));
+    if (tag > highest) highest = tag;
+  }
+  next_ = highest + 1;
   return ok_status();
 }
 
@@ -40,13 +43,13 @@ std::vector<size_t> tag_order(const std::vector<std::vector<uint32_t>> &field_ta
   std::vector<uint32_t> smallest;
   smallest.reserve(field_tags.size());
   for (const std::vector<uint32_t> &tags : field_tags) {
-    smallest.push_back(*std::min_element(tags.begin(), tags.end()));
+    uint32_t least = UINT32_MAX;
+    for (const uint32_t tag : tags) {
+      if (tag < least) least = tag;
+    }
+    smallest.push_back(least);
   }
-  std::vector<size_t> order(field_tags.size());
-  std::iota(order.begin(), order.end(), size_t{0});
-  std::stable_sort(order.begin(), order.end(),
-                   [&](size_t a, size_t b) { return smallest[a] < smallest[b]; });
-  return order;
+  return order_by(smallest);
 }
 
 bool has_duplicate_tags(const std::vector<std::vector<uint32_t>> &field_tags) {
@@ -54,8 +57,11 @@ bool has_duplicate_tags(const std::vector<std::vector<uint32_t>> &field_tags) {
   for (const std::vector<uint32_t> &tags : field_tags) {
     all.insert(all.end(), tags.begin(), tags.end());
   }
-  std::sort(all.begin(), all.end());
-  return std::adjacent_find(all.begin(), all.end()) != all.end();
+  sort_numbers(all);
+  for (size_t i = 1; i < all.size(); ++i) {
+    if (all[i] == all[i - 1]) return true;
+  }
+  return false;
 }
 
 namespace {

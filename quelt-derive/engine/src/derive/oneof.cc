@@ -2,7 +2,6 @@
 // an enum whose every variant holds one alternative. The message that holds the oneof calls the
 // three functions from its oneof field; every piece of code for one alternative comes from the
 // variant's `Field`.
-#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -12,6 +11,7 @@
 #include "derive/impl_item.h"
 #include "derive/message.h"
 #include "field/field.h"
+#include "support/order.h"
 #include "syntax/builder.h"
 #include "syntax/declaration.h"
 
@@ -147,7 +147,7 @@ Result<Code> try_oneof(const TokenStream &input) {
   std::vector<uint32_t> sorted;
   sorted.reserve(alternatives.size());
   for (const Alternative &alt : alternatives) sorted.push_back(alt.tag);
-  std::sort(sorted.begin(), sorted.end());
+  sort_numbers(sorted);
   std::vector<Code> literals;
   literals.reserve(sorted.size());
   for (const uint32_t tag : sorted) literals.push_back(make_uint(tag, "u32"));

@@ -1,6 +1,5 @@
 #include "derive/reflect/reflect.h"
 
-#include <algorithm>
 #include <optional>
 #include <string>
 #include <utility>
@@ -14,6 +13,7 @@
 #include "field/attrs.h"
 #include "field/field.h"
 #include "field/unknown_fields.h"
+#include "support/order.h"
 #include "syntax/builder.h"
 #include "syntax/declaration.h"
 
@@ -73,7 +73,6 @@ struct MessagePieces {
 // A field of the description before it is numbered: fields are described in number order, so
 // that the formats, which write in that order, need not sort them for every message.
 struct OwnField {
-  uint32_t number;
   Code descriptor, name;
 };
 
@@ -82,6 +81,7 @@ struct OwnField {
 Result<std::optional<MessagePieces>> message_pieces(const Declaration &decl) {
   MessagePieces p;
   std::vector<OwnField> own;
+  std::vector<uint32_t> numbers;  // of `own`
   TagCounter counter;
   for (size_t i = 0; i < decl.fields.fields.size(); ++i) {
     const FieldDecl &decl_field = decl.fields.fields[i];
@@ -120,11 +120,11 @@ Result<std::optional<MessagePieces>> message_pieces(const Declaration &decl) {
     }
     QUELT_TRY_ASSIGN(const Code descriptor,
                      field_descriptor(*field, decl_field, rust_name, where, false));
-    own.push_back({field->tags().front(), descriptor, name});
+    own.push_back({descriptor, name});
+    numbers.push_back(field->tags().front());
   }
-  std::stable_sort(own.begin(), own.end(),
-                   [](const OwnField &a, const OwnField &b) { return a.number < b.number; });
-  for (const OwnField &f : own) {
+  for (const size_t k : order_by(numbers)) {
+    const OwnField &f = own[k];
     append(p.fields, f.descriptor);
     const Code index = make_uint(p.count++, "usize");
     append(p.refs, quote("$i => ::quelt::reflect::get(&self.$f),", {{"i", index}, {"f", f.name}}));
@@ -193,18 +193,19 @@ Result<Code> reflect_oneof(const Declaration &decl) {
   QUELT_TRY(reflect::read_names(decl.attrs, Place::Nothing, decl.name.text));
   const Code name = {decl.name};
   // Members are described in number order, as a message's fields are.
-  std::vector<std::pair<uint32_t, const Variant *>> variants;
+  std::vector<const Variant *> variants;
+  std::vector<uint32_t> numbers;  // of `variants`
   for (const Variant &v : decl.variants) {
     if (v.fields.fields.size() != 1) return Code();
     Result<Field> field = Field::new_oneof(v.attrs);
     if (!field.ok()) return Code();
-    variants.emplace_back(field->tags().front(), &v);
+    variants.push_back(&v);
+    numbers.push_back(field->tags().front());
   }
-  std::stable_sort(variants.begin(), variants.end(),
-                   [](const auto &a, const auto &b) { return a.first < b.first; });
+  const std::vector<size_t> order = order_by(numbers);
   Code fields, members, muts, selects;
-  for (size_t i = 0; i < variants.size(); ++i) {
-    const Variant &v = *variants[i].second;
+  for (size_t i = 0; i < order.size(); ++i) {
+    const Variant &v = *variants[order[i]];
     Result<Field> field = Field::new_oneof(v.attrs);
     if (!field.ok()) return Code();
     const FieldDecl member = {v.attrs, std::nullopt, v.fields.fields.front().ty};
