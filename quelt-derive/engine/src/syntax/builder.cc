@@ -1,7 +1,6 @@
 #include "syntax/builder.h"
 
 #include <cstring>
-#include <functional>
 #include <stdexcept>
 #include <string>
 #include <unordered_map>

@@ -1,7 +1,8 @@
 #include "field/scalar/default_value.h"
 
+#include <bit>
 #include <charconv>
-#include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <limits>
 #include <system_error>
@@ -16,6 +17,19 @@ namespace quelt::field::scalar {
 namespace {
 
 using MaybeLit = std::optional<Lit>;
+
+// What the default values need of <cmath>, which would cost this file's translation unit more
+// to parse than these take to compile.
+template <typename F>
+bool is_finite(F value) {
+  return value >= -std::numeric_limits<F>::max() && value <= std::numeric_limits<F>::max();
+}
+
+template <typename F>
+bool sign_bit(F value) {
+  using Bits = std::conditional_t<sizeof(F) == sizeof(uint32_t), uint32_t, uint64_t>;
+  return (std::bit_cast<Bits>(value) >> (sizeof(Bits) * 8 - 1)) != 0;
+}
 
 bool is_i32_type(const Ty &ty) {
   return ty.kind() == Ty::Int32 || ty.kind() == Ty::Sint32 || ty.kind() == Ty::Sfixed32;
@@ -60,8 +74,9 @@ Result<F> parse_float(const std::string &digits, const Lit &lit, std::string_vie
     // strtod tells the two apart (the text is plain decimal, no locale enters).
     const F near = std::is_same_v<F, float> ? std::strtof(digits.c_str(), nullptr)
                                             : static_cast<F>(std::strtod(digits.c_str(), nullptr));
-    if (std::isfinite(near) && std::fabs(near) <= std::numeric_limits<F>::min()) return near;
-  } else if (std::isfinite(value)) {
+    const F least = std::numeric_limits<F>::min();
+    if (near >= -least && near <= least) return near;
+  } else if (is_finite(value)) {
     return value;
   }
   return Error("invalid default value: " + lit.text + " is out of the range of " +
@@ -112,8 +127,9 @@ std::string shortest(F value) {
 template <typename F>
 Code float_tokens(F value, std::string_view suffix) {
   Code out;
-  if (std::signbit(value)) out.append(TokenTree::punct('-'));
-  out.append(TokenTree::literal(shortest(std::fabs(value)) + std::string(suffix)));
+  const bool negative = sign_bit(value);
+  if (negative) out.append(TokenTree::punct('-'));
+  out.append(TokenTree::literal(shortest(negative ? -value : value) + std::string(suffix)));
   return out;
 }
 
@@ -128,9 +144,9 @@ Result<std::optional<Lit>> DefaultValue::from_attr(const Meta &item) {
 bool DefaultValue::is_zero() const {
   switch (kind_) {
     case F64:
-      return f64_ == 0 && !std::signbit(f64_);
+      return f64_ == 0 && !sign_bit(f64_);
     case F32:
-      return f32_ == 0 && !std::signbit(f32_);
+      return f32_ == 0 && !sign_bit(f32_);
     case I32:
     case I64:
     case Bool:
