@@ -1,6 +1,6 @@
 #include "derive/checks.h"
 
-#include <set>
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -27,17 +27,27 @@ const TokenTree &attribute_anchor(const FieldDecl &decl) {
   return field_anchor(decl);
 }
 
-void collect_idents(const TokenStream &stream, std::set<std::string, std::less<>> &out) {
+// The identifiers of generic parameters, a handful: a list, looked through one by one.
+using GenericNames = std::vector<std::string>;
+
+void collect_idents(const TokenStream &stream, GenericNames &out) {
   for (const TokenTree &t : stream) {
-    if (t.is_ident()) out.insert(t.text);
+    if (t.is_ident()) out.push_back(t.text);
     // Generic arguments nest a few levels at most.
     if (t.is_group()) collect_idents(t.contents(), out);
   }
 }
 
-bool mentions(const TokenStream &stream, const std::set<std::string, std::less<>> &names) {
+bool is_listed(const std::string &ident, const GenericNames &names) {
+  for (const std::string &name : names) {
+    if (name == ident) return true;
+  }
+  return false;
+}
+
+bool mentions(const TokenStream &stream, const GenericNames &names) {
   for (const TokenTree &t : stream) {
-    if (t.is_punct('\'') || (t.is_ident() && names.count(t.text) != 0)) return true;
+    if (t.is_punct('\'') || (t.is_ident() && is_listed(t.text, names))) return true;
     if (t.is_group() && mentions(t.contents(), names)) return true;
   }
   return false;
@@ -97,7 +107,7 @@ Code message_checks(const Declaration &decl, const std::vector<CheckedField> &fi
   const Generics &g = decl.generics;
   Code self_ty = {decl.name};
   append(self_ty, g.ty_generics);
-  std::set<std::string, std::less<>> generic_names;
+  GenericNames generic_names;
   collect_idents(g.ty_generics, generic_names);
   const std::string struct_name = decl.name.ident_source();
 
