@@ -121,7 +121,7 @@ Code message_checks(const Declaration &decl, const std::vector<CheckedField> &fi
              at_span_of(attribute_anchor(f.decl), quote("::quelt::__private::enumeration::<$ty>();",
                                                         {{"ty", enumeration->tokens}})));
     }
-    if (const auto *oneof = std::get_if<field::oneof::Field>(&f.field.kind())) {
+    if (const field::oneof::Field *oneof = f.field.oneof()) {
       append(checks,
              oneof_check(struct_name, f, *oneof, mentions(oneof->ty.tokens, generic_names)));
     }

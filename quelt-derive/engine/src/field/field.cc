@@ -20,14 +20,13 @@ namespace nested = field::nested;
 static_assert(field::Kind<scalar::Field> && field::Kind<message::Field> &&
               field::Kind<map::Field> && field::Kind<oneof::Field> && field::Kind<group::Field>);
 
-template <typename... Fs>
-struct Overloaded : Fs... {
-  using Fs::operator()...;
-};
-template <typename... Fs>
-Overloaded(Fs...) -> Overloaded<Fs...>;
-
 }  // namespace
+
+Field::Field(scalar::Field record) : scalar_(Shared<scalar::Field>::make(std::move(record))) {}
+Field::Field(message::Field record) : message_(Shared<message::Field>::make(record)) {}
+Field::Field(map::Field record) : map_(Shared<map::Field>::make(std::move(record))) {}
+Field::Field(oneof::Field record) : oneof_(Shared<oneof::Field>::make(std::move(record))) {}
+Field::Field(group::Field record) : group_(Shared<group::Field>::make(record)) {}
 
 Code with_encoding_alias(const Code &body) {
   if (!body.has_word("__q")) return body;
@@ -47,13 +46,13 @@ Result<Field> Field::from_items(const std::vector<Meta> &items,
   // The first kind that takes the field wins; an Error from any kind refuses the field, even
   // when a later kind would have taken it.
   QUELT_TRY_ASSIGN(auto as_scalar, scalar::Field::new_field(items, inferred_tag));
-  if (as_scalar) return Field(*as_scalar);
+  if (as_scalar) return Field(std::move(*as_scalar));
   QUELT_TRY_ASSIGN(auto as_message, message::Field::new_field(items, inferred_tag));
   if (as_message) return Field(*as_message);
   QUELT_TRY_ASSIGN(auto as_map, map::Field::new_field(items, inferred_tag));
-  if (as_map) return Field(*as_map);
+  if (as_map) return Field(std::move(*as_map));
   QUELT_TRY_ASSIGN(auto as_oneof, oneof::Field::new_field(items));
-  if (as_oneof) return Field(*as_oneof);
+  if (as_oneof) return Field(std::move(*as_oneof));
   QUELT_TRY_ASSIGN(auto as_group, group::Field::new_field(items, inferred_tag));
   if (as_group) return Field(*as_group);
   return Error("no type attribute");
@@ -66,69 +65,72 @@ Result<Field> Field::new_oneof(const std::vector<Attribute> &attrs) {
     return Error("invalid unknown_fields attribute on oneof field");
   }
   QUELT_TRY_ASSIGN(auto as_scalar, scalar::Field::new_oneof(items));
-  if (as_scalar) return Field(*as_scalar);
+  if (as_scalar) return Field(std::move(*as_scalar));
   QUELT_TRY_ASSIGN(auto as_message, message::Field::new_oneof(items));
   if (as_message) return Field(*as_message);
   QUELT_TRY_ASSIGN(auto as_map, map::Field::new_oneof(items));
-  if (as_map) return Field(*as_map);
+  if (as_map) return Field(std::move(*as_map));
   QUELT_TRY_ASSIGN(auto as_group, group::Field::new_oneof(items));
   if (as_group) return Field(*as_group);
   return Error("no type attribute for oneof field");
 }
 
 std::vector<uint32_t> Field::tags() const {
-  return std::visit(Overloaded{
-                        [](const oneof::Field &f) { return f.tags; },
-                        [](const auto &f) { return std::vector<uint32_t>{f.tag}; },
-                    },
-                    kind_);
+  if (oneof_) return oneof_->tags;
+  if (scalar_) return {scalar_->tag};
+  if (message_) return {message_->tag};
+  if (map_) return {map_->tag};
+  return {group_->tag};
 }
 
 Code Field::encode(const Code &ident, nested::Lengths lengths) const {
-  return std::visit(Overloaded{
-                        [&](const message::Field &f) { return f.encode(ident, lengths); },
-                        [&](const group::Field &f) { return f.encode(ident, lengths); },
-                        [&](const auto &f) { return f.encode(ident); },
-                    },
-                    kind_);
+  if (scalar_) return scalar_->encode(ident);
+  if (message_) return message_->encode(ident, lengths);
+  if (map_) return map_->encode(ident);
+  if (oneof_) return oneof_->encode(ident);
+  return group_->encode(ident, lengths);
 }
 
 Code Field::merge(const Code &ident) const {
-  return std::visit([&](const auto &f) { return f.merge(ident); }, kind_);
+  if (scalar_) return scalar_->merge(ident);
+  if (message_) return message_->merge(ident);
+  if (map_) return map_->merge(ident);
+  if (oneof_) return oneof_->merge(ident);
+  return group_->merge(ident);
 }
 
 Code Field::encoded_len(const Code &ident, nested::Lengths lengths) const {
-  return std::visit(Overloaded{
-                        [&](const message::Field &f) { return f.encoded_len(ident, lengths); },
-                        [&](const group::Field &f) { return f.encoded_len(ident, lengths); },
-                        [&](const auto &f) { return f.encoded_len(ident); },
-                    },
-                    kind_);
+  if (scalar_) return scalar_->encoded_len(ident);
+  if (message_) return message_->encoded_len(ident, lengths);
+  if (map_) return map_->encoded_len(ident);
+  if (oneof_) return oneof_->encoded_len(ident);
+  return group_->encoded_len(ident, lengths);
 }
 
-bool Field::nests_messages() const {
-  return std::holds_alternative<message::Field>(kind_) ||
-         std::holds_alternative<group::Field>(kind_);
-}
+bool Field::nests_messages() const { return message_ || group_; }
 
 Code Field::clear(const Code &ident) const {
-  return std::visit([&](const auto &f) { return f.clear(ident); }, kind_);
+  if (scalar_) return scalar_->clear(ident);
+  if (message_) return message_->clear(ident);
+  if (map_) return map_->clear(ident);
+  if (oneof_) return oneof_->clear(ident);
+  return group_->clear(ident);
 }
 
 Code Field::default_value() const {
-  if (const auto *f = std::get_if<scalar::Field>(&kind_)) return f->default_value();
+  if (scalar_) return scalar_->default_value();
   return quote("::core::default::Default::default()");
 }
 
 Code Field::debug(const Code &ident) const {
-  if (const auto *f = std::get_if<scalar::Field>(&kind_)) return f->debug(ident);
-  if (const auto *f = std::get_if<map::Field>(&kind_)) return f->debug(ident);
+  if (scalar_) return scalar_->debug(ident);
+  if (map_) return map_->debug(ident);
   return quote("&$ident", {{"ident", ident}});
 }
 
 std::optional<Code> Field::methods(const TokenStream &ident) const {
-  if (const auto *f = std::get_if<scalar::Field>(&kind_)) return f->methods(ident);
-  if (const auto *f = std::get_if<map::Field>(&kind_)) return f->methods(ident);
+  if (scalar_) return scalar_->methods(ident);
+  if (map_) return map_->methods(ident);
   return std::nullopt;
 }
 

@@ -8,8 +8,6 @@
 
 #include <cstdint>
 #include <optional>
-#include <utility>
-#include <variant>
 #include <vector>
 
 #include "field/group/group.h"
@@ -18,6 +16,7 @@
 #include "field/oneof/oneof.h"
 #include "field/scalar/scalar.h"
 #include "support/error.h"
+#include "support/shared.h"
 #include "syntax/code.h"
 #include "syntax/declaration.h"
 #include "syntax/token.h"
@@ -26,10 +25,6 @@ namespace quelt {
 
 class Field {
  public:
-  // In the order in which the kinds are asked.
-  using Kind = std::variant<field::scalar::Field, field::message::Field, field::map::Field,
-                            field::oneof::Field, field::group::Field>;
-
   // A struct field with its attributes as written; `inferred_tag` is the tag a kind uses when the
   // attributes name none. Fails with "no type attribute" when no kind takes the field.
   static Result<Field> new_field(const std::vector<Attribute> &attrs,
@@ -41,7 +36,12 @@ class Field {
   // "no type attribute for oneof field" when no kind takes the variant.
   static Result<Field> new_oneof(const std::vector<Attribute> &attrs);
 
-  const Kind &kind() const { return kind_; }
+  // The record of the kind that took the field; the other kinds' are null.
+  const field::scalar::Field *scalar() const { return scalar_.get(); }
+  const field::message::Field *message() const { return message_.get(); }
+  const field::map::Field *map() const { return map_.get(); }
+  const field::oneof::Field *oneof() const { return oneof_.get(); }
+  const field::group::Field *group() const { return group_.get(); }
 
   // One tag, or a oneof field's tags in the order written.
   std::vector<uint32_t> tags() const;
@@ -73,9 +73,19 @@ class Field {
   const Path *enumeration() const;
 
  private:
-  explicit Field(Kind kind) : kind_(std::move(kind)) {}
+  explicit Field(field::scalar::Field record);
+  explicit Field(field::message::Field record);
+  explicit Field(field::map::Field record);
+  explicit Field(field::oneof::Field record);
+  explicit Field(field::group::Field record);
 
-  Kind kind_;
+  // The one kind's record, shared (a copied Field is cheap). Not a std::variant of the kinds:
+  // every source that includes this header paid for compiling the variant's machinery.
+  Shared<field::scalar::Field> scalar_;
+  Shared<field::message::Field> message_;
+  Shared<field::map::Field> map_;
+  Shared<field::oneof::Field> oneof_;
+  Shared<field::group::Field> group_;
 };
 
 // The fields' code names the runtime's value modules through the alias `__q`

@@ -62,18 +62,17 @@ Code map_fit(const field::map::Field &f) {
 }  // namespace
 
 std::optional<Code> Field::fitting_type() const {
-  if (const auto *f = std::get_if<scalar::Field>(&kind_)) return scalar_fit(*f);
-  if (const auto *f = std::get_if<field::message::Field>(&kind_)) return nested_fit(*f);
-  if (const auto *f = std::get_if<field::group::Field>(&kind_)) return nested_fit(*f);
-  if (const auto *f = std::get_if<field::map::Field>(&kind_)) return map_fit(*f);
-  const auto &f = std::get<field::oneof::Field>(kind_);
-  return option_of(f.ty.tokens);
+  if (scalar_) return scalar_fit(*scalar_);
+  if (message_) return nested_fit(*message_);
+  if (group_) return nested_fit(*group_);
+  if (map_) return map_fit(*map_);
+  return option_of(oneof_->ty.tokens);
 }
 
 const Path *Field::enumeration() const {
   const scalar::Ty *ty = nullptr;
-  if (const auto *f = std::get_if<scalar::Field>(&kind_)) ty = &f->ty;
-  if (const auto *f = std::get_if<field::map::Field>(&kind_)) ty = f->value_ty.scalar_ty();
+  if (scalar_) ty = &scalar_->ty;
+  if (map_) ty = map_->value_ty.scalar_ty();
   if (ty == nullptr || ty->kind() != scalar::Ty::Enumeration) return nullptr;
   return &ty->enum_path();
 }

@@ -145,14 +145,14 @@ TEST(MapField, ThroughTheFieldModel) {
   const Result<quelt::Field> field =
       quelt::Field::new_field(testing::field_attrs(R"-(#[quelt(map = "string, int32")])-"), 3);
   ASSERT_TRUE(field.ok()) << field.error().message();
-  EXPECT_TRUE(std::holds_alternative<Field>(field->kind()));
+  EXPECT_NE(field->map(), nullptr);
   EXPECT_EQ(field->tags(), std::vector<uint32_t>{3});
   EXPECT_EQ(print_tokens(field->default_value()), "::core::default::Default::default()");
 
   const Result<quelt::Field> variant = quelt::Field::new_oneof(
       testing::field_attrs(R"-(#[quelt(btree_map(int32, bool), tag = 5)])-"));
   ASSERT_TRUE(variant.ok()) << variant.error().message();
-  EXPECT_TRUE(std::holds_alternative<Field>(variant->kind()));
+  EXPECT_NE(variant->map(), nullptr);
 
   for (const auto &[attrs, message] : std::vector<std::pair<std::string, std::string>>{
            {R"-(#[quelt(optional, map = "i32, string")])-", "no type attribute"},

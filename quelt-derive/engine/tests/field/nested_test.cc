@@ -5,7 +5,6 @@
 
 #include <optional>
 #include <string>
-#include <variant>
 #include <vector>
 
 #include "field/field.h"
@@ -183,12 +182,12 @@ TEST(NestedField, ThroughTheFieldModel) {
 
   const Result<Field> as_message = field(R"(#[quelt(message)] #[quelt(tag = "3")])");
   ASSERT_TRUE(as_message.ok());
-  EXPECT_TRUE(std::holds_alternative<message::Field>(as_message->kind()));
+  EXPECT_NE(as_message->message(), nullptr);
   EXPECT_EQ(as_message->tags(), std::vector<uint32_t>{3});
 
   const Result<Field> as_group = field("#[quelt(repeated, group)]");
   ASSERT_TRUE(as_group.ok());
-  EXPECT_TRUE(std::holds_alternative<group::Field>(as_group->kind()));
+  EXPECT_NE(as_group->group(), nullptr);
   EXPECT_EQ(as_group->tags(), std::vector<uint32_t>{1});
 
   for (const Result<Field> *f : {&as_message, &as_group}) {

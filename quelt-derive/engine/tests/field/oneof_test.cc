@@ -138,7 +138,7 @@ TEST(OneofField, ThroughTheFieldModel) {
   const Result<Field> field =
       Field::new_field(testing::field_attrs(R"(#[quelt(oneof = "Shape", tags = "9, 4")])"), 1);
   ASSERT_TRUE(field.ok()) << field.error().message();
-  EXPECT_TRUE(std::holds_alternative<oneof::Field>(field->kind()));
+  EXPECT_NE(field->oneof(), nullptr);
   EXPECT_EQ(field->tags(), (std::vector<uint32_t>{9, 4}));
   EXPECT_EQ(print_tokens(field->default_value()),
             testing::canonical("::core::default::Default::default()"));

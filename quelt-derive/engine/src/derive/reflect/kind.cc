@@ -2,7 +2,6 @@
 
 #include <cctype>
 #include <string>
-#include <variant>
 
 #include "field/attrs.h"
 #include "syntax/builder.h"
@@ -59,15 +58,15 @@ std::string_view scalar_constructor(scalar::Kind kind) {
 
 Described describe(const Field &field, const Code &ty, bool member) {
   Described d;
-  if (const auto *s = std::get_if<field::scalar::Field>(&field.kind())) {
+  if (const field::scalar::Field *s = field.scalar()) {
     d = {scalar_constructor(s->kind), scalar_kind(s->ty)};
     // A field without presence leaves out its declared default, which the formats must know.
     if (s->kind == scalar::Kind::Plain && s->declared_default) d.constructor = "implicit_default";
-  } else if (const auto *m = std::get_if<field::message::Field>(&field.kind())) {
+  } else if (const field::message::Field *m = field.message()) {
     d = {label_constructor(m->label), message_kind("Message", ty)};
-  } else if (const auto *g = std::get_if<field::group::Field>(&field.kind())) {
+  } else if (const field::group::Field *g = field.group()) {
     d = {label_constructor(g->label), message_kind("Group", ty)};
-  } else if (const auto *map = std::get_if<field::map::Field>(&field.kind())) {
+  } else if (const field::map::Field *map = field.map()) {
     const scalar::Ty *value = map->value_ty.scalar_ty();
     d = {"map", quote("$key, $value", {{"key", scalar_kind(map->key_ty)},
                                        {"value", value != nullptr ? scalar_kind(*value)

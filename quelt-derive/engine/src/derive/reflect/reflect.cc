@@ -3,7 +3,6 @@
 #include <optional>
 #include <string>
 #include <utility>
-#include <variant>
 #include <vector>
 
 #include "derive/impl_item.h"
@@ -107,7 +106,7 @@ Result<std::optional<MessagePieces>> message_pieces(const Declaration &decl) {
     }
     Result<Field> field = Field::from_items(*items, counter.next());
     if (!field.ok() || !counter.advance(field->tags()).ok()) return std::nullopt;
-    if (const auto *oneof = std::get_if<field::oneof::Field>(&field->kind())) {
+    if (const field::oneof::Field *oneof = field->oneof()) {
       QUELT_TRY_ASSIGN(const Names names,
                        reflect::read_names(decl_field.attrs, Place::Oneof, where));
       append(p.oneofs, quote("::quelt::reflect::OneofDescriptor::new($name, "
