@@ -86,6 +86,9 @@ pub fn encoded_len_repeated<A: BytesAdapter>(tag: u32, values: &[A]) -> usize {
             .sum::<usize>()
 }
 
+/// A value takes as many bytes as it holds: its length is added in a branch.
+const FIXED_LEN: bool = false;
+
 super::plain_forms!([A: BytesAdapter,] A, |v| v.is_empty());
 super::optional_forms!([A: BytesAdapter,] A);
 super::value_kind!([A: BytesAdapter] A);

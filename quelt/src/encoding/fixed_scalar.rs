@@ -26,6 +26,11 @@ pub(crate) trait FixedCodec {
     fn from_le_slice(bytes: &[u8]) -> Self::Value;
 }
 
+/// Every value of a fixed-width type takes the same bytes.
+pub(crate) const fn fixed_len<C: FixedCodec>() -> bool {
+    true
+}
+
 macro_rules! fixed_codec {
     ($codec:ident, $ty:ty, $size:expr, $wire_type:ident, $put:ident) => {
         pub(crate) struct $codec;

@@ -89,16 +89,18 @@ pub fn encoded_len_with<M: Message, L: NestedLengths>(
     key_len(tag) + encoded_len_varint(len as u64) + len
 }
 
-/// The bytes that [`encode_optional_with`] writes.
+/// Adds the bytes that [`encode_optional_with`] writes to `len`: derived code sums a
+/// message's fields this way, so that an absent field costs one test.
 #[inline]
-pub fn encoded_len_optional_with<M: Message, L: NestedLengths>(
+pub fn add_optional_with<M: Message, L: NestedLengths>(
     tag: u32,
     message: &Option<M>,
     lengths: &mut L,
-) -> usize {
-    message
-        .as_ref()
-        .map_or(0, |message| encoded_len_with(tag, message, lengths))
+    len: &mut usize,
+) {
+    if let Some(message) = message {
+        *len += encoded_len_with(tag, message, lengths);
+    }
 }
 
 /// Writes every element of `messages` as its own field `tag`.

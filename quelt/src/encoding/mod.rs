@@ -17,9 +17,14 @@
 //!
 //! The numeric modules add `encode_packed` and `encoded_len_packed`, and their
 //! `merge_repeated` accepts both the packed and the unpacked form. The merges of [`group`]
-//! take the tag first. The map modules [`btree_map`] and `hash_map` (with feature `std`) take
-//! the key's and the value's functions as values, or (the `_as` forms) their modules' `Kind`s
-//! ([`ValueKind`]).
+//! take the tag first. The scalar modules also offer the forms derived code calls for plain
+//! fields at their type's zero (`encode_plain`, `encoded_len_plain`: nothing for the zero) and
+//! for `optional` fields (`encode_optional`, `merge_optional`, `encoded_len_optional`), and
+//! `add_plain` and `add_optional`, which add the length to a running sum (derived code
+//! sums a message's length with them, so that a field left out costs one test); [`message`]
+//! and [`group`] have `add_optional_with`. The map modules [`btree_map`] and `hash_map`
+//! (with feature `std`) take the key's and the value's functions as values, or (the `_as`
+//! forms) their modules' `Kind`s ([`ValueKind`]).
 //!
 //! Below the modules are the wire primitives: varints, keys, lengths, [`skip_field`], and
 //! [`Lengths`], which lets one encode measure each nested message once.
@@ -125,7 +130,13 @@ pub(crate) use value_kind;
 
 /// The forms for a plain field of a scalar type that keeps its type's zero as its default
 /// (`0`, `false`, `0.0` by its bits, the empty string or bytes): the value is written unless it
-/// is that zero, and measured alike. `$zero` tests a value.
+/// is that zero, and measured alike. `$zero` tests a value; the module's `FIXED_LEN` says
+/// whether every value of the type takes the same bytes (`bool` and the fixed-width types).
+///
+/// Derived code sums a message's length field by field with the `add_` forms. A length
+/// that depends on the value is added in a branch, which an absent field skips; a fixed one is
+/// added as a product with the presence, since in a branch the compiler makes it a conditional
+/// move on the running sum, which chains every such field's cost after the one before.
 macro_rules! plain_forms {
     ([$($generic:tt)*] $ty:ty, $zero:expr) => {
         /// Writes `value` as field `tag` unless it is the type's zero (a float by its bits, so
@@ -148,12 +159,24 @@ macro_rules! plain_forms {
                 encoded_len(tag, value)
             }
         }
+
+        /// Adds the bytes that [`encode_plain`] writes to `len`.
+        #[inline]
+        pub fn add_plain<$($generic)*>(tag: u32, value: &$ty, len: &mut usize) {
+            let zero: fn(&$ty) -> bool = $zero;
+            if FIXED_LEN {
+                *len += usize::from(!zero(value)) * encoded_len(tag, value);
+            } else if !zero(value) {
+                *len += encoded_len(tag, value);
+            }
+        }
     };
 }
 pub(crate) use plain_forms;
 
 /// The forms for an `Option` of a scalar value that derived code calls for `optional` fields:
-/// the module's own functions applied to the value that is there.
+/// the module's own functions applied to the value that is there; `FIXED_LEN` as for
+/// `plain_forms`.
 macro_rules! optional_forms {
     ([$($generic:tt)*] $ty:ty) => {
         /// Writes the value in `value`, if there is one, as field `tag`.
@@ -183,6 +206,17 @@ macro_rules! optional_forms {
         #[inline]
         pub fn encoded_len_optional<$($generic)*>(tag: u32, value: &Option<$ty>) -> usize {
             value.as_ref().map_or(0, |value| encoded_len(tag, value))
+        }
+
+        /// Adds the bytes that [`encode_optional`] writes to `len`.
+        #[inline]
+        pub fn add_optional<$($generic)*>(tag: u32, value: &Option<$ty>, len: &mut usize) {
+            if FIXED_LEN {
+                let any = <$ty as Default>::default();
+                *len += usize::from(value.is_some()) * encoded_len(tag, &any);
+            } else if let Some(value) = value {
+                *len += encoded_len(tag, value);
+            }
         }
     };
 }
@@ -258,6 +292,8 @@ macro_rules! numeric_module {
             pub fn encoded_len_packed(tag: u32, values: &[$ty]) -> usize {
                 imp::encoded_len_packed::<Codec>(tag, values)
             }
+
+            const FIXED_LEN: bool = imp::fixed_len::<Codec>();
 
             super::plain_forms!([] $ty, $zero);
             super::optional_forms!([] $ty);

@@ -132,6 +132,9 @@ fn merge_fragmented<B: Buf>(
     Ok(())
 }
 
+/// A string takes as many bytes as it holds: its length is added in a branch.
+const FIXED_LEN: bool = false;
+
 super::plain_forms!([] String, |v| v.is_empty());
 super::optional_forms!([] String);
 super::value_kind!([] String);

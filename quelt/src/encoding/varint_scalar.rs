@@ -26,6 +26,14 @@ pub(crate) trait VarintCodec {
     fn value_len(value: Self::Value) -> usize {
         encoded_len_varint(Self::to_wire(value))
     }
+
+    /// Whether every value takes the same bytes.
+    const FIXED_LEN: bool = false;
+}
+
+/// Whether every value of `C` takes the same bytes: only a `bool`'s do.
+pub(crate) const fn fixed_len<C: VarintCodec>() -> bool {
+    C::FIXED_LEN
 }
 
 pub(crate) struct Int32;
@@ -143,6 +151,8 @@ impl VarintCodec for Bool {
     fn value_len(_: bool) -> usize {
         1
     }
+
+    const FIXED_LEN: bool = true;
 }
 
 #[inline]

@@ -140,6 +140,10 @@ Code tag_pattern(const std::vector<uint32_t> &tags) {
 // The per-field pieces of the generated code, joined as the output items take them.
 struct Pieces {
   Code encode, merge_arms, catch_all, encoded_len, clear, defaults, debug, methods;
+  // The length: `encoded_len` holds the statements so far, `len_branches` of them the fields'
+  // own branches, and `len_run` the sum of the terms since the last branch.
+  size_t len_branches = 0;
+  Code len_run;
   bool has_methods = false;
   // Whether a field holds nested messages, whose lengths one encode then measures once.
   bool nests_messages = false;
@@ -153,6 +157,26 @@ Code debug_piece(const TokenStream &field, const Code &value, bool named) {
                {{"name", {make_string_lit(field.front().ident_source())}}, {"value", value}});
 }
 
+// A field's length: a term joins the run since the last branch; a branch ends the run, which
+// becomes one statement before it (the order is the fields', in which nested lengths are
+// recorded).
+void add_len_term(Pieces &p, const Code &term) {
+  if (!p.len_run.empty()) append(p.len_run, quote("+"));
+  append(p.len_run, term);
+}
+
+void end_len_run(Pieces &p) {
+  if (p.len_run.empty()) return;
+  append(p.encoded_len, quote("len += $run;", {{"run", p.len_run}}));
+  p.len_run = Code();
+}
+
+void add_len_branch(Pieces &p, const Code &branch) {
+  end_len_run(p);
+  append(p.encoded_len, branch);
+  ++p.len_branches;
+}
+
 // The catch-all arm of decoding, and the pieces of the field that keeps unknown fields, if any,
 // that follow the known fields' pieces: encoding, length, clearing, a named struct's default.
 void add_unknown_fields(const std::optional<UnknownFieldsEntry> &unknown, bool named, Pieces &p) {
@@ -164,7 +188,7 @@ void add_unknown_fields(const std::optional<UnknownFieldsEntry> &unknown, bool n
   const Code self_field = quote("self.$field", {{"field", unknown->name}});
   p.catch_all = kept::catch_all(self_field);
   append(p.encode, kept::encode(self_field));
-  append(p.encoded_len, quote("+ $len", {{"len", kept::encoded_len(self_field)}}));
+  add_len_term(p, kept::encoded_len(self_field));
   append(p.clear, quote("$clear;", {{"clear", kept::clear(self_field)}}));
   if (named) {
     append(p.defaults,
@@ -192,7 +216,11 @@ Pieces field_pieces(const MessageFields &fields, const std::vector<size_t> &tag_
                  {{"tags", tag_pattern(e.tags)},
                   {"merge", e.field.merge(quote("&mut self.$field", {{"field", e.name}}))},
                   {"name", {make_string_lit(e.name.front().ident_source())}}}));
-    append(p.encoded_len, quote("+ $len", {{"len", e.field.encoded_len(self_field, lengths)}}));
+    if (std::optional<Code> branch = e.field.branch_len(self_field, lengths)) {
+      add_len_branch(p, *branch);
+    } else {
+      add_len_term(p, e.field.encoded_len(self_field, lengths));
+    }
     append(p.clear, quote("$clear;", {{"clear", e.field.clear(self_field)}}));
     if (named) {
       append(p.defaults,
@@ -204,6 +232,7 @@ Pieces field_pieces(const MessageFields &fields, const std::vector<size_t> &tag_
     }
   }
   add_unknown_fields(fields.unknown, named, p);
+  if (p.len_branches > 0) end_len_run(p);
   for (size_t i = 0; i <= entries.size(); ++i) {
     if (fields.unknown && fields.unknown->fields_before == i) {
       const TokenStream &name = fields.unknown->name;
@@ -255,9 +284,12 @@ Code encode_methods(const Pieces &p) {
       {{"encode", with_encoding_alias(p.encode)}});
 }
 
-// The sum of the fields' lengths.
+// The sum of the fields' lengths: with no field that adds in a branch, one sum; else added up
+// in `len`.
 Code length_body(const Pieces &p) {
-  return with_encoding_alias(quote("0 $encoded_len", {{"encoded_len", p.encoded_len}}));
+  if (p.len_branches == 0) return p.len_run.empty() ? quote("0") : with_encoding_alias(p.len_run);
+  return with_encoding_alias(
+      quote("let mut len = 0; $encoded_len len", {{"encoded_len", p.encoded_len}}));
 }
 
 // `encoded_len`; for a message with nested messages, `encoded_len_with`, which measures them

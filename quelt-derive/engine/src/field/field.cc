@@ -107,6 +107,14 @@ Code Field::encoded_len(const Code &ident, nested::Lengths lengths) const {
   return group_->encoded_len(ident, lengths);
 }
 
+std::optional<Code> Field::branch_len(const Code &ident, nested::Lengths lengths) const {
+  if (scalar_) return scalar_->branch_len(ident);
+  if (message_) return message_->branch_len(ident, lengths);
+  if (map_) return std::nullopt;
+  if (oneof_) return oneof_->branch_len(ident);
+  return group_->branch_len(ident, lengths);
+}
+
 bool Field::nests_messages() const { return message_ || group_; }
 
 Code Field::clear(const Code &ident) const {

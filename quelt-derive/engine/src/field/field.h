@@ -55,6 +55,10 @@ class Field {
   Code merge(const Code &ident) const;
   Code encoded_len(const Code &ident,
                    field::nested::Lengths lengths = field::nested::Lengths::OnDemand) const;
+  // For a field that is often left out, the statement that adds its length to the message's
+  // `len` in a branch of its own; none for a field whose length is a term of the sum.
+  std::optional<Code> branch_len(
+      const Code &ident, field::nested::Lengths lengths = field::nested::Lengths::OnDemand) const;
   // Whether the field holds nested messages of its own (a message or group field), whose
   // lengths its message's encode measures once.
   bool nests_messages() const;

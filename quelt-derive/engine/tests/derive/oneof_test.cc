@@ -262,8 +262,14 @@ TEST(OneofInMessage, RoutesAllItsTagsToTheEnumsMerge) {
                   R"(9u32 | 4u32 => Later::merge(&mut self.later, tag, wire_type, buf, ctx)
                        .map_err(|e| e.pushed(STRUCT_NAME, "later")),)");
   expect_in_order(
-      "0 + self.first.as_ref().map_or(0, First::encoded_len) "
-      "+ self.later.as_ref().map_or(0, Later::encoded_len)",
+      "let mut len = 0;"
+      "if let ::core::option::Option::Some(ref oneof) = self.first {"
+      "  len += First::encoded_len(oneof);"
+      "}"
+      "if let ::core::option::Option::Some(ref oneof) = self.later {"
+      "  len += Later::encoded_len(oneof);"
+      "}"
+      "len",
       "self.first.take(); self.later.take();");
   // Defaults follow the tags, the Debug output the declaration.
   expect_in_order("first: ::core::default::Default::default(),",

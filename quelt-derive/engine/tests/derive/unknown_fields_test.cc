@@ -63,7 +63,7 @@ TEST(UnknownFields, AloneInANamedStruct) {
                     "  _ => ::quelt::UnknownFields::merge_field(&mut self.u, tag, wire_type, buf, "
                     "ctx),"
                     "}",
-                    "0 + ::quelt::UnknownFields::encoded_len(&self.u)",
+                    "::quelt::UnknownFields::encoded_len(&self.u)",
                     "::quelt::UnknownFields::clear(&mut self.u);",
                     "S { u: ::core::default::Default::default(), }",
                     R"(f.debug_struct("S").field("u", &self.u))"));
@@ -85,8 +85,10 @@ TEST(UnknownFields, AfterTheKnownFieldsInPositionalStructs) {
               "  _ => ::quelt::UnknownFields::merge_field(&mut self.0, tag, wire_type, buf, ctx),"
               "}",
               "use ::quelt::encoding as __q;"
-              "0 + __q::int32::encoded_len_plain(3u32, &self.1)"
-              "+ ::quelt::UnknownFields::encoded_len(&self.0)",
+              "let mut len = 0;"
+              "__q::int32::add_plain(3u32, &self.1, &mut len);"
+              "len += ::quelt::UnknownFields::encoded_len(&self.0);"
+              "len",
               "self.1 = 0i32; ::quelt::UnknownFields::clear(&mut self.0);",
               "S ( ::core::default::Default::default(), 0i32, )",
               R"(f.debug_tuple("S").field(&self.0).field(&self.1))", "let _: &i32 = &this.1;"));

@@ -112,8 +112,8 @@ Code encoded_len(const Flavour &flavour, const Record &record, const Code &ident
   const bool passed = lengths == Lengths::Passed;
   switch (record.label) {
     case Label::Optional:
-      return fill(passed ? "__q::$module::encoded_len_optional_with($tag, &$ident, "
-                           "lengths)"
+      return fill(passed ? "$ident.as_ref().map_or(0, |msg| "
+                           "__q::$module::encoded_len_with($tag, msg, lengths))"
                          : "$ident.as_ref().map_or(0, |msg| "
                            "__q::$module::encoded_len($tag, msg))",
                   p);
@@ -127,6 +127,14 @@ Code encoded_len(const Flavour &flavour, const Record &record, const Code &ident
   return fill(passed ? "__q::$module::encoded_len_repeated_with($tag, &$ident, lengths)"
                      : "__q::$module::encoded_len_repeated($tag, &$ident)",
               p);
+}
+
+std::optional<Code> branch_len(const Flavour &flavour, const Record &record, const Code &ident,
+                               Lengths lengths) {
+  // An absent message adds nothing in a branch of its own, as an optional scalar does.
+  if (record.label != Label::Optional || lengths != Lengths::Passed) return std::nullopt;
+  return fill("__q::$module::add_optional_with($tag, &$ident, lengths, &mut len);",
+              places(flavour, record, ident));
 }
 
 Code clear(const Record &record, const Code &ident) {

@@ -52,6 +52,10 @@ Result<std::optional<Record>> read_oneof(const Flavour &flavour, const std::vect
 Code encode(const Flavour &flavour, const Record &record, const Code &ident, Lengths lengths);
 Code merge(const Flavour &flavour, const Record &record, const Code &ident);
 Code encoded_len(const Flavour &flavour, const Record &record, const Code &ident, Lengths lengths);
+// For an optional field whose lengths are passed, the statement that adds its length to the
+// message's `len`; none for the others, whose length is a term of the sum.
+std::optional<Code> branch_len(const Flavour &flavour, const Record &record, const Code &ident,
+                               Lengths lengths);
 Code clear(const Record &record, const Code &ident);
 
 // The record of a field of the kind that `F` describes; each flavour makes its own type, so
@@ -72,6 +76,9 @@ struct Field : Record {
   Code merge(const Code &ident) const { return nested::merge(F, *this, ident); }
   Code encoded_len(const Code &ident, Lengths lengths = Lengths::OnDemand) const {
     return nested::encoded_len(F, *this, ident, lengths);
+  }
+  std::optional<Code> branch_len(const Code &ident, Lengths lengths = Lengths::OnDemand) const {
+    return nested::branch_len(F, *this, ident, lengths);
   }
   Code clear(const Code &ident) const { return nested::clear(*this, ident); }
 

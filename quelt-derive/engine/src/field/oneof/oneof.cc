@@ -94,6 +94,16 @@ Code Field::encoded_len(const Code &ident) const {
                {{"ident", ident}, {"ty", expr_path(ty)}});
 }
 
+Code Field::branch_len(const Code &ident) const {
+  // The enum's function named by its path, as in `encoded_len`: a type that is no oneof is
+  // reported at the type.
+  return quote(
+      "if let ::core::option::Option::Some(ref oneof) = $ident {"
+      "  len += $ty::encoded_len(oneof);"
+      "}",
+      {{"ident", ident}, {"ty", expr_path(ty)}});
+}
+
 Code Field::clear(const Code &ident) const { return quote("$ident.take()", {{"ident", ident}}); }
 
 }  // namespace quelt::field::oneof

@@ -30,6 +30,8 @@ struct Field {
   Code encode(const Code &ident) const;
   Code merge(const Code &ident) const;
   Code encoded_len(const Code &ident) const;
+  // The statement that adds the field's length to the message's `len` in a branch of its own.
+  Code branch_len(const Code &ident) const;
   Code clear(const Code &ident) const;
 };
 

@@ -117,6 +117,15 @@ Code Field::differs_from_default(const Code &ident) const {
   return quote("$ident != $default", {{"ident", ident}, {"default", default_value_->typed()}});
 }
 
+Code Field::quote_differs(std::string_view tmpl, const Code &ident) const {
+  const Code module = {ty.module()};
+  const Code tag_lit = make_uint(tag, "u32");
+  return quote(tmpl, {{"differs", differs_from_default(ident)},
+                      {"module", module},
+                      {"tag", tag_lit},
+                      {"ident", ident}});
+}
+
 Code Field::encode(const Code &ident) const {
   const Code module = {ty.module()};
   const Code tag_lit = make_uint(tag, "u32");
@@ -126,11 +135,7 @@ Code Field::encode(const Code &ident) const {
       // At the type's zero the runtime's `_plain` forms make the comparison.
       if (default_value_->is_zero())
         return quote("__q::$module::encode_plain($tag, &$ident, buf);", b);
-      return quote("if $differs { __q::$module::encode($tag, &$ident, buf); }",
-                   {{"differs", differs_from_default(ident)},
-                    {"module", module},
-                    {"tag", tag_lit},
-                    {"ident", ident}});
+      return quote_differs("if $differs { __q::$module::encode($tag, &$ident, buf); }", ident);
     case Kind::Optional:
       return quote("__q::$module::encode_optional($tag, &$ident, buf);", b);
     case Kind::Required:
@@ -167,11 +172,8 @@ Code Field::encoded_len(const Code &ident) const {
     case Kind::Plain:
       if (default_value_->is_zero())
         return quote("__q::$module::encoded_len_plain($tag, &$ident)", b);
-      return quote("if $differs { __q::$module::encoded_len($tag, &$ident) } else { 0 }",
-                   {{"differs", differs_from_default(ident)},
-                    {"module", module},
-                    {"tag", tag_lit},
-                    {"ident", ident}});
+      return quote_differs("if $differs { __q::$module::encoded_len($tag, &$ident) } else { 0 }",
+                           ident);
     case Kind::Optional:
       return quote("__q::$module::encoded_len_optional($tag, &$ident)", b);
     case Kind::Required:
@@ -182,6 +184,20 @@ Code Field::encoded_len(const Code &ident) const {
       return quote("__q::$module::encoded_len_packed($tag, &$ident)", b);
   }
   return {};
+}
+
+std::optional<Code> Field::branch_len(const Code &ident) const {
+  // Each field that may be left out adds to `len` in a branch of its own: as terms of one sum,
+  // the compiler keeps every field's length live until the end of it.
+  if (kind != Kind::Plain && kind != Kind::Optional) return std::nullopt;
+  if (kind == Kind::Plain && !default_value_->is_zero()) {
+    return quote_differs("if $differs { len += __q::$module::encoded_len($tag, &$ident); }", ident);
+  }
+  const TokenTree call = make_ident(kind == Kind::Optional ? "add_optional" : "add_plain");
+  const Code module = {ty.module()};
+  const Code tag_lit = make_uint(tag, "u32");
+  return quote("__q::$module::$call($tag, &$ident, &mut len);",
+               {{"module", module}, {"call", call}, {"tag", tag_lit}, {"ident", ident}});
 }
 
 Code Field::clear(const Code &ident) const {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "field/scalar/default_value.h"
@@ -41,6 +42,9 @@ struct Field {
   Code encode(const Code &ident) const;
   Code merge(const Code &ident) const;
   Code encoded_len(const Code &ident) const;
+  // The statement that adds the length of a plain or optional field to the message's `len`;
+  // none for the other kinds, whose length is a term of the sum.
+  std::optional<Code> branch_len(const Code &ident) const;
   Code clear(const Code &ident) const;
   // The expression that initialises the field.
   Code default_value() const;
@@ -54,6 +58,8 @@ struct Field {
  private:
   // A plain field's test before it is written: does the value differ from the default?
   Code differs_from_default(const Code &ident) const;
+  // A plain field's template with `$differs`, that test, beside `$module`, `$tag` and `$ident`.
+  Code quote_differs(std::string_view tmpl, const Code &ident) const;
 };
 
 }  // namespace quelt::field::scalar
