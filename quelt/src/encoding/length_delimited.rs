@@ -4,7 +4,7 @@ use alloc::vec::Vec;
 
 use bytes::{Buf, BufMut, Bytes};
 
-use super::wire::{encode_key, encode_varint, encoded_len_varint};
+use super::wire::{encode_key_and_varint, encoded_len_varint};
 use super::WireType;
 use crate::{DecodeError, DecodeErrorKind};
 
@@ -90,8 +90,7 @@ pub(crate) fn copy_into<B: Buf>(buf: &mut B, len: usize, out: &mut Vec<u8>) {
 
 #[inline]
 pub(crate) fn encode_delimited<B: BufMut>(tag: u32, bytes: &[u8], buf: &mut B) {
-    encode_key(tag, WireType::LengthDelimited, buf);
-    encode_varint(bytes.len() as u64, buf);
+    encode_key_and_varint(tag, WireType::LengthDelimited, bytes.len() as u64, buf);
     buf.put_slice(bytes);
 }
 

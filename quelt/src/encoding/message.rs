@@ -7,8 +7,7 @@ use alloc::vec::Vec;
 use bytes::{Buf, BufMut};
 
 use super::wire::{
-    check_wire_type, encode_key, encode_varint, encoded_len_varint, key_len,
-    merge_delimited_message,
+    check_wire_type, encode_key_and_varint, encoded_len_varint, key_len, merge_delimited_message,
 };
 use super::{DecodeContext, Lengths, NestedLengths, OnDemand, WireType};
 use crate::{DecodeError, Message};
@@ -30,8 +29,8 @@ pub fn encode_with<M: Message, B: BufMut, L: NestedLengths>(
     buf: &mut B,
     lengths: &mut L,
 ) {
-    encode_key(tag, WireType::LengthDelimited, buf);
-    encode_varint(lengths.length(message) as u64, buf);
+    let len = lengths.length(message) as u64;
+    encode_key_and_varint(tag, WireType::LengthDelimited, len, buf);
     message.encode_raw_with(buf, lengths);
 }
 

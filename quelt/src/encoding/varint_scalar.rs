@@ -8,8 +8,9 @@ use alloc::vec::Vec;
 use bytes::{Buf, BufMut};
 
 use super::wire::{
-    check_wire_type, decode_length, decode_varint, decode_varint_slice, encode_key, encode_varint,
-    encoded_len_varint, key_len, varint_word, write_varint_slow,
+    check_wire_type, decode_length, decode_varint, decode_varint_slice, encode_key,
+    encode_key_and_varint, encode_varint, encoded_len_varint, key_len, varint_word,
+    write_varint_slow,
 };
 use super::WireType;
 use crate::{DecodeError, DecodeErrorKind};
@@ -157,8 +158,7 @@ impl VarintCodec for Bool {
 
 #[inline]
 pub(crate) fn encode<C: VarintCodec, B: BufMut>(tag: u32, value: C::Value, buf: &mut B) {
-    encode_key(tag, WireType::Varint, buf);
-    encode_varint(C::to_wire(value), buf);
+    encode_key_and_varint(tag, WireType::Varint, C::to_wire(value), buf);
 }
 
 #[inline]

@@ -331,6 +331,31 @@ pub fn encode_key<B: BufMut + ?Sized>(tag: u32, wire_type: WireType, buf: &mut B
     encode_varint((u64::from(tag) << 3) | wire_type as u64, buf);
 }
 
+/// Writes the key of field `tag` with `wire_type`, then `value` as a varint: a key of one or two
+/// bytes (a constant in derived code) and a value below 0x80 in one write, so that the buffer
+/// checks its room and moves its length once.
+#[inline(always)]
+pub(crate) fn encode_key_and_varint<B: BufMut + ?Sized>(
+    tag: u32,
+    wire_type: WireType,
+    value: u64,
+    buf: &mut B,
+) {
+    let key = (u64::from(tag) << 3) | wire_type as u64;
+    if value < 0x80 {
+        if key < 0x80 {
+            buf.put_slice(&[key as u8, value as u8]);
+            return;
+        }
+        if key < 0x4000 {
+            buf.put_slice(&[key as u8 | 0x80, (key >> 7) as u8, value as u8]);
+            return;
+        }
+    }
+    encode_key(tag, wire_type, buf);
+    encode_varint(value, buf);
+}
+
 /// Reads a key and returns its field number and wire type.
 ///
 /// Fails with [`InvalidTag`](DecodeErrorKind::InvalidTag) for field number 0 and numbers
