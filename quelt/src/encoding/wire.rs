@@ -114,10 +114,20 @@ impl DecodeContext {
 /// The number of bytes that `value` takes as a varint, 1 to 10.
 #[inline]
 pub const fn encoded_len_varint(value: u64) -> usize {
-    // Seven bits per byte: ceil(bits / 7) computed as (bits * 9 + 64) / 64, exact for 1..=64.
-    let bits = 64 - (value | 1).leading_zeros() as usize;
-    (bits * 9 + 64) / 64
+    VARINT_LEN[(value | 1).ilog2() as usize & 63] as usize
 }
+
+/// The length of a varint whose highest set bit is bit `i`, `i / 7 + 1`: one load where the
+/// arithmetic takes three steps, which makes measuring GoogleMessage1 about a tenth faster.
+const VARINT_LEN: [u8; 64] = {
+    let mut table = [0; 64];
+    let mut i = 0;
+    while i < 64 {
+        table[i] = (i / 7 + 1) as u8;
+        i += 1;
+    }
+    table
+};
 
 /// Writes `value` as a varint.
 ///
@@ -171,7 +181,11 @@ fn encode_varint_wide<B: BufMut + ?Sized>(value: u64, buf: &mut B) {
 #[inline]
 pub(crate) fn varint_word(value: u64) -> (u64, usize) {
     debug_assert!(value < 1 << 56);
-    let len = encoded_len_varint(value);
+    // Seven bits per byte: ceil(bits / 7) as (bits * 9 + 64) / 64, exact for 1..=64. Computed,
+    // not looked up as `encoded_len_varint` does: with the load on the way to the store,
+    // encoding GoogleMessage1 proto2 took a quarter longer.
+    let bits = 64 - (value | 1).leading_zeros() as usize;
+    let len = (bits * 9 + 64) / 64;
     // Every byte but the last carries the continuation bit.
     let continuation = 0x8080_8080_8080_8080 & ((1u64 << (8 * (len - 1))) - 1);
     (spread_varint_groups(value) | continuation, len)
