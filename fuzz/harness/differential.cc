@@ -208,6 +208,22 @@ class Harness {
   }
 
  private:
+  struct Case;
+
+  // A reading that quelt refused and libprotobuf took, for a documented difference in the
+  // input: quelt's report, one line to the file QUELT_FUZZ_SET_ASIDE names, so that the reasons
+  // can be read over (a fault hidden behind a documented difference shows there).
+  static void NoteSetAside(const Case &c) {
+    static std::FILE *file = [] {
+      const char *path = std::getenv("QUELT_FUZZ_SET_ASIDE");
+      return path == nullptr ? nullptr : std::fopen(path, "a");
+    }();
+    if (file == nullptr) return;
+    std::fprintf(file, "%.*s\n", static_cast<int>(c.quelt.len),
+                 reinterpret_cast<const char *>(c.quelt.data));
+    std::fflush(file);
+  }
+
   struct Case {
     std::string_view input;
     const Decoder &decoder;
@@ -292,7 +308,10 @@ class Harness {
         continue;
       }
       if (!outcome.accepted) {
-        if ((differences & quelt_fuzz::kMayBeRefusedByQuelt) != 0) continue;
+        if ((differences & quelt_fuzz::kMayBeRefusedByQuelt) != 0) {
+          NoteSetAside(c);
+          continue;
+        }
         Fail(c, "quelt refuses what libprotobuf accepts");
       }
       if (outcome.encoded_len != outcome.len) {
