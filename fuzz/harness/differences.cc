@@ -148,6 +148,11 @@ namespace {
 
 bool Digit(char c) { return c >= '0' && c <= '9'; }
 
+// The number of digits `text` starts with.
+size_t Digits(std::string_view text) {
+  return std::min(text.find_first_not_of("0123456789"), text.size());
+}
+
 // A number (or a number's text in a string) with a zero before another digit.
 bool LeadingZero(std::string_view number) {
   if (!number.empty() && number[0] == '-') number.remove_prefix(1);
@@ -159,8 +164,7 @@ bool LeadingZero(std::string_view number) {
 bool LenientInteger(std::string_view text) {
   if (text == "-0") return true;
   if (!text.empty() && text[0] == '-') text.remove_prefix(1);
-  size_t digits = 0;
-  while (digits < text.size() && Digit(text[digits])) ++digits;
+  size_t digits = Digits(text);
   return digits > 0 && digits < text.size() &&
          text.find_first_not_of("0123456789.eE+-") == std::string_view::npos &&
          (text[digits] == '.' || text[digits] == 'e' || text[digits] == 'E');
@@ -170,9 +174,7 @@ bool LenientInteger(std::string_view text) {
 bool LongFraction(std::string_view text) {
   size_t point = text.find('.');
   if (text.size() < 20 || text[10] != 'T' || point != 19) return false;
-  size_t digits = 0;
-  while (point + 1 + digits < text.size() && Digit(text[point + 1 + digits])) ++digits;
-  return digits > 9;
+  return Digits(text.substr(point + 1)) > 9;
 }
 
 // A JSON key as a field's name, either spelling: "optional_int32" and "optionalInt32" alike.
@@ -234,14 +236,6 @@ bool FieldMaskPathsDiffer(std::string_view text) {
   }
 }
 
-// Whether a JSON string under `key` is a FieldMask of the test messages (a field, or the value
-// of an Any that names the type).
-bool FieldMaskKey(std::string_view key, std::string_view input) {
-  std::string field = FieldKey(key);
-  return field == "optionalfieldmask" || field == "repeatedfieldmask" ||
-         (key == "value" && input.find("protobuf.FieldMask") != std::string_view::npos);
-}
-
 // Whether a bare JSON number is one that libprotobuf reads through a double for an integer
 // field: more than 15 significant digits, and not an integer of the 64-bit ranges as written.
 bool RoundedInteger(std::string_view number) {
@@ -291,10 +285,9 @@ bool LooseTimestamp(std::string_view text) {
   if (text.size() < kShape.size() || !fits(text.substr(0, kShape.size()), kShape)) return true;
   std::string_view rest = text.substr(kShape.size());
   if (!rest.empty() && rest[0] == '.') {
-    size_t digits = 1;
-    while (digits < rest.size() && Digit(rest[digits])) ++digits;
-    if (digits == 1) return true;
-    rest.remove_prefix(digits);
+    size_t digits = Digits(rest.substr(1));
+    if (digits == 0) return true;
+    rest.remove_prefix(1 + digits);
   }
   return rest != "Z" &&
          !(rest.size() == 6 && (rest[0] == '+' || rest[0] == '-') && fits(rest.substr(1), "dd:dd"));
@@ -304,15 +297,13 @@ bool LooseTimestamp(std::string_view text) {
 // ("+1s", "1.s").
 bool LooseDuration(std::string_view text) {
   if (!text.empty() && text[0] == '-') text.remove_prefix(1);
-  size_t digits = 0;
-  while (digits < text.size() && Digit(text[digits])) ++digits;
+  size_t digits = Digits(text);
   if (digits == 0) return true;
   text.remove_prefix(digits);
   if (!text.empty() && text[0] == '.') {
-    size_t fraction = 1;
-    while (fraction < text.size() && Digit(text[fraction])) ++fraction;
-    if (fraction == 1) return true;
-    text.remove_prefix(fraction);
+    size_t fraction = Digits(text.substr(1));
+    if (fraction == 0) return true;
+    text.remove_prefix(1 + fraction);
   }
   return text != "s";
 }
@@ -343,11 +334,11 @@ bool Under(const std::vector<std::string> &under, std::string_view word) {
          (named(under.back()) || (under.size() > 1 && named(under[under.size() - 2])));
 }
 
-// Whether a string under the innermost keys may be a `word` value ("timestamp"): a field or
-// list named so, or the value of an Any whose type the input names.
-bool Named(const std::vector<std::string> &under, std::string_view input, std::string_view word) {
-  std::string type = "protobuf." + std::string(1, static_cast<char>(word[0] - 'a' + 'A')) +
-                     std::string(word.substr(1));
+// Whether a string under the innermost keys may be a value of well-known `type`
+// ("protobuf.Timestamp"): of a field or list whose name holds `word` ("timestamp"), or the value
+// of an Any whose type the input names.
+bool Named(const std::vector<std::string> &under, std::string_view input, std::string_view word,
+           std::string_view type) {
   return Under(under, word) ||
          (!under.empty() && under.back() == "value" && input.find(type) != input.npos);
 }
@@ -398,14 +389,18 @@ unsigned FindJsonDifferences(std::string_view input) {
         if (Under(under, "map") && null) found |= kJsonBeyondMapping;
         under.back() = text;
       } else if (!under.empty()) {
-        if (FieldMaskKey(under.back(), input) && FieldMaskPathsDiffer(text)) {
+        if (Named(under, input, "fieldmask", "protobuf.FieldMask") && FieldMaskPathsDiffer(text)) {
           found |= kJsonFieldMaskPath;
         }
         // A string for a bool field, or a map's bool value.
         if (Under(under, "bool")) found |= kJsonBeyondMapping;
         if (Under(under, "bytes") && Base64BitsPastLastByte(text)) found |= kJsonBase64Bits;
-        if (Named(under, input, "timestamp") && LooseTimestamp(text)) found |= kJsonBeyondMapping;
-        if (Named(under, input, "duration") && LooseDuration(text)) found |= kJsonBeyondMapping;
+        if (Named(under, input, "timestamp", "protobuf.Timestamp") && LooseTimestamp(text)) {
+          found |= kJsonBeyondMapping;
+        }
+        if (Named(under, input, "duration", "protobuf.Duration") && LooseDuration(text)) {
+          found |= kJsonBeyondMapping;
+        }
         if (LooseNumberString(text)) found |= kJsonBeyondMapping;
       }
     } else if (c == '-' || Digit(c)) {
