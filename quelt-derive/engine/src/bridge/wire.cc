@@ -181,6 +181,7 @@ Result<TokenStream> decode_tokens(std::string_view bytes) {
 namespace {
 
 void encode_into(std::string &out, const TokenStream &stream);
+void put_token(std::string &out, TokenKind kind, Spacing spacing, bool raw, std::string_view text);
 
 // The span that the new tokens written one by one take, as the last Span record set it.
 struct SpanState {
@@ -194,35 +195,22 @@ struct SpanState {
   }
 };
 
-void encode_token(std::string &out, const TokenTree &t, SpanState *spans = nullptr) {
+void encode_token(std::string &out, const TokenTree &t) {
   if (t.is_copy()) {
     out += static_cast<char>(kCopy);
     put_varint(out, t.id);
     return;
   }
-  if (spans != nullptr) spans->set(out, t.span_source());
-  switch (t.kind) {
-    case TokenKind::Ident:
-      out += static_cast<char>(kIdent);
-      put_text(out, t.ident_source());
-      break;
-    case TokenKind::Punct:
-      out += static_cast<char>(t.spacing == Spacing::Joint ? kPunctJoint : kPunctAlone);
-      put_text(out, t.text);
-      break;
-    case TokenKind::Literal:
-      out += static_cast<char>(kLiteral);
-      put_text(out, t.text);
-      break;
-    case TokenKind::Group:
-      out += static_cast<char>(kGroupOpen);
-      out += static_cast<char>(t.delimiter);
-      // New groups are built by the engine's own templates, a few levels deep; copied input
-      // groups never get here, so this recursion stays shallow.
-      encode_into(out, t.contents());
-      out += static_cast<char>(kGroupClose);
-      break;
+  if (t.kind != TokenKind::Group) {
+    put_token(out, t.kind, t.spacing, t.raw, t.text);
+    return;
   }
+  out += static_cast<char>(kGroupOpen);
+  out += static_cast<char>(t.delimiter);
+  // New groups are built by the engine's own templates, a few levels deep; copied input groups
+  // never get here, so this recursion stays shallow.
+  encode_into(out, t.contents());
+  out += static_cast<char>(kGroupClose);
 }
 
 void encode_into(std::string &out, const TokenStream &stream) {

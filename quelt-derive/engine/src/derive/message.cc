@@ -140,9 +140,8 @@ Code tag_pattern(const std::vector<uint32_t> &tags) {
 // The per-field pieces of the generated code, joined as the output items take them.
 struct Pieces {
   Code encode, merge_arms, catch_all, encoded_len, clear, defaults, debug, methods;
-  // The length: `encoded_len` holds the statements so far, `len_branches` of them the fields'
-  // own branches, and `len_run` the sum of the terms since the last branch.
-  size_t len_branches = 0;
+  // The length: `encoded_len` holds the statements so far (none until a field adds in a branch
+  // of its own), and `len_run` the sum of the terms since the last branch.
   Code len_run;
   bool has_methods = false;
   // Whether a field holds nested messages, whose lengths one encode then measures once.
@@ -174,7 +173,6 @@ void end_len_run(Pieces &p) {
 void add_len_branch(Pieces &p, const Code &branch) {
   end_len_run(p);
   append(p.encoded_len, branch);
-  ++p.len_branches;
 }
 
 // The catch-all arm of decoding, and the pieces of the field that keeps unknown fields, if any,
@@ -232,7 +230,7 @@ Pieces field_pieces(const MessageFields &fields, const std::vector<size_t> &tag_
     }
   }
   add_unknown_fields(fields.unknown, named, p);
-  if (p.len_branches > 0) end_len_run(p);
+  if (!p.encoded_len.empty()) end_len_run(p);
   for (size_t i = 0; i <= entries.size(); ++i) {
     if (fields.unknown && fields.unknown->fields_before == i) {
       const TokenStream &name = fields.unknown->name;
@@ -287,7 +285,7 @@ Code encode_methods(const Pieces &p) {
 // The sum of the fields' lengths: with no field that adds in a branch, one sum; else added up
 // in `len`.
 Code length_body(const Pieces &p) {
-  if (p.len_branches == 0) return p.len_run.empty() ? quote("0") : with_encoding_alias(p.len_run);
+  if (p.encoded_len.empty()) return p.len_run.empty() ? quote("0") : with_encoding_alias(p.len_run);
   return with_encoding_alias(
       quote("let mut len = 0; $encoded_len len", {{"encoded_len", p.encoded_len}}));
 }

@@ -40,7 +40,6 @@ void flush_run(TokenStream &pending, std::vector<Segment> &out) {
   if (cut > 0) {
     Segment s;
     for (size_t i = 0; i < cut; ++i) {
-      if (i + 1 == cut) s.run.last = s.run.code.size();
       s.run.code.append(pending[i]);
     }
     print_exact(s.run.code, 0, s.run.code.size(), s.run.exact);
@@ -181,9 +180,8 @@ void quote_into(Code &out, std::string_view tmpl, std::initializer_list<Binding>
         out.close_group();
         break;
       case Segment::Place: {
-        const Binding *found_binding = place < found ? bound[place++] : nullptr;
-        if (found_binding == nullptr) throw std::logic_error("template places out of step");
-        const Binding &b = *found_binding;
+        // The first pass bound every place or threw.
+        const Binding &b = *bound[place++];
         if (b.code != nullptr) out.append(*b.code);
         if (b.tokens != nullptr) out.append(*b.tokens);
         if (b.token != nullptr) out.append(*b.token);

@@ -96,7 +96,6 @@ class Code {
 struct CodeRun {
   Code code;
   std::string exact;
-  size_t last = 0;  // the index in `code` of its last token outside groups
   // The bridge's records of the tokens one by one, for a run that borrows a span; written at
   // the first such use (templates belong to one thread).
   mutable std::string records;

@@ -39,6 +39,11 @@ bool is_open_call(const View &t) {
   return t.is_group(Delimiter::Parenthesis) || t.is_group(Delimiter::Bracket);
 }
 
+// Whether `a` is the second colon of a `::`.
+bool ends_path(const View *before, const View &a) {
+  return a.is_punct(':') && before != nullptr && before->joint() && before->is_punct(':');
+}
+
 // Unary position: at the start, or after punctuation or a keyword (`= -5`, `(&self`).
 bool unary_after(const View *t) {
   return t == nullptr || (t->is_punct() && !t->is_punct('>')) || is_spaced_keyword(*t);
@@ -47,9 +52,7 @@ bool unary_after(const View *t) {
 bool readable_space(const View *before, const View &a, const View &b, Delimiter /*level*/) {
   if (a.joint()) return false;
   if (b.is_punct(',') || b.is_punct(';')) return false;
-  const bool a_ends_path =
-      a.is_punct(':') && before != nullptr && before->joint() && before->is_punct(':');
-  if (a_ends_path) return false;
+  if (ends_path(before, a)) return false;
   // Separate punctuation must not print as one operator (`= >` is not `=>`); only the `>>`
   // that closes nested generics may touch, which Rust reads the same either way.
   if (a.is_punct() && b.is_punct()) {
@@ -85,9 +88,7 @@ bool canonical_space(const View *before, const View &a, const View &b, Delimiter
   if (a.is_punct('\'')) return false;
   if (b.is_punct(',') || b.is_punct(';')) return false;
   if (a.joint() && b.is_punct()) return false;
-  if (a.is_punct(':') && before != nullptr && before->joint() && before->is_punct(':')) {
-    return false;
-  }
+  if (ends_path(before, a)) return false;
   // Prefix operators: `&T`, `?Sized`, `!Send`, `-1`.
   if (a.is_punct('&') || a.is_punct('?') || a.is_punct('!') || a.is_punct('#')) return false;
   if (a.is_punct('-') && (before == nullptr || before->is_punct())) return false;
@@ -188,8 +189,10 @@ bool touches(char joint, const CodeNode &t, std::string_view text) {
   return !(joint == '/' && (text == "/" || text == "*"));
 }
 
+}  // namespace
+
 // Exact spacing needs no more of what came before than whether it was joint punctuation.
-void print_exact_range(const Code &code, size_t begin, size_t end, std::string &out) {
+void print_exact(const Code &code, size_t begin, size_t end, std::string &out) {
   static constexpr std::array<std::string_view, 4> kOpen = {"(", "{", "[", ""};
   static constexpr std::array<std::string_view, 4> kClose = {")", "}", "]", ""};
   struct Open {
@@ -245,8 +248,6 @@ void print_exact_range(const Code &code, size_t begin, size_t end, std::string &
   }
 }
 
-}  // namespace
-
 std::string print_tokens(const Code &code) {
   std::string out;
   Context context;
@@ -265,9 +266,5 @@ std::string print_canonical(const TokenStream &tokens) {
 std::string print_tokens(const TokenStream &stream) { return print_tokens(Code(stream)); }
 
 std::string print_token(const TokenTree &token) { return print_tokens(Code(token)); }
-
-void print_exact(const Code &code, size_t begin, size_t end, std::string &out) {
-  print_exact_range(code, begin, end, out);
-}
 
 }  // namespace quelt

@@ -193,6 +193,7 @@ Result<Code> reflect_oneof(const Declaration &decl) {
   const Code name = {decl.name};
   // Members are described in number order, as a message's fields are.
   std::vector<const Variant *> variants;
+  std::vector<Field> fields_of;   // of `variants`
   std::vector<uint32_t> numbers;  // of `variants`
   for (const Variant &v : decl.variants) {
     if (v.fields.fields.size() != 1) return Code();
@@ -200,16 +201,16 @@ Result<Code> reflect_oneof(const Declaration &decl) {
     if (!field.ok()) return Code();
     variants.push_back(&v);
     numbers.push_back(field->tags().front());
+    fields_of.push_back(*field);
   }
   const std::vector<size_t> order = order_by(numbers);
   Code fields, members, muts, selects;
   for (size_t i = 0; i < order.size(); ++i) {
     const Variant &v = *variants[order[i]];
-    Result<Field> field = Field::new_oneof(v.attrs);
-    if (!field.ok()) return Code();
+    const Field &field = fields_of[order[i]];
     const FieldDecl member = {v.attrs, std::nullopt, v.fields.fields.front().ty};
     QUELT_TRY_ASSIGN(const Code descriptor,
-                     field_descriptor(*field, member, reflect::snake_case(v.name.text),
+                     field_descriptor(field, member, reflect::snake_case(v.name.text),
                                       decl.name.text + "::" + v.name.text, true));
     append(fields, descriptor);
     const Code index = make_uint(i, "usize");

@@ -112,11 +112,8 @@ Code encoded_len(const Flavour &flavour, const Record &record, const Code &ident
   const bool passed = lengths == Lengths::Passed;
   switch (record.label) {
     case Label::Optional:
-      return fill(passed ? "$ident.as_ref().map_or(0, |msg| "
-                           "__q::$module::encoded_len_with($tag, msg, lengths))"
-                         : "$ident.as_ref().map_or(0, |msg| "
-                           "__q::$module::encoded_len($tag, msg))",
-                  p);
+      // With the lengths passed, an optional message adds in a branch of its own (branch_len).
+      return fill("$ident.as_ref().map_or(0, |msg| __q::$module::encoded_len($tag, msg))", p);
     case Label::Required:
       return fill(passed ? "__q::$module::encoded_len_with($tag, &$ident, lengths)"
                          : "__q::$module::encoded_len($tag, &$ident)",
