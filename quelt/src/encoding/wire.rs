@@ -355,6 +355,11 @@ pub(crate) fn encode_key_and_varint<B: BufMut + ?Sized>(
     value: u64,
     buf: &mut B,
 ) {
+    debug_assert!(
+        (MIN_TAG..=MAX_TAG).contains(&tag),
+        "invalid field number {}",
+        tag
+    );
     let key = (u64::from(tag) << 3) | wire_type as u64;
     if value < 0x80 {
         if key < 0x80 {
