@@ -1,10 +1,10 @@
 //! Hand-written messages for the integration tests, and the helpers they share.
 //!
-//! `message!` stands in for `#[derive(quelt::Message)]`: it writes each field's code in
-//! exactly the form the derive generates (the same paths, argument orders, borrows and
-//! trailing commas), so these tests also prove that generated code compiles against the
-//! runtime and behaves. The messages mirror `tests/vectors/vectors.proto` and
-//! `tests/vectors/groups.proto`.
+//! `message!` stands in for `#[derive(quelt::Message)]`: it writes each field's code in the
+//! form the derive generated before its shorter forms (`encode_plain`, `add_plain`,
+//! `add_optional`, the map functions' `_as` forms), through the runtime's longer functions,
+//! which stay public; the derive's own output is compiled and run by the workspace's `tests`
+//! crate. The messages mirror `tests/vectors/vectors.proto` and `tests/vectors/groups.proto`.
 #![allow(dead_code)]
 // `&*value` is how generated oneof code borrows a variant's value.
 #![allow(clippy::borrow_deref_ref)]
