@@ -22,15 +22,14 @@ use alloc::vec::Vec;
 use ::bytes::{Buf, BufMut};
 
 use super::length_delimited::{delimited_len, BytesAdapter};
-use super::wire::{check_wire_type, decode_length, encode_key, encode_varint, key_len};
+use super::wire::{check_wire_type, decode_length, encode_key_and_varint, key_len};
 use super::{DecodeContext, WireType};
 use crate::DecodeError;
 
 /// Writes `value` as field `tag`.
 #[inline]
 pub fn encode<A: BytesAdapter, B: BufMut>(tag: u32, value: &A, buf: &mut B) {
-    encode_key(tag, WireType::LengthDelimited, buf);
-    encode_varint(value.len() as u64, buf);
+    encode_key_and_varint(tag, WireType::LengthDelimited, value.len() as u64, buf);
     value.append_to(buf);
 }
 

@@ -6,7 +6,7 @@ use alloc::vec::Vec;
 use bytes::{Buf, BufMut};
 
 use super::wire::{
-    check_wire_type, decode_length, encode_key, encode_varint, encoded_len_varint, key_len,
+    check_wire_type, decode_length, encode_key, encode_key_and_varint, encoded_len_varint, key_len,
 };
 use super::WireType;
 use crate::{DecodeError, DecodeErrorKind};
@@ -125,8 +125,12 @@ pub(crate) fn encode_packed<C: FixedCodec, B: BufMut>(tag: u32, values: &[C::Val
     if values.is_empty() {
         return;
     }
-    encode_key(tag, WireType::LengthDelimited, buf);
-    encode_varint((values.len() * C::SIZE) as u64, buf);
+    encode_key_and_varint(
+        tag,
+        WireType::LengthDelimited,
+        (values.len() * C::SIZE) as u64,
+        buf,
+    );
     put_all::<C, B>(values, buf);
 }
 

@@ -13,7 +13,7 @@
 use bytes::{Buf, BufMut};
 
 use super::wire::{
-    decode_key, encode_key, encode_varint, encoded_len_varint, key_len, merge_delimited, skip_field,
+    decode_key, encode_key_and_varint, encoded_len_varint, key_len, merge_delimited, skip_field,
 };
 use super::{DecodeContext, WireType};
 use crate::DecodeError;
@@ -39,8 +39,7 @@ pub(crate) fn encode_entries<'a, K, V, B, KE, KL, VE, VL, I>(
 {
     for (key, value) in entries {
         let len = key_encoded_len(1, key) + value_encoded_len(2, value);
-        encode_key(tag, WireType::LengthDelimited, buf);
-        encode_varint(len as u64, buf);
+        encode_key_and_varint(tag, WireType::LengthDelimited, len as u64, buf);
         key_encode(1, key, buf);
         value_encode(2, value, buf);
     }

@@ -8,9 +8,8 @@ use alloc::vec::Vec;
 use bytes::{Buf, BufMut};
 
 use super::wire::{
-    check_wire_type, decode_length, decode_varint, decode_varint_slice, encode_key,
-    encode_key_and_varint, encode_varint, encoded_len_varint, key_len, varint_word,
-    write_varint_slow,
+    check_wire_type, decode_length, decode_varint, decode_varint_slice, encode_key_and_varint,
+    encoded_len_varint, key_len, varint_word, write_varint_slow,
 };
 use super::WireType;
 use crate::{DecodeError, DecodeErrorKind};
@@ -203,8 +202,12 @@ pub(crate) fn encode_packed<C: VarintCodec, B: BufMut>(tag: u32, values: &[C::Va
     if values.is_empty() {
         return;
     }
-    encode_key(tag, WireType::LengthDelimited, buf);
-    encode_varint(packed_body_len::<C>(values) as u64, buf);
+    encode_key_and_varint(
+        tag,
+        WireType::LengthDelimited,
+        packed_body_len::<C>(values) as u64,
+        buf,
+    );
     // Values are gathered in a local batch, a word store each, and the buffer sees one
     // copy per batch instead of one call per value.
     const BATCH: usize = 256;

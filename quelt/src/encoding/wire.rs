@@ -150,7 +150,11 @@ fn encode_varint_wide<B: BufMut + ?Sized>(value: u64, buf: &mut B) {
     // Three bytes (values below 2^21, the commonest of the longer ones) in one write of
     // constant length: the word path below takes three times the instructions.
     if value < 1 << 21 {
-        buf.put_slice(&[value as u8 | 0x80, (value >> 7) as u8 | 0x80, (value >> 14) as u8]);
+        buf.put_slice(&[
+            value as u8 | 0x80,
+            (value >> 7) as u8 | 0x80,
+            (value >> 14) as u8,
+        ]);
         return;
     }
     let chunk = buf.chunk_mut();

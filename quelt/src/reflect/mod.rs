@@ -115,6 +115,7 @@ pub trait Reflect: DynMessage {
 /// for a field without presence, and the formats with it: its type's zero, or the default the
 /// declaration gives (`declared_default`), which `defaults`, a message of the same type at its
 /// default, holds. `defaults` is needed only for a field that declares one.
+#[cfg(any(feature = "json", feature = "text"))]
 pub(crate) fn is_default_of(
     field: &FieldDescriptor,
     defaults: Option<&dyn Reflect>,
@@ -132,6 +133,7 @@ pub(crate) fn is_default_of(
 
 /// A default message for [`is_default_of`], made only for a message type that has a field with
 /// a declared default.
+#[cfg(any(feature = "json", feature = "text"))]
 pub(crate) fn defaults_for(message: &dyn Reflect) -> Option<Box<dyn Reflect>> {
     let descriptor = message.descriptor();
     descriptor

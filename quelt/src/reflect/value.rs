@@ -57,6 +57,7 @@ impl Value<'_> {
 impl Value<'_> {
     /// Whether two values are the same to the binary encoding: floats by their bits (so `-0.0`
     /// is not `0.0`, and a NaN is itself); a message is never the same as anything.
+    #[cfg(any(feature = "json", feature = "text"))]
     pub(crate) fn same_as(&self, other: &Value<'_>) -> bool {
         match (*self, *other) {
             (Value::Bool(a), Value::Bool(b)) => a == b,
