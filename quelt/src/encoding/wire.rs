@@ -145,18 +145,24 @@ pub fn encode_varint<B: BufMut + ?Sized>(value: u64, buf: &mut B) {
     }
 }
 
+/// Three bytes (values below 2^21, the commonest of the longer varints) in one write of
+/// constant length, in a function of its own, so that it saves none of the registers that
+/// [`encode_varint_long`] needs.
 #[inline(never)]
 fn encode_varint_wide<B: BufMut + ?Sized>(value: u64, buf: &mut B) {
-    // Three bytes (values below 2^21, the commonest of the longer ones) in one write of
-    // constant length: the word path below takes three times the instructions.
     if value < 1 << 21 {
         buf.put_slice(&[
             value as u8 | 0x80,
             (value >> 7) as u8 | 0x80,
             (value >> 14) as u8,
         ]);
-        return;
+    } else {
+        encode_varint_long(value, buf);
     }
+}
+
+#[inline(never)]
+fn encode_varint_long<B: BufMut + ?Sized>(value: u64, buf: &mut B) {
     let chunk = buf.chunk_mut();
     if chunk.len() >= MAX_VARINT_LEN {
         let len = if value < 1 << 56 {
