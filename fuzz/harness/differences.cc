@@ -271,6 +271,15 @@ bool Base64BitsPastLastByte(std::string_view text) {
   }
 }
 
+// Takes a fraction, a point and its digits, off the front of `text` if one is there; false
+// for a point without digits.
+bool SkipFraction(std::string_view &text) {
+  if (text.empty() || text[0] != '.') return true;
+  size_t digits = Digits(text.substr(1));
+  text.remove_prefix(1 + digits);
+  return digits > 0;
+}
+
 // Whether a Timestamp's text departs from RFC 3339's fixed widths (YYYY-MM-DDTHH:MM:SS, an
 // optional fraction, then Z or +HH:MM), which libprotobuf 21.12 does not insist on.
 bool LooseTimestamp(std::string_view text) {
@@ -284,11 +293,7 @@ bool LooseTimestamp(std::string_view text) {
   };
   if (text.size() < kShape.size() || !fits(text.substr(0, kShape.size()), kShape)) return true;
   std::string_view rest = text.substr(kShape.size());
-  if (!rest.empty() && rest[0] == '.') {
-    size_t digits = Digits(rest.substr(1));
-    if (digits == 0) return true;
-    rest.remove_prefix(1 + digits);
-  }
+  if (!SkipFraction(rest)) return true;
   return rest != "Z" &&
          !(rest.size() == 6 && (rest[0] == '+' || rest[0] == '-') && fits(rest.substr(1), "dd:dd"));
 }
@@ -300,11 +305,7 @@ bool LooseDuration(std::string_view text) {
   size_t digits = Digits(text);
   if (digits == 0) return true;
   text.remove_prefix(digits);
-  if (!text.empty() && text[0] == '.') {
-    size_t fraction = Digits(text.substr(1));
-    if (fraction == 0) return true;
-    text.remove_prefix(1 + fraction);
-  }
+  if (!SkipFraction(text)) return true;
   return text != "s";
 }
 

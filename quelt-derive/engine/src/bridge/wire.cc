@@ -44,14 +44,26 @@ class Reader {
 
   // Fills `out` (an out-parameter: a Result<std::string> here trips bogus GCC 12 warnings).
   Status text(std::string &out) {
-    QUELT_TRY_ASSIGN(const uint64_t len, varint());
-    if (len > bytes_.size() - pos_) return Error("truncated token encoding");
-    out.assign(bytes_.substr(pos_, static_cast<size_t>(len)));
-    pos_ += static_cast<size_t>(len);
+    QUELT_TRY_ASSIGN(const size_t len, text_len());
+    out.assign(bytes_.substr(pos_, len));
+    pos_ += len;
+    return ok_status();
+  }
+
+  Status skip_text() {
+    QUELT_TRY_ASSIGN(const size_t len, text_len());
+    pos_ += len;
     return ok_status();
   }
 
  private:
+  // A text's length, which the rest of the input must hold.
+  Result<size_t> text_len() {
+    QUELT_TRY_ASSIGN(const uint64_t len, varint());
+    if (len > bytes_.size() - pos_) return Error("truncated token encoding");
+    return static_cast<size_t>(len);
+  }
+
   std::string_view bytes_;
   size_t pos_ = 0;
 };
@@ -76,11 +88,10 @@ std::vector<uint32_t> level_sizes(std::string_view bytes) {
   std::vector<uint32_t> sizes(1, 0);
   std::vector<size_t> open;  // the levels around the current one, as indices into `sizes`
   size_t level = 0;
-  size_t pos = 0;
-  const size_t end = bytes.size();
-  while (pos < end) {
-    const auto tag = static_cast<uint8_t>(bytes[pos++]);
-    if (tag == kGroupClose) {
+  Reader in(bytes);
+  while (!in.done()) {
+    const Result<uint8_t> tag = in.byte();  // not done: there is a byte
+    if (*tag == kGroupClose) {
       if (!open.empty()) {
         level = open.back();
         open.pop_back();
@@ -88,22 +99,15 @@ std::vector<uint32_t> level_sizes(std::string_view bytes) {
       continue;
     }
     ++sizes[level];
-    if (tag == kGroupOpen) {
-      ++pos;  // the delimiter
+    if (*tag == kGroupOpen) {
+      if (!in.byte().ok()) break;  // the delimiter
       open.push_back(level);
       level = sizes.size();
       sizes.push_back(0);
       continue;
     }
-    // Every other input record is a text: a varint length and its bytes.
-    uint64_t len = 0;
-    for (int shift = 0; pos < end && shift < 64; shift += 7) {
-      const auto b = static_cast<uint8_t>(bytes[pos++]);
-      len |= static_cast<uint64_t>(b & 0x7f) << shift;
-      if (b < 0x80) break;
-    }
-    if (len > end - pos) break;
-    pos += static_cast<size_t>(len);
+    // Every other input record is a text.
+    if (!in.skip_text().ok()) break;
   }
   return sizes;
 }
