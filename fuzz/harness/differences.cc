@@ -404,7 +404,7 @@ unsigned FindJsonDifferences(std::string_view input) {
         }
         if (LooseNumberString(text)) found |= kJsonBeyondMapping;
       }
-    } else if (c == '-' || Digit(c)) {
+    } else if (c == '-' || c == '.' || Digit(c)) {
       size_t start = i;
       while (i < input.size() &&
              std::string_view("+-.0123456789eE").find(input[i]) != std::string_view::npos) {
@@ -415,7 +415,8 @@ unsigned FindJsonDifferences(std::string_view input) {
       if (RoundedInteger(number) && !Under(under, "float") && !Under(under, "double")) {
         found |= kJsonRoundedInteger;
       }
-      if (LeadingZero(number) || number.back() == '.' ||
+      std::string_view magnitude = number[0] == '-' ? number.substr(1) : number;
+      if (LeadingZero(number) || number.back() == '.' || magnitude.substr(0, 1) == "." ||
           number.find(".e") != std::string_view::npos ||
           number.find(".E") != std::string_view::npos) {
         found |= kJsonOutsideRfc;

@@ -36,9 +36,9 @@ enum Difference : unsigned {
   // double and quelt as -0.0.
   kJsonNegativeZero = 1U << 7,
   // What RFC 8259 does not allow and libprotobuf takes: control characters in a string or as
-  // white space, an escape JSON does not have, a number ending in its point, leading zeros
-  // (quelt refuses them in numbers and in numbers given as strings), a trailing comma, a key
-  // without quotes, single quotes.
+  // white space, an escape JSON does not have, a number ending or starting in its point (`1.`,
+  // `-.5`), leading zeros (quelt refuses them in numbers and in numbers given as strings), a
+  // trailing comma, a key without quotes, single quotes.
   kJsonOutsideRfc = 1U << 8,
   // An integral value given as a string in exponent or fraction notation, or "-0": quelt takes
   // it for an integer field or map key, libprotobuf refuses it.

@@ -87,6 +87,7 @@ TEST(FindJsonDifferences, NamesEachInTheText) {
       {"{\"optionalInt32\":\v1}", kJsonOutsideRfc},
       {R"({"optionalString": "\x41"})", kJsonOutsideRfc},
       {R"({"optionalInt32": 1.})", kJsonOutsideRfc},
+      {R"({"mapInt32Float": {"-1": -.5, "0": .5}})", kJsonOutsideRfc},
       {R"({"optionalInt64": "01"})", kJsonOutsideRfc},
       {R"({"repeatedInt32": [1, ], "optionalInt32": 1 ,})", kJsonOutsideRfc},
       {R"({"optionalInt64": "1e2"})", kJsonLenientNumber},
