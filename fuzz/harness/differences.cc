@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
+#include <cstdlib>
 #include <optional>
 #include <set>
 #include <string>
@@ -246,6 +247,8 @@ bool RoundedInteger(std::string_view number) {
   for (char c : mantissa) {
     if (Digit(c) && (c != '0' || !digits.empty())) digits.push_back(c);
   }
+  // So small that the double is zero (201808913e-4010): an integer to libprotobuf.
+  if (!digits.empty() && std::strtod(std::string(number).c_str(), nullptr) == 0) return true;
   if (digits.size() <= 15) return false;
   if (mantissa.size() != number.size() || mantissa.find('.') != std::string_view::npos) return true;
   std::string_view limit = negative ? "9223372036854775808" : "18446744073709551615";

@@ -59,10 +59,11 @@ enum Difference : unsigned {
   // refuses or keeps it as it converts back (`aBC` to `a_b_c`, an empty path kept),
   // libprotobuf converts it by its own rule (`aBC` to `a_bc`, empty paths dropped).
   kJsonFieldMaskPath = 1U << 12,
-  // A bare number of more than 15 significant digits for a field that is not a float or double,
-  // not an integer in the 64-bit ranges as written (a fraction, an exponent, or past them):
-  // libprotobuf reads it through a double, rounding (-9223372036854775809 as the smallest
-  // int64, 9223372036854775807.0 past the largest), quelt reads it exactly.
+  // A bare number for a field that is not a float or double that libprotobuf reads through a
+  // double and quelt reads exactly: of more than 15 significant digits and not an integer in
+  // the 64-bit ranges as written (a fraction, an exponent, or past them), which the double
+  // rounds (-9223372036854775809 as the smallest int64, 9223372036854775807.0 past the
+  // largest); or so small that the double is zero (201808913e-4010, 0 to libprotobuf).
   kJsonRoundedInteger = 1U << 13,
   // Base64 for a bytes field whose last digit has bits set past the last whole byte (`QR==`,
   // `-_`): quelt drops them, as the conformance suite recommends; libprotobuf refuses it.

@@ -102,6 +102,8 @@ TEST(FindJsonDifferences, NamesEachInTheText) {
       {R"({"optionalBytes": "QQ==", "repeatedBytes": ["QUI", "-w"], "optionalString": "QR"})", 0},
       {R"({"optionalInt64": -9223372036854775809})", kJsonRoundedInteger},
       {R"({"mapInt64Int64": {"1": 9007199254740993.0}})", kJsonRoundedInteger},
+      {R"({"mapFixed32Fixed32": {"1": 201808913e-4010}})", kJsonRoundedInteger},
+      {R"({"optionalInt32": 0e-5, "optionalUint32": 0.0})", 0},
       {R"({"optionalInt64": -9223372036854775808, "optionalUint64": 18446744073709551615})", 0},
       {R"({"optionalDouble": 0.10000000000000001, "mapInt32Double": {"1": 1e-3000000000000000}})",
        0},
