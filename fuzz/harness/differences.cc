@@ -391,6 +391,10 @@ unsigned FindJsonDifferences(std::string_view input) {
         if (RepeatedKey(text) && !list && !null) found |= kJsonBeyondMapping;
         // null for a map's value, which libprotobuf takes as the value type's default.
         if (Under(under, "map") && null) found |= kJsonBeyondMapping;
+        // A bool map's key other than "true" and "false" ("False"), which libprotobuf reads.
+        bool bool_key =
+            under.size() > 1 && FieldKey(under[under.size() - 2]).rfind("mapbool", 0) == 0;
+        if (bool_key && text != "true" && text != "false") found |= kJsonBeyondMapping;
         under.back() = text;
       } else if (!under.empty()) {
         if (Named(under, input, "fieldmask", "protobuf.FieldMask") && FieldMaskPathsDiffer(text)) {

@@ -108,6 +108,8 @@ TEST(FindJsonDifferences, NamesEachInTheText) {
       {R"({"optionalDouble": 0.10000000000000001, "mapInt32Double": {"1": 1e-3000000000000000}})",
        0},
       {R"({"mapBoolBool": {"true": "1"}})", kJsonBeyondMapping},
+      {R"({"mapBoolBool": {"true": true, "False": false}})", kJsonBeyondMapping},
+      {R"({"mapBoolBool": {"true": true, "false": false}, "mapStringBool": {"False": true}})", 0},
       {R"({"mapBoolBool": {"true": false}, "optionalString": "t"})", 0},
       {R"({"optionalValue": null})", 0},
       {R"({"optionalTimestamp": "1970-01-01T00:00:00.0123456789Z"})", kJsonBeyondMapping},
