@@ -391,10 +391,13 @@ unsigned FindJsonDifferences(std::string_view input) {
         if (RepeatedKey(text) && !list && !null) found |= kJsonBeyondMapping;
         // null for a map's value, which libprotobuf takes as the value type's default.
         if (Under(under, "map") && null) found |= kJsonBeyondMapping;
-        // A bool map's key other than "true" and "false" ("False"), which libprotobuf reads.
-        bool bool_key =
-            under.size() > 1 && FieldKey(under[under.size() - 2]).rfind("mapbool", 0) == 0;
-        if (bool_key && text != "true" && text != "false") found |= kJsonBeyondMapping;
+        // A map's key: a bool map's other than "true" and "false" ("False"), or a number as
+        // strtol reads it ("+1"), which libprotobuf takes.
+        std::string field = under.size() > 1 ? FieldKey(under[under.size() - 2]) : std::string();
+        if (field.rfind("mapbool", 0) == 0 && text != "true" && text != "false") {
+          found |= kJsonBeyondMapping;
+        }
+        if (field.rfind("map", 0) == 0 && LooseNumberString(text)) found |= kJsonBeyondMapping;
         under.back() = text;
       } else if (!under.empty()) {
         if (Named(under, input, "fieldmask", "protobuf.FieldMask") && FieldMaskPathsDiffer(text)) {

@@ -51,9 +51,9 @@ enum Difference : unsigned {
   // elements taken as the field's), a bool given as a string ("1", "yes"), a Timestamp with
   // more than nine digits of fraction, one value for a repeated field (a list of one), null for
   // a map's value (its type's default), a Timestamp or Duration outside its fixed form
-  // ("1970-1-1T0:0:0Z", "+1s", "1.s"), a number given as a string as strtod reads it ("0x10",
-  // ".5", "+1"), a wrapper given as its message ({"value": 1}), a bool map's key other than
-  // "true" and "false" ("False"). quelt refuses them.
+  // ("1970-1-1T0:0:0Z", "+1s", "1.s"), a number given as a string or a map key as strtod
+  // reads it ("0x10", ".5", "+1"), a wrapper given as its message ({"value": 1}), a bool map's
+  // key other than "true" and "false" ("False"). quelt refuses them.
   kJsonBeyondMapping = 1U << 11,
   // A FieldMask path that is not the lowerCamelCase form of a snake_case path (a `_`, capitals
   // in a row, a capital first), an empty path, or libprotobuf's parentheses and quotes: quelt

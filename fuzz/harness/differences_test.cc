@@ -109,6 +109,7 @@ TEST(FindJsonDifferences, NamesEachInTheText) {
        0},
       {R"({"mapBoolBool": {"true": "1"}})", kJsonBeyondMapping},
       {R"({"mapBoolBool": {"true": true, "False": false}})", kJsonBeyondMapping},
+      {R"({"mapFixed64Fixed64": {"+1": "1"}})", kJsonBeyondMapping},
       {R"({"mapBoolBool": {"true": true, "false": false}, "mapStringBool": {"False": true}})", 0},
       {R"({"mapBoolBool": {"true": false}, "optionalString": "t"})", 0},
       {R"({"optionalValue": null})", 0},
