@@ -59,4 +59,7 @@ ASAN_OPTIONS=detect_leaks=1 ctest --test-dir build/generator --output-on-failure
 echo "== quelt-build from a fresh crate outside the workspace"
 quelt-build/tests/user-crate.sh
 
+echo "== the README's examples as user crates, each with the Cargo.toml snippet it follows"
+./scripts/readme-crates.sh
+
 echo "all tests passed"
