@@ -79,6 +79,8 @@
 //!   and `Reflect`.
 //! - `json`: `quelt::json`, protobuf's JSON mapping for every message that derives `Reflect`, and
 //!   serde's `Serialize`/`Deserialize` for them (needs `std`; brings in serde and serde_json).
+//! - `text`: `quelt::text`, protobuf's text format (what `protoc --decode` prints and
+//!   `protoc --encode` reads) for every message that derives `Reflect`; works without `std`.
 #![cfg_attr(not(feature = "std"), no_std)]
 #![warn(missing_docs)]
 
