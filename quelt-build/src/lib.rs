@@ -285,10 +285,14 @@ impl Config {
             .service_generator
             .as_ref()
             .map(|_| ("services", String::new()));
+        // One run compiles every file of the build: a type of a file outside it is a mistake
+        // that the generator reports, not a path that fails to resolve in OUT_DIR.
+        let check_imports = ("check_imports", String::new());
         let items: Vec<String> = self
             .options
             .iter()
             .chain(services.iter())
+            .chain(std::iter::once(&check_imports))
             .map(|(key, value)| {
                 let value = value.replace('\\', "\\\\").replace(',', "\\,");
                 if value.is_empty() {
@@ -417,7 +421,7 @@ mod tests {
             .compile_well_known_types();
         assert_eq!(
             config.parameter(),
-            r#"bytes=.,type_attribute=.a.B=#[derive(Eq\, Hash)],field_attribute=.a.B.c=#[doc = "\\\\"],compile_well_known_types"#
+            r#"bytes=.,type_attribute=.a.B=#[derive(Eq\, Hash)],field_attribute=.a.B.c=#[doc = "\\\\"],compile_well_known_types,check_imports"#
         );
     }
 }
