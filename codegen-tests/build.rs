@@ -61,7 +61,10 @@ fn main() -> Result<(), Error> {
         .include_file("mod.rs")
         .out_dir(out.join("registry"))
         .compile_protos(
-            &["protos/registry/acme/shop.proto", "protos/registry/acme/tags.proto"],
+            &[
+                "protos/registry/acme/shop.proto",
+                "protos/registry/acme/tags.proto",
+            ],
             &["protos/registry"],
         )?;
 

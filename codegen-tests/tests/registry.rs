@@ -66,7 +66,11 @@ fn each_package_registers_its_own_messages_and_extensions() {
     acme::shop::register(&mut shop);
     assert_eq!(
         shop.names().collect::<Vec<_>>(),
-        ["acme.shop.Envelope", "acme.shop.Order", "acme.shop.Order.Line"]
+        [
+            "acme.shop.Envelope",
+            "acme.shop.Order",
+            "acme.shop.Order.Line"
+        ]
     );
     let extensions: Vec<_> = shop
         .extensions("acme.shop.Order")
@@ -92,7 +96,12 @@ fn each_package_registers_its_own_messages_and_extensions() {
 fn the_rootless_file_registers_the_whole_tree() {
     let mut registry = TypeRegistry::new();
     golden_json_files::register(&mut registry);
-    for name in ["Rootless", "golden.Point", "golden.Node.Label", "golden.legacy.Record.Extra"] {
+    for name in [
+        "Rootless",
+        "golden.Point",
+        "golden.Node.Label",
+        "golden.legacy.Record.Extra",
+    ] {
         assert!(registry.contains(name), "{name}: {registry:?}");
     }
     let extensions: Vec<_> = registry

@@ -439,12 +439,20 @@ fn methods_and_services_whose_rust_names_meet_get_trailing_underscores() {
     let names: Vec<(String, Vec<String>)> = seen
         .borrow()
         .iter()
-        .map(|s| (s.name.clone(), s.methods.iter().map(|m| m.name.clone()).collect()))
+        .map(|s| {
+            (
+                s.name.clone(),
+                s.methods.iter().map(|m| m.name.clone()).collect(),
+            )
+        })
         .collect();
     assert_eq!(
         names,
         [
-            ("Shop".to_owned(), vec!["get_foo".to_owned(), "get_foo_".to_owned()]),
+            (
+                "Shop".to_owned(),
+                vec!["get_foo".to_owned(), "get_foo_".to_owned()]
+            ),
             ("Shop_".to_owned(), vec![])
         ]
     );
