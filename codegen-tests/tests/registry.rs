@@ -9,7 +9,7 @@ use quelt_types::Any;
 
 use acme::shop::{order, Envelope, Order};
 
-/// An envelope holding an order with a line and all three extensions set.
+/// An envelope holding an order with a line and three extensions set.
 const ENVELOPE: &str = r#"{"payload":{"@type":"type.googleapis.com/acme.shop.Order","id":"7","lines":[{"item":"tea"}],"[acme.shop.priority]":5,"[acme.shop.tags]":[{"name":"hot"}],"[acme.shop.color]":"COLOR_RED"}}"#;
 
 fn tree() -> TypeRegistry {
@@ -68,6 +68,7 @@ fn each_package_registers_its_own_messages_and_extensions() {
         shop.names().collect::<Vec<_>>(),
         [
             "acme.shop.Envelope",
+            "acme.shop.Note",
             "acme.shop.Order",
             "acme.shop.Order.Line"
         ]
@@ -81,13 +82,14 @@ fn each_package_registers_its_own_messages_and_extensions() {
         [
             (100, "acme.shop.priority", false),
             (101, "acme.shop.tags", true),
-            (102, "acme.shop.color", false)
+            (102, "acme.shop.color", false),
+            (103, "acme.shop.note", false)
         ]
     );
 
     let all = tree();
-    assert_eq!(all.names().count(), 4);
-    assert_eq!(all.extensions("acme.shop.Order").count(), 3);
+    assert_eq!(all.names().count(), 5);
+    assert_eq!(all.extensions("acme.shop.Order").count(), 4);
 }
 
 /// A file without a package stands in the include file's top module: its `register` also
