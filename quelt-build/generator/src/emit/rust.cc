@@ -280,6 +280,7 @@ std::string emit_include_file(const std::vector<PackageModule> &packages, bool r
     w.line("/// Registers the messages and extensions of every package above in `registry`, each");
     w.line("/// through its module's `register`.");
     w.open(kRegisterSignature);
+    if (packages.empty()) w.line("let _ = registry;");
     for (const PackageModule &package : packages) w.line(register_call(package.scope));
     w.close();
   }

@@ -184,6 +184,14 @@ TEST(Entry, RegistersEveryPackageThroughTheIncludeFile) {
     EXPECT_NE(b.find(expected), std::string::npos) << expected << "\n" << b;
   }
 
+  // Nothing generated, nothing to register: still a function, without an unused parameter.
+  Owned none = run(set, {"a.proto"}, "json,include_file=mod.rs,extern_path=.a=::a");
+  ASSERT_EQ(none->failed, 0) << none->error;
+  ASSERT_EQ(none->file_count, 1u);
+  EXPECT_NE(std::string(none->files[0].content).find("{\n    let _ = registry;\n}\n"),
+            std::string::npos)
+      << none->files[0].content;
+
   Owned plain = run(set, {"a.proto", "b.proto"}, "include_file=mod.rs");
   ASSERT_EQ(plain->failed, 0) << plain->error;
   for (size_t i = 0; i < plain->file_count; ++i) {
