@@ -52,6 +52,22 @@ fn main() -> Result<(), Error> {
         .out_dir(out.join("bench"))
         .compile_protos(&protos_in(Path::new("protos/bench")), &["protos/bench"])?;
 
+    // Extensions are expected here: they are what the registry test is about.
+    println!("cargo:rerun-if-changed=protos/registry");
+    Config::new()
+        .emit_cargo_directives(false)
+        .json(true)
+        .unknown_fields([".acme.shop.Order"])
+        .include_file("mod.rs")
+        .out_dir(out.join("registry"))
+        .compile_protos(
+            &[
+                "protos/registry/acme/shop.proto",
+                "protos/registry/acme/tags.proto",
+            ],
+            &["protos/registry"],
+        )?;
+
     let sources = Path::new("../conformance/sources");
     let conformance = [
         sources.join("src/google/protobuf/test_messages_proto2.proto"),

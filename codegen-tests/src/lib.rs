@@ -24,6 +24,12 @@ pub mod bench {
     include!(concat!(env!("OUT_DIR"), "/bench/mod.rs"));
 }
 
+/// Two packages with `json`: an `Any` envelope and extensions, for the generated `register`
+/// functions.
+pub mod registry {
+    include!(concat!(env!("OUT_DIR"), "/registry/mod.rs"));
+}
+
 /// The conformance schemas with the default options and `json`, and each package's descriptor
 /// set.
 pub mod conformance_defaults {

@@ -1,20 +1,81 @@
 //! Services for a user's code generator: the model the C++ generator hands over, and the trait.
 
 /// Writes Rust code for protobuf services, given to
-/// [`Config::service_generator`](crate::Config::service_generator). Its code is appended to the generated file of the
-/// service's package, so it names the package's types as [`Method::input_type`] does.
+/// [`Config::service_generator`](crate::Config::service_generator). Its code is appended to the
+/// generated file of the service's package, so it names the package's types as
+/// [`Method::input_type`] does.
+///
+/// A generator that writes a trait per service, a method per RPC, here handed by hand what
+/// quelt-build hands it for `service Greeter { rpc SayHello(HelloRequest) returns
+/// (HelloReply); }` in `package hello;`:
+///
+/// ```
+/// use quelt_build::{Comments, Method, Service, ServiceGenerator};
+///
+/// struct Traits;
+///
+/// impl ServiceGenerator for Traits {
+///     fn generate(&mut self, service: Service, buf: &mut String) {
+///         buf.push_str(&service.comments.doc_comment(0));
+///         buf.push_str(&format!("pub trait {} {{\n", service.name));
+///         for m in &service.methods {
+///             buf.push_str(&m.comments.doc_comment(4));
+///             buf.push_str(&format!(
+///                 "    fn {}(&self, request: {}) -> {};\n",
+///                 m.name, m.input_type, m.output_type
+///             ));
+///         }
+///         buf.push_str("}\n");
+///     }
+/// }
+///
+/// let say_hello = Method {
+///     name: "say_hello".into(),
+///     proto_name: "SayHello".into(),
+///     comments: Comments { doc: vec![" Greets.".into()], ..Comments::default() },
+///     input_type: "HelloRequest".into(),
+///     output_type: "HelloReply".into(),
+///     input_proto_type: ".hello.HelloRequest".into(),
+///     output_proto_type: ".hello.HelloReply".into(),
+///     client_streaming: false,
+///     server_streaming: false,
+///     deprecated: false,
+///     options: Vec::new(),
+/// };
+/// let greeter = Service {
+///     name: "Greeter".into(),
+///     proto_name: "Greeter".into(),
+///     package: "hello".into(),
+///     comments: Comments::default(),
+///     methods: vec![say_hello],
+///     deprecated: false,
+///     options: Vec::new(),
+/// };
+/// let mut buf = String::new();
+/// Traits.generate(greeter, &mut buf);
+/// assert_eq!(
+///     buf,
+///     "pub trait Greeter {\n    /// Greets.\n    \
+///      fn say_hello(&self, request: HelloRequest) -> HelloReply;\n}\n"
+/// );
+/// ```
 pub trait ServiceGenerator {
-    /// Appends the code for `service` to `buf`.
+    /// Appends the code for `service` to `buf`; called for each service of a package in
+    /// declaration order (the package's files in name order).
     fn generate(&mut self, service: Service, buf: &mut String);
 
-    /// Appends what the services of one package share, after the last of them.
+    /// Appends what the services of one package share, after the last of them; not called for
+    /// a package without services.
     fn finalize(&mut self, _buf: &mut String) {}
 }
 
-/// A `service` of a `.proto` file.
+/// A `service` of a `.proto` file, as a [`ServiceGenerator`] gets it.
 #[derive(Clone, Debug, PartialEq, Eq)]
 pub struct Service {
-    /// The Rust identifier, UpperCamelCase: `Greeter`.
+    /// The Rust identifier, UpperCamelCase: `Greeter`. Unique among the package's services and
+    /// types, since a generator's code shares the package's module with them: a name taken
+    /// before (services come after the types, in declaration order) gets a trailing `_`
+    /// (`service greeter` after `service Greeter` is `Greeter_`).
     pub name: String,
     /// The name in the `.proto` file.
     pub proto_name: String,
@@ -33,7 +94,10 @@ pub struct Service {
 /// An `rpc` of a service.
 #[derive(Clone, Debug, PartialEq, Eq)]
 pub struct Method {
-    /// The Rust identifier, snake_case, keywords raw: `say_hello`, `r#type`.
+    /// The Rust identifier, snake_case, keywords raw: `say_hello`, `r#type` (`self_` for the
+    /// keywords that cannot be raw). Unique in its service: a name that an earlier method has
+    /// gets a trailing `_`, in declaration order (`GetFoo` and then `get_foo` are `get_foo` and
+    /// `get_foo_`).
     pub name: String,
     /// The name in the `.proto` file: `SayHello`.
     pub proto_name: String,
@@ -75,6 +139,17 @@ pub struct Comments {
 
 impl Comments {
     /// `doc` as doc comment lines, each indented by `indent` spaces and ending in a newline.
+    ///
+    /// ```
+    /// let comments = quelt_build::Comments {
+    ///     doc: vec![" Adds to a count.".into(), "".into(), " Answers the total.".into()],
+    ///     ..Default::default()
+    /// };
+    /// assert_eq!(
+    ///     comments.doc_comment(4),
+    ///     "    /// Adds to a count.\n    ///\n    /// Answers the total.\n"
+    /// );
+    /// ```
     pub fn doc_comment(&self, indent: usize) -> String {
         let mut out = String::new();
         for line in &self.doc {

@@ -374,3 +374,87 @@ fn a_service_generator_gets_every_service_and_appends_to_its_package() {
     assert_eq!(*seen.borrow(), expected);
     std::fs::remove_dir_all(dir).unwrap();
 }
+
+#[test]
+fn a_type_from_a_file_the_build_does_not_compile_is_named_with_the_fixes() {
+    let dir = scratch(&[
+        (
+            "proto/common/ids.proto",
+            "syntax = \"proto3\"; package acme.common; message Id { string value = 1; }",
+        ),
+        (
+            "proto/shop.proto",
+            "syntax = \"proto3\";\npackage acme.shop.v1;\nimport \"common/ids.proto\";\n\
+             message Order {\n  acme.common.Id id = 1;\n}\n",
+        ),
+    ]);
+    let out = dir.join("out");
+    let shop = dir.join("proto/shop.proto");
+    let includes = [dir.join("proto")];
+    let error = config(&out)
+        .compile_protos(&[&shop], &includes)
+        .unwrap_err()
+        .to_string();
+    assert_eq!(
+        error,
+        format!(
+            "{}:5:3: field `.acme.shop.v1.Order.id` names `.acme.common.Id` of common/ids.proto \
+             (package `acme.common`), which shop.proto imports but this build does not compile: \
+             add common/ids.proto to the files compiled, or, if its types are generated \
+             elsewhere, map them with `extern_path(\".acme.common\", \"::their_crate::path\")`",
+            shop.display()
+        )
+    );
+    assert!(!out.join("acme.shop.v1.rs").exists(), "nothing is written");
+
+    // Either fix works.
+    config(&out)
+        .compile_protos(&[&shop, &dir.join("proto/common/ids.proto")], &includes)
+        .unwrap();
+    config(&out)
+        .extern_path(".acme.common", "::common")
+        .compile_protos(&[&shop], &includes)
+        .unwrap();
+    let generated = std::fs::read_to_string(out.join("acme.shop.v1.rs")).unwrap();
+    assert!(
+        generated.contains("pub id: ::core::option::Option<::common::Id>,"),
+        "{generated}"
+    );
+    std::fs::remove_dir_all(dir).unwrap();
+}
+
+#[test]
+fn methods_and_services_whose_rust_names_meet_get_trailing_underscores() {
+    let dir = scratch(&[(
+        "s.proto",
+        "syntax = \"proto3\"; package s; message M {}\n\
+         service Shop { rpc GetFoo(M) returns (M); rpc get_foo(M) returns (M); }\n\
+         service shop {}\n",
+    )]);
+    let seen = std::rc::Rc::default();
+    config(&dir.join("out"))
+        .service_generator(Box::new(Recorder(std::rc::Rc::clone(&seen))))
+        .compile_protos(&[dir.join("s.proto")], &[&dir])
+        .unwrap();
+    let names: Vec<(String, Vec<String>)> = seen
+        .borrow()
+        .iter()
+        .map(|s| {
+            (
+                s.name.clone(),
+                s.methods.iter().map(|m| m.name.clone()).collect(),
+            )
+        })
+        .collect();
+    assert_eq!(
+        names,
+        [
+            (
+                "Shop".to_owned(),
+                vec!["get_foo".to_owned(), "get_foo_".to_owned()]
+            ),
+            ("Shop_".to_owned(), vec![])
+        ]
+    );
+    std::fs::remove_dir_all(dir).unwrap();
+}

@@ -29,6 +29,13 @@ class TestPool {
     return file;
   }
 
+  // A copy of a file compiled into libprotobuf (`google/protobuf/descriptor.proto`).
+  const google::protobuf::FileDescriptor *add_built_in(const google::protobuf::FileDescriptor *f) {
+    google::protobuf::FileDescriptorProto proto;
+    f->CopyTo(&proto);
+    return pool_.BuildFile(proto);
+  }
+
   const google::protobuf::DescriptorPool &pool() const { return pool_; }
 
  private:

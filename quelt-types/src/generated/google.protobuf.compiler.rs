@@ -215,3 +215,12 @@ pub mod code_generator_response {
         const FULL_NAME: &'static str = "google.protobuf.compiler.CodeGeneratorResponse.Feature";
     }
 }
+
+/// Registers this package's messages, and the extensions it declares, in `registry`: what
+/// JSON consults to print and parse an `Any` holding one of them, and the extensions.
+pub fn register(registry: &mut ::quelt::reflect::TypeRegistry) {
+    registry.register::<Version>();
+    registry.register::<CodeGeneratorRequest>();
+    registry.register::<CodeGeneratorResponse>();
+    registry.register::<code_generator_response::File>();
+}

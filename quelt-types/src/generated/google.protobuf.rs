@@ -2973,3 +2973,61 @@ impl ::quelt::Name for Syntax {
     const PACKAGE: &'static str = "google.protobuf";
     const FULL_NAME: &'static str = "google.protobuf.Syntax";
 }
+
+/// Registers this package's messages, and the extensions it declares, in `registry`: what
+/// JSON consults to print and parse an `Any` holding one of them, and the extensions.
+pub fn register(registry: &mut ::quelt::reflect::TypeRegistry) {
+    registry.register::<Any>();
+    registry.register::<Api>();
+    registry.register::<Method>();
+    registry.register::<Mixin>();
+    registry.register::<FileDescriptorSet>();
+    registry.register::<FileDescriptorProto>();
+    registry.register::<DescriptorProto>();
+    registry.register::<descriptor_proto::ExtensionRange>();
+    registry.register::<descriptor_proto::ReservedRange>();
+    registry.register::<ExtensionRangeOptions>();
+    registry.register::<FieldDescriptorProto>();
+    registry.register::<OneofDescriptorProto>();
+    registry.register::<EnumDescriptorProto>();
+    registry.register::<enum_descriptor_proto::EnumReservedRange>();
+    registry.register::<EnumValueDescriptorProto>();
+    registry.register::<ServiceDescriptorProto>();
+    registry.register::<MethodDescriptorProto>();
+    registry.register::<FileOptions>();
+    registry.register::<MessageOptions>();
+    registry.register::<FieldOptions>();
+    registry.register::<OneofOptions>();
+    registry.register::<EnumOptions>();
+    registry.register::<EnumValueOptions>();
+    registry.register::<ServiceOptions>();
+    registry.register::<MethodOptions>();
+    registry.register::<UninterpretedOption>();
+    registry.register::<uninterpreted_option::NamePart>();
+    registry.register::<SourceCodeInfo>();
+    registry.register::<source_code_info::Location>();
+    registry.register::<GeneratedCodeInfo>();
+    registry.register::<generated_code_info::Annotation>();
+    registry.register::<Duration>();
+    registry.register::<Empty>();
+    registry.register::<FieldMask>();
+    registry.register::<SourceContext>();
+    registry.register::<Struct>();
+    registry.register::<Value>();
+    registry.register::<ListValue>();
+    registry.register::<Timestamp>();
+    registry.register::<Type>();
+    registry.register::<Field>();
+    registry.register::<Enum>();
+    registry.register::<EnumValue>();
+    registry.register::<Option>();
+    registry.register::<DoubleValue>();
+    registry.register::<FloatValue>();
+    registry.register::<Int64Value>();
+    registry.register::<UInt64Value>();
+    registry.register::<Int32Value>();
+    registry.register::<UInt32Value>();
+    registry.register::<BoolValue>();
+    registry.register::<StringValue>();
+    registry.register::<BytesValue>();
+}

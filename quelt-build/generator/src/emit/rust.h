@@ -16,7 +16,8 @@ struct PackageModule {
   std::string file;
 };
 
-// `pub mod a { pub mod b { include!("a.b.rs"); } }` for every package, modules in name order.
-std::string emit_include_file(const std::vector<PackageModule> &packages);
+// `pub mod a { pub mod b { include!("a.b.rs"); } }` for every package, modules in name order;
+// with `register`, a function that calls every package's `register`.
+std::string emit_include_file(const std::vector<PackageModule> &packages, bool register_all);
 
 }  // namespace quelt::gen

@@ -111,6 +111,27 @@ struct ServiceItem {
   std::vector<MethodItem> methods;
 };
 
+// An extension of a message, described for the formats (it has no accessor: quelt keeps it with
+// the extended message's unknown fields).
+struct ExtensionItem {
+  std::string extendee;     // the extended message's full name: `acme.Order`
+  std::string constructor;  // `optional` or `repeated`, `::quelt::reflect::FieldDescriptor`'s
+  int number = 0;
+  std::string full_name;  // `acme.priority`
+  std::string kind;       // a `::quelt::reflect::Kind` expression
+};
+
+// What a package's `register` function puts into a `quelt::reflect::TypeRegistry`; written with
+// the option `json`, when the types reflect.
+struct RegistryItem {
+  bool present = false;
+  std::vector<std::string> messages;  // Rust paths from the package's module, nested ones too
+  std::vector<ExtensionItem> extensions;
+  // The modules of other packages whose `register` this one calls: for the file without a
+  // package, which stands in the include file's top module.
+  std::vector<std::vector<std::string>> packages;
+};
+
 // One generated file: the types of one protobuf package.
 struct PackageFile {
   std::string name;                  // `a.b.rs`, `_.rs` for files without a package
@@ -119,6 +140,7 @@ struct PackageFile {
   std::vector<EnumItem> enums;
   std::string descriptor_set;         // encoded, to embed; empty when not asked for
   std::vector<ServiceItem> services;  // for quelt-build's service generator, when asked for
+  RegistryItem registry;
 };
 
 }  // namespace quelt::gen

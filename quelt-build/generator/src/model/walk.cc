@@ -3,23 +3,13 @@
 #include <algorithm>
 
 #include "descriptors/descriptor_set.h"
+#include "descriptors/place.h"
 #include "naming/case.h"
 #include "types/mapping.h"
 #include "types/shape.h"
 
 namespace quelt::gen {
 namespace {
-
-template <typename D>
-std::string place(const D *d) {
-  std::string out = d->file()->name();
-  pb::SourceLocation location;
-  if (d->GetSourceLocation(&location)) {
-    out += ":" + std::to_string(location.start_line + 1) + ":" +
-           std::to_string(location.start_column + 1);
-  }
-  return out;
-}
 
 template <typename D>
 CommentParts comment_parts(const D *d) {
@@ -112,6 +102,7 @@ class Walker {
     const Scope inner = names_.inner_scope(m);
     item.module_inception = !outer.empty() && outer.back() == item.module;
     item.reflect = options_.json;
+    if (options_.json) registry_.messages.push_back(names_.path(package_of(m), m));
 
     for (int i = 0; i < m->field_count(); ++i) {
       const pb::FieldDescriptor *f = m->field(i);
@@ -131,7 +122,7 @@ class Walker {
       unknown.type = "::quelt::UnknownFields";
       item.fields.push_back(std::move(unknown));
     }
-    for (int i = 0; i < m->extension_count(); ++i) skip_extension(m->extension(i));
+    for (int i = 0; i < m->extension_count(); ++i) extension(m->extension(i));
     if (m->options().message_set_wire_format()) {
       warnings_.push_back(place(m) + ": warning: message `." + m->full_name() +
                           "` uses the message set wire format, which quelt does not support: its " +
@@ -179,15 +170,31 @@ class Walker {
     return item;
   }
 
-  void skip_extension(const pb::FieldDescriptor *f) {
+  // Without accessors; with the option `json`, the package's `register` describes it.
+  void extension(const pb::FieldDescriptor *f) {
+    const bool message_set = f->containing_type()->options().message_set_wire_format();
+    if (!options_.json || message_set) {
+      warnings_.push_back(place(f) + ": warning: extension `." + f->full_name() +
+                          "` skipped: quelt does not support extensions");
+      return;
+    }
     warnings_.push_back(place(f) + ": warning: extension `." + f->full_name() +
-                        "` skipped: quelt does not support extensions");
+                        "` has no accessor: quelt keeps it with the unknown fields, and the "
+                        "package's `register` describes it to JSON");
+    registry_.extensions.push_back({f->containing_type()->full_name(),
+                                    f->is_repeated() ? "repeated" : "optional", f->number(),
+                                    f->full_name(), kind(f)});
+  }
+
+  RegistryItem take_registry() {
+    registry_.present = options_.json;
+    return std::move(registry_);
   }
 
   ServiceItem service(const pb::ServiceDescriptor *s) {
     ServiceItem item;
     item.comments = comment_parts(s);
-    item.ident = escape_keyword(to_upper_camel(s->name()));
+    item.ident = names_.ident(s);
     item.proto = proto_name(s);
     item.deprecated = s->options().deprecated();
     item.options = s->options().SerializeAsString();
@@ -196,7 +203,7 @@ class Walker {
       const pb::MethodDescriptor *m = s->method(i);
       MethodItem method;
       method.comments = comment_parts(m);
-      method.ident = escape_keyword(to_snake_case(m->name()));
+      method.ident = names_.ident(m);
       method.proto_name = m->name();
       method.input_type = names_.path(package, m->input_type());
       method.output_type = names_.path(package, m->output_type());
@@ -222,6 +229,30 @@ class Walker {
   // The derives name types, enums and variants in the impls they write, where `#[deprecated]`
   // would warn at every derive; those items say it in their documentation instead.
   static Deprecated note(bool deprecated) { return deprecated ? Deprecated::Note : Deprecated::No; }
+
+  Scope package_of(const pb::Descriptor *m) const {
+    return names_.package_scope(m->file()->package());
+  }
+
+  // The `::quelt::reflect::Kind` of an extension's values, its types named from the package's
+  // module, where `register` is.
+  std::string kind(const pb::FieldDescriptor *f) const {
+    const Scope from = names_.package_scope(f->file()->package());
+    switch (f->type()) {
+      case pb::FieldDescriptor::TYPE_MESSAGE:
+        return "::quelt::reflect::Kind::Message(::quelt::reflect::descriptor_of::<" +
+               names_.path(from, f->message_type()) + ">)";
+      case pb::FieldDescriptor::TYPE_GROUP:
+        return "::quelt::reflect::Kind::Group(::quelt::reflect::descriptor_of::<" +
+               names_.path(from, f->message_type()) + ">)";
+      case pb::FieldDescriptor::TYPE_ENUM:
+        return "::quelt::reflect::Kind::Enum(<" + names_.path(from, f->enum_type()) +
+               " as ::quelt::reflect::ReflectEnum>::DESCRIPTOR)";
+      default:
+        // `int32` gives `Int32`, `sfixed64` `Sfixed64`: the variants are named so.
+        return "::quelt::reflect::Kind::" + to_upper_camel(f->type_name());
+    }
+  }
 
   template <typename D>
   ItemHead head(const D *d, Deprecated deprecated, const std::vector<AttributeRule> &rules) const {
@@ -295,6 +326,7 @@ class Walker {
   const Names &names_;
   const Options &options_;
   std::vector<std::string> &warnings_;
+  RegistryItem registry_;
 };
 
 }  // namespace
@@ -326,7 +358,7 @@ Result<PackageFile> walk_package(const std::vector<const pb::FileDescriptor *> &
       if (names.is_extern("." + e->full_name())) continue;
       out.enums.push_back(walker.enumeration(e));
     }
-    for (int i = 0; i < file->extension_count(); ++i) walker.skip_extension(file->extension(i));
+    for (int i = 0; i < file->extension_count(); ++i) walker.extension(file->extension(i));
     for (int i = 0; i < file->service_count(); ++i) {
       if (options.services) {
         out.services.push_back(walker.service(file->service(i)));
@@ -336,6 +368,7 @@ Result<PackageFile> walk_package(const std::vector<const pb::FileDescriptor *> &
     }
   }
   if (options.file_descriptor_set) out.descriptor_set = descriptor_set(sorted);
+  out.registry = walker.take_registry();
   return out;
 }
 

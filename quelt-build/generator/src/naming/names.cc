@@ -135,6 +135,16 @@ void Names::name_package(const std::string &package, std::vector<const pb::FileD
     }
   }
   for (const pb::FileDescriptor *file : files) {
+    for (int i = 0; i < file->service_count(); ++i) {
+      const pb::ServiceDescriptor *s = file->service(i);
+      idents_[s] = scope.claim(camel(s->name()));
+      NameSet methods;
+      for (int j = 0; j < s->method_count(); ++j) {
+        idents_[s->method(j)] = methods.claim(snake(s->method(j)->name()));
+      }
+    }
+  }
+  for (const pb::FileDescriptor *file : files) {
     for (int i = 0; i < file->message_type_count(); ++i) name_message(file->message_type(i));
     for (int i = 0; i < file->enum_type_count(); ++i) name_enum(file->enum_type(i));
   }
@@ -236,6 +246,13 @@ const std::string &Names::field(const pb::FieldDescriptor *field) const {
 }
 const std::string &Names::unknown_fields(const pb::Descriptor *message) const {
   return unknowns_.at(message);
+}
+
+const std::string &Names::ident(const pb::ServiceDescriptor *service) const {
+  return idents_.at(service);
+}
+const std::string &Names::ident(const pb::MethodDescriptor *method) const {
+  return idents_.at(method);
 }
 
 const pb::EnumValueDescriptor *Names::canonical(const pb::EnumValueDescriptor *value) {

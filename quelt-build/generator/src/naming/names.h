@@ -34,6 +34,11 @@ class Names {
   const std::string &field(const pb::OneofDescriptor *oneof) const;      // the field holding it
   const std::string &field(const pb::FieldDescriptor *field) const;      // a field or a variant
   const std::string &unknown_fields(const pb::Descriptor *message) const;
+  // A service's UpperCamelCase name shares the package's namespace with its types (a service
+  // generator's code goes into the package's module); a method's snake_case name is unique in
+  // its service.
+  const std::string &ident(const pb::ServiceDescriptor *service) const;
+  const std::string &ident(const pb::MethodDescriptor *method) const;
 
   // The value that an enum's variant for this number is named after (the first one declared);
   // later values with the same number are aliases.

@@ -104,17 +104,19 @@ Result<Options> parse_options(std::string_view parameter) {
                                                   "include_file",
                                                   "file_descriptor_set",
                                                   "services",
-                                                  "json"};
+                                                  "json",
+                                                  "check_imports"};
     if (std::find(std::begin(kKnown), std::end(kKnown), key) == std::end(kKnown)) {
       return fail("unknown option `" + key + "`");
     }
     if (key == "compile_well_known_types" || key == "file_descriptor_set" || key == "services" ||
-        key == "json") {
+        key == "json" || key == "check_imports") {
       if (has_value) return fail(concat("option `", key, "` takes no value"));
       (key == "compile_well_known_types" ? options.compile_well_known_types
        : key == "file_descriptor_set"    ? options.file_descriptor_set
        : key == "services"               ? options.services
-                                         : options.json) = true;
+       : key == "json"                   ? options.json
+                                         : options.check_imports) = true;
       continue;
     }
     if (!has_value) return fail(concat("option `", key, "` needs a value (`", key, "=...`)"));

@@ -36,6 +36,10 @@ struct Options {
   bool services = false;
   // json: every type also derives `quelt::Reflect`, with its protobuf names (JSON, text format).
   bool json = false;
+  // check_imports: a type named by the generated code whose file is neither generated in this
+  // run nor under an extern path fails the run (quelt-build, which compiles all of a build's
+  // files at once, sets it).
+  bool check_imports = false;
 };
 
 // Reads the parameter. Fails on an unknown item, a missing value or a malformed path, naming

@@ -10,6 +10,7 @@
 #include <set>
 
 #include "emit/rust.h"
+#include "model/imports.h"
 #include "model/walk.h"
 #include "naming/names.h"
 #include "options/options.h"
@@ -44,6 +45,11 @@ Result<std::vector<GeneratedFile>> generate(const std::vector<const pb::FileDesc
   Result<Options> options = parse_options(parameter);
   if (!options) return fail(options.error());
   const Names names(with_imports(files), options.value());
+  if (options->check_imports) {
+    if (Status checked = check_imports(files, names, options.value()); !checked) {
+      return fail(checked.error());
+    }
+  }
 
   std::map<std::string, std::vector<const pb::FileDescriptor *>> packages;
   for (const pb::FileDescriptor *file : files) {
@@ -61,16 +67,29 @@ Result<std::vector<GeneratedFile>> generate(const std::vector<const pb::FileDesc
     }
     packages[file->package()].push_back(file);
   }
-  std::vector<GeneratedFile> out;
+  std::vector<PackageFile> models;
   std::vector<PackageModule> modules;
   for (const auto &[package, package_files] : packages) {
     Result<PackageFile> model = walk_package(package_files, names, options.value(), warnings);
     if (!model) return fail(model.error());
-    out.push_back({model->name, emit_file(model.value()), service_records(model->services)});
     modules.push_back({names.package_scope(package), model->name});
+    models.push_back(std::move(model).value());
+  }
+  // The module tree's `register` goes where the include file's top module is; a file without a
+  // package is included there and has a `register` of its own, which then calls the others.
+  const bool tree = !options->include_file.empty() && options->json;
+  const bool rootless = !packages.empty() && packages.begin()->first.empty();
+  if (tree && rootless) {
+    for (const PackageModule &module : modules) {
+      if (!module.scope.empty()) models.front().registry.packages.push_back(module.scope);
+    }
+  }
+  std::vector<GeneratedFile> out;
+  for (const PackageFile &model : models) {
+    out.push_back({model.name, emit_file(model), service_records(model.services)});
   }
   if (!options->include_file.empty()) {
-    out.push_back({options->include_file, emit_include_file(modules), ""});
+    out.push_back({options->include_file, emit_include_file(modules, tree && !rootless), ""});
   }
   return out;
 }

@@ -117,5 +117,32 @@ TEST(Names, ClashesResolveByDeclarationOrder) {
   EXPECT_EQ(names.unknown_fields(m), "unknown_fields_");
 }
 
+// A service generator's code goes into the package's module: a service's name is unique there,
+// and a method's in its service; clashes get trailing `_`s in declaration order.
+TEST(Names, ServicesAndMethodsGetNamesOfTheirOwn) {
+  TestPool pool;
+  const auto *file = pool.add("s.proto", R"(
+    syntax = "proto3";
+    message greeter {}
+    message M {}
+    service Greeter {
+      rpc GetFoo(M) returns (M); rpc get_foo(M) returns (M); rpc getFoo(M) returns (M);
+      rpc type(M) returns (M); rpc self(M) returns (M);
+    }
+    service GREETER { rpc GetFoo(M) returns (M); }
+  )");
+  const Options options = defaults();
+  const Names names({file}, options);
+  const auto *greeter = file->FindServiceByName("Greeter");
+  EXPECT_EQ(names.ident(file->FindMessageTypeByName("greeter")), "Greeter");
+  EXPECT_EQ(names.ident(greeter), "Greeter_");
+  EXPECT_EQ(names.ident(file->FindServiceByName("GREETER")), "Greeter__");
+  const char *methods[] = {"get_foo", "get_foo_", "get_foo__", "r#type", "self_"};
+  for (int i = 0; i < greeter->method_count(); ++i) {
+    EXPECT_EQ(names.ident(greeter->method(i)), methods[i]) << i;
+  }
+  EXPECT_EQ(names.ident(file->FindServiceByName("GREETER")->method(0)), "get_foo");
+}
+
 }  // namespace
 }  // namespace quelt::gen

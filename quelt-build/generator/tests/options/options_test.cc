@@ -24,13 +24,16 @@ TEST(Options, ReadsEveryItem) {
   EXPECT_FALSE(options->file_descriptor_set);
   EXPECT_FALSE(options->services);
   EXPECT_FALSE(options->json);
+  EXPECT_FALSE(options->check_imports);
 
-  auto flags = parse_options("compile_well_known_types,file_descriptor_set,services,json");
+  auto flags =
+      parse_options("compile_well_known_types,file_descriptor_set,services,json,check_imports");
   ASSERT_TRUE(flags.ok());
   EXPECT_TRUE(flags->extern_paths.empty());
   EXPECT_TRUE(flags->file_descriptor_set);
   EXPECT_TRUE(flags->services);
   EXPECT_TRUE(flags->json);
+  EXPECT_TRUE(flags->check_imports);
 }
 
 TEST(Options, RefusesWhatItCannotUse) {
@@ -47,6 +50,7 @@ TEST(Options, RefusesWhatItCannotUse) {
       {"file_descriptor_set=x", "option `file_descriptor_set` takes no value"},
       {"services=1", "option `services` takes no value"},
       {"json=true", "option `json` takes no value"},
+      {"check_imports=1", "option `check_imports` takes no value"},
   };
   for (const auto &[parameter, message] : cases) {
     auto options = parse_options(parameter);

@@ -106,4 +106,97 @@ TEST(Entry, ReportsFailures) {
   EXPECT_EQ(garbage->file_count, 0u);
 }
 
+// quelt-build compiles a build's files in one run: a type from a file outside it would be a
+// module path that does not exist.
+TEST(Entry, ChecksThatWhatGeneratedCodeNamesIsGenerated) {
+  TestPool pool;
+  pool.add_built_in(google::protobuf::FileDescriptorProto::descriptor()->file());
+  pool.add("common/ids.proto", R"(syntax = "proto3"; package acme.common;
+                                  message Id { string value = 1; } enum Kind { K = 0; })");
+  pool.add("opts.proto", R"(syntax = "proto3"; package acme.opts;
+                            import "google/protobuf/descriptor.proto";
+                            extend google.protobuf.FieldOptions { string label = 50000; })");
+  pool.add("bare.proto", R"(syntax = "proto3"; message Bare {})");
+  pool.add("shop.proto", R"(syntax = "proto3"; package acme.shop;
+import "common/ids.proto";
+import "opts.proto";
+import "bare.proto";
+message Order {
+  acme.common.Id id = 1 [(acme.opts.label) = "x"];
+  map<string, acme.common.Kind> kinds = 2;
+}
+message Other { Bare bare = 1; }
+service Shop { rpc Get(acme.common.Id) returns (Order); })");
+  const std::string set =
+      descriptor_set(pool, {"google/protobuf/descriptor.proto", "common/ids.proto", "opts.proto",
+                            "bare.proto", "shop.proto"});
+  // Only options come from opts.proto: generated code never names it.
+  Owned missing = run(set, {"shop.proto"}, "check_imports,services");
+  ASSERT_NE(missing->failed, 0);
+  EXPECT_STREQ(
+      missing->error,
+      "shop.proto: field `.acme.shop.Other.bare` names `.Bare` of bare.proto (no package), which "
+      "shop.proto imports but this build does not compile: add bare.proto to the files compiled, "
+      "or, if its types are generated elsewhere, map them with `extern_path(\".Bare\", "
+      "\"::their_crate::path\")`\n"
+      "shop.proto: field `.acme.shop.Order.id` names `.acme.common.Id` of common/ids.proto "
+      "(package `acme.common`), which shop.proto imports but this build does not compile: add "
+      "common/ids.proto to the files compiled, or, if its types are generated elsewhere, map them "
+      "with `extern_path(\".acme.common\", \"::their_crate::path\")`");
+
+  for (const char *parameter :
+       {"check_imports,extern_path=.acme.common=::common,extern_path=.Bare=::bare::Bare", ""}) {
+    Owned mapped = run(set, {"shop.proto"}, parameter);
+    EXPECT_EQ(mapped->failed, 0) << parameter << ": " << mapped->error;
+  }
+  Owned compiled = run(set, {"shop.proto", "common/ids.proto", "bare.proto"}, "check_imports");
+  EXPECT_EQ(compiled->failed, 0) << compiled->error;
+}
+
+// With `json`, every package registers its types, and the include file all packages.
+TEST(Entry, RegistersEveryPackageThroughTheIncludeFile) {
+  TestPool pool;
+  pool.add("a.proto", R"(syntax = "proto2"; package a; message A { extensions 10 to 20; })");
+  pool.add("b.proto", R"(syntax = "proto2"; package a.b; import "a.proto";
+                         enum E { X = 0; }
+                         message B { message C {} extend a.A { repeated C cs = 10; } }
+                         extend a.A { optional E e = 11; optional group G = 12 {} })");
+  const std::string set = descriptor_set(pool, {"a.proto", "b.proto"});
+  Owned result = run(set, {"a.proto", "b.proto"}, "json,include_file=mod.rs");
+  ASSERT_EQ(result->failed, 0) << result->error;
+  ASSERT_EQ(result->file_count, 3u);
+  EXPECT_STREQ(result->files[2].name, "mod.rs");
+  const std::string tree(result->files[2].content, result->files[2].content_len);
+  EXPECT_NE(tree.find("pub fn register(registry: &mut ::quelt::reflect::TypeRegistry) {\n"
+                      "    a::register(registry);\n    a::b::register(registry);\n}\n"),
+            std::string::npos)
+      << tree;
+  const std::string b(result->files[1].content, result->files[1].content_len);
+  for (const char *expected : {
+           "    registry.register::<B>();\n    registry.register::<b::C>();\n"
+           "    registry.register::<G>();\n",
+           "            \"a.b.B.cs\",\n            \"[a.b.B.cs]\",\n"
+           "            ::quelt::reflect::Kind::Message(::quelt::reflect::descriptor_of::<b::C>),",
+           "::quelt::reflect::FieldDescriptor::repeated(\n            10,",
+           "::quelt::reflect::Kind::Enum(<E as ::quelt::reflect::ReflectEnum>::DESCRIPTOR),",
+           "::quelt::reflect::Kind::Group(::quelt::reflect::descriptor_of::<G>),",
+       }) {
+    EXPECT_NE(b.find(expected), std::string::npos) << expected << "\n" << b;
+  }
+
+  // Nothing generated, nothing to register: still a function, without an unused parameter.
+  Owned none = run(set, {"a.proto"}, "json,include_file=mod.rs,extern_path=.a=::a");
+  ASSERT_EQ(none->failed, 0) << none->error;
+  ASSERT_EQ(none->file_count, 1u);
+  EXPECT_NE(std::string(none->files[0].content).find("{\n    let _ = registry;\n}\n"),
+            std::string::npos)
+      << none->files[0].content;
+
+  Owned plain = run(set, {"a.proto", "b.proto"}, "include_file=mod.rs");
+  ASSERT_EQ(plain->failed, 0) << plain->error;
+  for (size_t i = 0; i < plain->file_count; ++i) {
+    EXPECT_EQ(std::string(plain->files[i].content).find("fn register"), std::string::npos);
+  }
+}
+
 }  // namespace

@@ -19,3 +19,13 @@ impl ::quelt::Name for Rootless {
     const PACKAGE: &'static str = "";
     const FULL_NAME: &'static str = "Rootless";
 }
+
+/// Registers this package's messages, and the extensions it declares, in `registry`: what
+/// JSON consults to print and parse an `Any` holding one of them, and the extensions.
+///
+/// Also registers the packages of the modules below, each through its `register`.
+pub fn register(registry: &mut ::quelt::reflect::TypeRegistry) {
+    registry.register::<Rootless>();
+    golden::register(registry);
+    golden::legacy::register(registry);
+}

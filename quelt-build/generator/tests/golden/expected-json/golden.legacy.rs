@@ -227,3 +227,41 @@ impl ::quelt::Name for Level {
     const PACKAGE: &'static str = "golden.legacy";
     const FULL_NAME: &'static str = "golden.legacy.Level";
 }
+
+/// Registers this package's messages, and the extensions it declares, in `registry`: what
+/// JSON consults to print and parse an `Any` holding one of them, and the extensions.
+pub fn register(registry: &mut ::quelt::reflect::TypeRegistry) {
+    registry.register::<Record>();
+    registry.register::<record::Extra>();
+    registry.register::<record::Item>();
+    registry.register::<record::Picked>();
+    registry.register::<Clashes>();
+    registry.register::<Set>();
+    registry.register_extension(
+        "golden.legacy.Record",
+        ::quelt::reflect::FieldDescriptor::optional(
+            100,
+            "golden.legacy.extra_number",
+            "[golden.legacy.extra_number]",
+            ::quelt::reflect::Kind::Int32,
+        ),
+    );
+    registry.register_extension(
+        "golden.legacy.Record",
+        ::quelt::reflect::FieldDescriptor::repeated(
+            101,
+            "golden.legacy.extra_points",
+            "[golden.legacy.extra_points]",
+            ::quelt::reflect::Kind::Message(::quelt::reflect::descriptor_of::<super::Point>),
+        ),
+    );
+    registry.register_extension(
+        "golden.legacy.Record",
+        ::quelt::reflect::FieldDescriptor::optional(
+            102,
+            "golden.legacy.extra_level",
+            "[golden.legacy.extra_level]",
+            ::quelt::reflect::Kind::Enum(<Level as ::quelt::reflect::ReflectEnum>::DESCRIPTOR),
+        ),
+    );
+}

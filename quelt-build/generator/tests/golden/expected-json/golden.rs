@@ -605,3 +605,19 @@ impl ::quelt::Name for Alias {
     const PACKAGE: &'static str = "golden";
     const FULL_NAME: &'static str = "golden.Alias";
 }
+
+/// Registers this package's messages, and the extensions it declares, in `registry`: what
+/// JSON consults to print and parse an `Any` holding one of them, and the extensions.
+pub fn register(registry: &mut ::quelt::reflect::TypeRegistry) {
+    registry.register::<Point>();
+    registry.register::<Scalars>();
+    registry.register::<Lists>();
+    registry.register::<Maps>();
+    registry.register::<Node>();
+    registry.register::<node::Label>();
+    registry.register::<node::Choice>();
+    registry.register::<Names>();
+    registry.register::<Old>();
+    registry.register::<UsesOld>();
+    registry.register::<Empty>();
+}
