@@ -104,7 +104,7 @@ mod tests {
         assert_eq!(any.type_name(), "google.protobuf.Duration");
         assert_eq!(
             any.unpack::<Duration>("google.protobuf.Duration"),
-            Ok(duration.clone())
+            Ok(duration)
         );
         assert_eq!(
             any.unpack::<Duration>("example.com/x/google.protobuf.Duration"),
@@ -139,7 +139,7 @@ mod tests {
         };
         let any = Any::from_msg(&duration);
         assert_eq!(any.type_url, "type.googleapis.com/google.protobuf.Duration");
-        assert_eq!(any.to_msg::<Duration>(), Ok(duration.clone()));
+        assert_eq!(any.to_msg::<Duration>(), Ok(duration));
         assert_eq!(any, Any::pack(&duration, Duration::type_url()));
         // Both string forms take the same names as the typed ones.
         assert_eq!(any.unpack::<Duration>(&Duration::type_url()), Ok(duration));

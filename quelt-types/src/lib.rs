@@ -42,11 +42,26 @@ mod time;
 
 pub use any::UnpackError;
 pub use registry::registry;
-pub use time::TimeError;
+pub use time::{ParseTimeError, TimeError};
 
-include!("generated/google.protobuf.rs");
+/// Every type of the package `google.protobuf`, as generated, under its own name.
+///
+/// The crate root re-exports all of them but [`google_protobuf::Option`] (of `type.proto`), so
+/// that `use quelt_types::*` leaves the prelude's `Option` alone; name that one through this
+/// module. (A module named `protobuf` would shadow the crate of that name in the same glob.)
+pub mod google_protobuf {
+    include!("generated/google.protobuf.rs");
 
-/// `google/protobuf/compiler/plugin.proto`: what protoc and its plugins exchange.
-pub mod compiler {
-    include!("generated/google.protobuf.compiler.rs");
+    /// `google/protobuf/compiler/plugin.proto`: what protoc and its plugins exchange.
+    pub mod compiler {
+        include!("generated/google.protobuf.compiler.rs");
+    }
 }
+
+#[doc(inline)]
+pub use google_protobuf::*;
+// `google.protobuf.Option` would shadow the prelude's `Option` wherever this crate is
+// glob-imported: this private name hides it from the glob above, and rustc's error for
+// `quelt_types::Option` points to `quelt_types::google_protobuf::Option`.
+#[allow(unknown_lints, hidden_glob_reexports, unused_imports)]
+use google_protobuf::Option;
