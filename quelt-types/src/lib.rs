@@ -38,10 +38,15 @@ extern crate alloc;
 
 mod any;
 mod registry;
+#[cfg(feature = "json")]
+mod struct_json;
+mod struct_value;
 mod time;
 
 pub use any::UnpackError;
 pub use registry::registry;
+#[cfg(feature = "json")]
+pub use struct_json::JsonValueError;
 pub use time::{ParseTimeError, TimeError};
 
 /// Every type of the package `google.protobuf`, as generated, under its own name.
