@@ -37,6 +37,7 @@
 extern crate alloc;
 
 mod any;
+mod field_mask;
 mod registry;
 #[cfg(feature = "json")]
 mod struct_json;
