@@ -2,6 +2,7 @@
 
 use super::*;
 use core::cmp::Ordering;
+use core::fmt;
 use core::time::Duration as Std;
 use std::time::{SystemTime, UNIX_EPOCH};
 
@@ -362,41 +363,52 @@ fn an_overflowing_negation_panics() {
     let _ = -dur(i64::MIN, 0);
 }
 
-#[test]
-fn timestamps_count_from_the_epoch_rounding_toward_the_past() {
-    // (timestamp, seconds, millis, micros, nanos)
-    let cases = [
-        (ts(0, 0), 0, 0, 0, 0),
-        (ts(-1, 999_999_999), -1, -1, -1, -1),
-        (ts(1, 1_500_000), 1, 1001, 1_001_500, 1_001_500_000),
-        (ts(-2, 500_000_000), -2, -1500, -1_500_000, -1_500_000_000),
-        (ts(0, -1), -1, -1, -1, -1),
-    ];
-    for (t, seconds, millis, micros, nanos) in cases {
-        assert_eq!(t.to_unix_seconds(), Ok(seconds), "{t:?}");
-        assert_eq!(t.to_unix_millis(), Ok(millis), "{t:?}");
-        assert_eq!(t.to_unix_micros(), Ok(micros), "{t:?}");
-        assert_eq!(t.to_unix_nanos(), Ok(nanos), "{t:?}");
-        assert_eq!(Timestamp::from_unix_nanos(nanos), normalized(t));
+/// The counts of a time type in seconds, millis, micros and nanos: `to` gives the counts of
+/// each case, `from` of a count gives the normalized value back, and both ways round-trip.
+fn check_counts<T: Copy + PartialEq + fmt::Debug>(
+    from: [fn(i64) -> T; 4],
+    to: [fn(&T) -> Result<i64, TimeError>; 4],
+    normalized: fn(T) -> T,
+    cases: &[(T, [i64; 4])],
+) {
+    for &(value, counts) in cases {
+        let got: Vec<_> = to.iter().map(|to| to(&value)).collect();
+        assert_eq!(got, counts.map(Ok), "{value:?}");
+        assert_eq!(from[3](counts[3]), normalized(value), "{value:?}");
     }
     for count in [i64::MIN, -1_000_001, -1, 0, 1, 999, 1_000_001, i64::MAX] {
-        let from = [
-            Timestamp::from_unix_seconds(count),
-            Timestamp::from_unix_millis(count),
-            Timestamp::from_unix_micros(count),
-            Timestamp::from_unix_nanos(count),
-        ];
-        let back = [
-            from[0].to_unix_seconds(),
-            from[1].to_unix_millis(),
-            from[2].to_unix_micros(),
-            from[3].to_unix_nanos(),
-        ];
-        assert_eq!(back, [Ok(count); 4]);
-        assert!(from
-            .iter()
-            .all(|t| (0..NANOS_PER_SECOND).contains(&t.nanos)));
+        for (from, to) in from.iter().zip(to) {
+            let value = from(count);
+            assert_eq!(to(&value), Ok(count), "{value:?}");
+            assert_eq!(normalized(value), value);
+        }
     }
+}
+
+#[test]
+fn timestamps_count_from_the_epoch_rounding_toward_the_past() {
+    check_counts(
+        [
+            Timestamp::from_unix_seconds,
+            Timestamp::from_unix_millis,
+            Timestamp::from_unix_micros,
+            Timestamp::from_unix_nanos,
+        ],
+        [
+            Timestamp::to_unix_seconds,
+            Timestamp::to_unix_millis,
+            Timestamp::to_unix_micros,
+            Timestamp::to_unix_nanos,
+        ],
+        normalized,
+        &[
+            (ts(0, 0), [0, 0, 0, 0]),
+            (ts(-1, 999_999_999), [-1, -1, -1, -1]),
+            (ts(1, 1_500_000), [1, 1001, 1_001_500, 1_001_500_000]),
+            (ts(-2, 500_000_000), [-2, -1500, -1_500_000, -1_500_000_000]),
+            (ts(0, -1), [-1, -1, -1, -1]),
+        ],
+    );
     assert_eq!(
         ts(i64::MAX, 999_999_999).to_unix_millis(),
         Err(TimeError::Overflow)
@@ -410,36 +422,27 @@ fn timestamps_count_from_the_epoch_rounding_toward_the_past() {
 
 #[test]
 fn durations_count_rounding_toward_zero() {
-    // (duration, seconds, millis, micros, nanos)
-    let cases = [
-        (dur(0, 0), 0, 0, 0, 0),
-        (dur(0, -1), 0, 0, 0, -1),
-        (dur(-1, -1_500_000), -1, -1001, -1_001_500, -1_001_500_000),
-        (dur(2, -1), 1, 1999, 1_999_999, 1_999_999_999),
-    ];
-    for (d, seconds, millis, micros, nanos) in cases {
-        assert_eq!(d.to_seconds(), Ok(seconds), "{d:?}");
-        assert_eq!(d.to_millis(), Ok(millis), "{d:?}");
-        assert_eq!(d.to_micros(), Ok(micros), "{d:?}");
-        assert_eq!(d.to_nanos(), Ok(nanos), "{d:?}");
-        assert_eq!(Duration::from_nanos(nanos), normalized_duration(d));
-    }
-    for count in [i64::MIN, -1_000_001, -1, 0, 1, 999, 1_000_001, i64::MAX] {
-        let from = [
-            Duration::from_seconds(count),
-            Duration::from_millis(count),
-            Duration::from_micros(count),
-            Duration::from_nanos(count),
-        ];
-        let back = [
-            from[0].to_seconds(),
-            from[1].to_millis(),
-            from[2].to_micros(),
-            from[3].to_nanos(),
-        ];
-        assert_eq!(back, [Ok(count); 4]);
-        assert!(from.iter().all(|d| d == &normalized_duration(*d)));
-    }
+    check_counts(
+        [
+            Duration::from_seconds,
+            Duration::from_millis,
+            Duration::from_micros,
+            Duration::from_nanos,
+        ],
+        [
+            Duration::to_seconds,
+            Duration::to_millis,
+            Duration::to_micros,
+            Duration::to_nanos,
+        ],
+        normalized_duration,
+        &[
+            (dur(0, 0), [0, 0, 0, 0]),
+            (dur(0, -1), [0, 0, 0, -1]),
+            (dur(-1, -1_500_000), [-1, -1001, -1_001_500, -1_001_500_000]),
+            (dur(2, -1), [1, 1999, 1_999_999, 1_999_999_999]),
+        ],
+    );
     assert_eq!(dur(i64::MIN, -1).to_millis(), Err(TimeError::Overflow));
 }
 
