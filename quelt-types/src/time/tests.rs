@@ -363,11 +363,13 @@ fn an_overflowing_negation_panics() {
     let _ = -dur(i64::MIN, 0);
 }
 
+type Count<T> = fn(&T) -> Result<i64, TimeError>;
+
 /// The counts of a time type in seconds, millis, micros and nanos: `to` gives the counts of
 /// each case, `from` of a count gives the normalized value back, and both ways round-trip.
 fn check_counts<T: Copy + PartialEq + fmt::Debug>(
     from: [fn(i64) -> T; 4],
-    to: [fn(&T) -> Result<i64, TimeError>; 4],
+    to: [Count<T>; 4],
     normalized: fn(T) -> T,
     cases: &[(T, [i64; 4])],
 ) {
