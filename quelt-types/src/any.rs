@@ -57,6 +57,22 @@ impl Any {
         self.decode_as(M::FULL_NAME)
     }
 
+    /// Whether the `Any` holds an `M`: its type URL's last path segment is `M`'s full name,
+    /// whatever comes before it (libprotobuf's `Is<M>()`, python's `Is`). It says nothing
+    /// of whether the value decodes.
+    ///
+    /// ```
+    /// use quelt_types::{Any, Duration, Timestamp};
+    ///
+    /// let any = Any::from_msg(&Duration::from_seconds(3));
+    /// assert!(any.is::<Duration>() && !any.is::<Timestamp>());
+    /// let elsewhere = Any { type_url: "example.com/x/google.protobuf.Duration".into(), value: vec![] };
+    /// assert!(elsewhere.is::<Duration>());
+    /// ```
+    pub fn is<M: Name>(&self) -> bool {
+        self.type_name() == M::FULL_NAME
+    }
+
     /// `message` encoded under `type_url`, by convention `type.googleapis.com/` and the
     /// message's full protobuf name ([`Any::from_msg`] writes that one).
     pub fn pack<M: Message>(message: &M, type_url: impl Into<String>) -> Any {
@@ -104,7 +120,7 @@ mod tests {
         assert_eq!(any.type_name(), "google.protobuf.Duration");
         assert_eq!(
             any.unpack::<Duration>("google.protobuf.Duration"),
-            Ok(duration.clone())
+            Ok(duration)
         );
         assert_eq!(
             any.unpack::<Duration>("example.com/x/google.protobuf.Duration"),
@@ -139,7 +155,7 @@ mod tests {
         };
         let any = Any::from_msg(&duration);
         assert_eq!(any.type_url, "type.googleapis.com/google.protobuf.Duration");
-        assert_eq!(any.to_msg::<Duration>(), Ok(duration.clone()));
+        assert_eq!(any.to_msg::<Duration>(), Ok(duration));
         assert_eq!(any, Any::pack(&duration, Duration::type_url()));
         // Both string forms take the same names as the typed ones.
         assert_eq!(any.unpack::<Duration>(&Duration::type_url()), Ok(duration));
@@ -177,6 +193,7 @@ mod tests {
                 value: value.clone(),
             };
             let got = any.to_msg::<Duration>();
+            assert_eq!(any.is::<Duration>(), holds, "{type_url}");
             if holds {
                 assert_eq!(got, Ok(Duration::default()), "{type_url}");
             } else {
