@@ -253,7 +253,8 @@ impl<S: Into<String>> FromIterator<S> for FieldMask {
 #[cfg(test)]
 mod tests {
     use super::*;
-    use alloc::vec;
+    use alloc::string::ToString;
+    use alloc::{format, vec};
 
     type Paths = &'static [&'static str];
 
