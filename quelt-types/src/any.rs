@@ -109,6 +109,8 @@ impl Any {
 mod tests {
     use super::*;
     use crate::{Duration, FieldDescriptorProto, Timestamp};
+    use alloc::string::ToString;
+    use alloc::vec;
 
     #[test]
     fn packs_and_unpacks_by_type_name() {

@@ -1,6 +1,6 @@
 //! `FieldMask` operations as libprotobuf's `FieldMaskUtil` and python's `FieldMask` offer
-//! them: canonical form, union, intersection, whether a path is in a mask, and whether a
-//! mask fits a message type.
+//! them: canonical form, union, intersection, whether a path is in a mask, whether a mask
+//! fits a message type, the mask of all of a type's fields, and the comma-joined text.
 //!
 //! A path is a list of field names joined by `.`; a path covers itself and every path that
 //! continues it (`a` covers `a.b`, not `ab`). Empty names are dropped, as libprotobuf drops
@@ -10,6 +10,9 @@
 use alloc::string::String;
 use alloc::vec::Vec;
 use core::cmp::Ordering;
+use core::convert::Infallible;
+use core::fmt::{self, Write};
+use core::str::FromStr;
 
 use quelt::reflect::{Cardinality, MessageDescriptor, ReflectMessage};
 
@@ -178,6 +181,54 @@ impl FieldMask {
     }
 }
 
+impl FieldMask {
+    /// The mask of every field of `M`, by protobuf name in number order, oneof members
+    /// included (libprotobuf's `GetFieldMaskForAllFields`, python's
+    /// `AllFieldsFromDescriptor`).
+    ///
+    /// ```
+    /// use quelt_types::{FieldMask, Timestamp};
+    ///
+    /// assert_eq!(FieldMask::all_fields_of::<Timestamp>().paths, ["seconds", "nanos"]);
+    /// ```
+    pub fn all_fields_of<M: ReflectMessage>() -> FieldMask {
+        let mut fields: Vec<_> = M::DESCRIPTOR.iter().map(|(_, field)| field).collect();
+        fields.sort_by_key(|field| field.number);
+        FieldMask::from_paths(fields.into_iter().map(|field| field.name))
+    }
+}
+
+/// The paths joined by commas, as given (libprotobuf's `FieldMaskUtil::ToString`); the JSON
+/// mapping's form, in lowerCamelCase, is `quelt::json`'s.
+///
+/// ```
+/// use quelt_types::FieldMask;
+///
+/// let mask = FieldMask::from_paths(["user.display_name", "id"]);
+/// assert_eq!(mask.to_string(), "user.display_name,id");
+/// assert_eq!(mask.to_string().parse(), Ok(mask));
+/// ```
+impl fmt::Display for FieldMask {
+    fn fmt(&self, f: &mut fmt::Formatter<'_>) -> fmt::Result {
+        for (i, path) in self.paths.iter().enumerate() {
+            if i > 0 {
+                f.write_char(',')?;
+            }
+            f.write_str(path)?;
+        }
+        Ok(())
+    }
+}
+
+/// The paths between commas, empty ones left out (libprotobuf's `FieldMaskUtil::FromString`).
+impl FromStr for FieldMask {
+    type Err = Infallible;
+
+    fn from_str(text: &str) -> Result<FieldMask, Infallible> {
+        Ok(text.split(',').filter(|path| !path.is_empty()).collect())
+    }
+}
+
 fn path_is_valid(message: &'static MessageDescriptor, path: &str) -> bool {
     let mut message = Some(message);
     for name in path.split('.') {
@@ -202,7 +253,8 @@ impl<S: Into<String>> FromIterator<S> for FieldMask {
 #[cfg(test)]
 mod tests {
     use super::*;
-    use alloc::vec;
+    use alloc::string::ToString;
+    use alloc::{format, vec};
 
     type Paths = &'static [&'static str];
 
@@ -306,6 +358,42 @@ mod tests {
         assert!(m.contains(&deep) && m.intersection(&m).contains(&deep));
         let many: FieldMask = (0..50_000).map(|i| format!("f{i}.g")).collect();
         assert_eq!(many.intersection(&many).paths.len(), 50_000);
+    }
+
+    #[test]
+    fn the_text_is_the_paths_between_commas() {
+        let cases: [(&str, Paths); 4] = [
+            ("", &[]),
+            ("a", &["a"]),
+            ("a.b,c", &["a.b", "c"]),
+            (",a,,b,", &["a", "b"]),
+        ];
+        for (text, paths) in cases {
+            let parsed: FieldMask = text.parse().unwrap();
+            assert_eq!(parsed.paths, paths, "{text}");
+            assert_eq!(parsed.to_string().parse(), Ok(parsed));
+        }
+    }
+
+    #[test]
+    fn all_fields_include_oneof_members_in_number_order() {
+        use crate::{Field, Value};
+        let all = FieldMask::all_fields_of::<Value>();
+        assert_eq!(
+            all.paths,
+            [
+                "null_value",
+                "number_value",
+                "string_value",
+                "bool_value",
+                "struct_value",
+                "list_value"
+            ]
+        );
+        let field = FieldMask::all_fields_of::<Field>();
+        assert_eq!(field.paths.len(), 10);
+        assert!(field.is_valid_for::<Field>());
+        assert!(!field.is_valid_for::<Value>());
     }
 
     #[test]

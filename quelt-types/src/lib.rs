@@ -18,7 +18,8 @@
 //!   `Value::from("a")`, `Value::from(None::<bool>)` for null, `Struct::from_iter([("k", v)])`)
 //!   and read back (`as_str`, `as_f64`, ...); with `json`, to and from `serde_json::Value`.
 //! - [`FieldMask`] has libprotobuf's `FieldMaskUtil` operations: `normalize` (the canonical
-//!   form), `union`, `intersection`, `contains`, `is_valid_for`.
+//!   form), `union`, `intersection`, `contains`, `is_valid_for`, `all_fields_of`, and the
+//!   comma-joined text (`Display`, `FromStr`).
 //! - Every message and enumeration implements [`quelt::Name`] and derives `quelt::Reflect`
 //!   (package `google.protobuf`), and [`registry`] holds the well-known types for `Any`.
 //!

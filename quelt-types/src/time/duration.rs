@@ -59,10 +59,18 @@ impl Duration {
     /// ```
     pub fn normalize(&mut self) {
         let total = total_nanos(self.seconds, self.nanos);
-        *self = duration_from_total(total).unwrap_or(Duration {
-            seconds: if total < 0 { i64::MIN } else { i64::MAX },
-            nanos: if total < 0 { -1 } else { 1 } * (NANOS_PER_SECOND - 1),
-        });
+        let saturated = if total < 0 {
+            Duration {
+                seconds: i64::MIN,
+                nanos: -(NANOS_PER_SECOND - 1),
+            }
+        } else {
+            Duration {
+                seconds: i64::MAX,
+                nanos: NANOS_PER_SECOND - 1,
+            }
+        };
+        *self = duration_from_total(total).unwrap_or(saturated);
     }
 
     /// A duration of `seconds` seconds.

@@ -73,7 +73,7 @@ impl Timestamp {
     /// ```
     pub fn normalize(&mut self) {
         let total = total_nanos(self.seconds, self.nanos);
-        *self = timestamp_from_total(total).unwrap_or(if total < 0 {
+        let saturated = if total < 0 {
             Timestamp {
                 seconds: i64::MIN,
                 nanos: 0,
@@ -83,7 +83,8 @@ impl Timestamp {
                 seconds: i64::MAX,
                 nanos: NANOS_PER_SECOND - 1,
             }
-        });
+        };
+        *self = timestamp_from_total(total).unwrap_or(saturated);
     }
 
     /// The timestamp `seconds` after 1970-01-01T00:00:00Z (before it when negative).
