@@ -155,6 +155,10 @@ Result<Options> parse_options(std::string_view parameter) {
   }
   if (!options.compile_well_known_types) {
     options.extern_paths.push_back({".google.protobuf", "::quelt_types"});
+    // quelt_types' root re-exports every well-known type but `Option` (type.proto), which a
+    // glob import would let shadow the prelude's.
+    options.extern_paths.push_back(
+        {".google.protobuf.Option", "::quelt_types::google_protobuf::Option"});
   }
   return options;
 }

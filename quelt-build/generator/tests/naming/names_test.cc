@@ -46,6 +46,7 @@ TEST(Names, PathsAreRelativeAcrossPackagesAndAbsoluteForExternTypes) {
     syntax = "proto3"; package google.protobuf;
     message Duration { int64 seconds = 1; int32 nanos = 2; }
     message Outer { message Inner {} }
+    message Option {}
   )");
   pool.add("ext.proto", R"(
     syntax = "proto3"; package ext.pkg;
@@ -80,6 +81,9 @@ TEST(Names, PathsAreRelativeAcrossPackagesAndAbsoluteForExternTypes) {
             "::quelt_types::Duration");
   EXPECT_EQ(names.path(names.scope_of(m), p.FindMessageTypeByName("google.protobuf.Outer.Inner")),
             "::quelt_types::outer::Inner");
+  // The crate root leaves `Option` to the prelude.
+  EXPECT_EQ(names.path(names.scope_of(m), p.FindMessageTypeByName("google.protobuf.Option")),
+            "::quelt_types::google_protobuf::Option");
   EXPECT_EQ(names.path(names.scope_of(m), p.FindMessageTypeByName("ext.pkg.Thing")),
             "::ext::Thing");
   EXPECT_EQ(names.path(names.scope_of(m), p.FindMessageTypeByName("ext.pkg.Thing.Part")),

@@ -16,9 +16,10 @@ TEST(Options, ReadsEveryItem) {
   ASSERT_EQ(options->type_attributes.size(), 1u);
   EXPECT_EQ(options->type_attributes[0].attribute, "#[derive(Eq, Hash)]");
   EXPECT_EQ(options->field_attributes[0].attribute, "#[doc = \"x\\y\"]");
-  ASSERT_EQ(options->extern_paths.size(), 2u);
+  ASSERT_EQ(options->extern_paths.size(), 3u);
   EXPECT_EQ(options->extern_paths[0].rust_path, "::ext_crate::protos");
   EXPECT_EQ(options->extern_paths[1].proto_path, ".google.protobuf");
+  EXPECT_EQ(options->extern_paths[2].rust_path, "::quelt_types::google_protobuf::Option");
   EXPECT_FALSE(options->compile_well_known_types);
 
   EXPECT_FALSE(options->file_descriptor_set);
