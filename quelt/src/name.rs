@@ -24,6 +24,10 @@ pub const TYPE_URL_PREFIX: &str = "type.googleapis.com/";
 /// assert_eq!(Reading::full_name(), "sensors.v1.Reading");
 /// assert_eq!(Reading::type_url(), "type.googleapis.com/sensors.v1.Reading");
 /// ```
+#[diagnostic::on_unimplemented(
+    message = "`{Self}` has no protobuf name",
+    label = "derive `quelt::Reflect` on `{Self}` with `#[reflect(package = \"...\")]`, or implement `quelt::Name`"
+)]
 pub trait Name {
     /// The name within the package, nested types after their outer ones: `Contact`,
     /// `Contact.Phone`.
