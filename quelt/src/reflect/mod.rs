@@ -77,7 +77,7 @@ pub use value::{FieldMut, FieldRef, List, ListMut, Map, MapMut, SlotMut, TypeMis
 #[diagnostic::on_unimplemented(
     message = "the message `{Self}` does not derive `quelt::Reflect`",
     label = "derive `quelt::Reflect` on `{Self}`",
-    note = "JSON, the text format and `dyn Reflect` read messages that derive `quelt::Message` and `quelt::Reflect`"
+    note = "JSON, the text format and `dyn Reflect` read messages deriving `quelt::Reflect`"
 )]
 pub trait Reflect: DynMessage {
     /// Reads the field at `index`; an index past the last field reads as unset.
@@ -151,7 +151,7 @@ pub(crate) fn defaults_for(message: &dyn Reflect) -> Option<Box<dyn Reflect>> {
 #[diagnostic::on_unimplemented(
     message = "the message `{Self}` does not derive `quelt::Reflect`",
     label = "derive `quelt::Reflect` on `{Self}`",
-    note = "JSON, the text format and `dyn Reflect` read messages that derive `quelt::Message` and `quelt::Reflect`"
+    note = "JSON, the text format and `dyn Reflect` read messages deriving `quelt::Reflect`"
 )]
 pub trait ReflectMessage {
     /// The message's description.
@@ -162,7 +162,7 @@ pub trait ReflectMessage {
 #[diagnostic::on_unimplemented(
     message = "the enumeration `{Self}` does not derive `quelt::Reflect`",
     label = "derive `quelt::Reflect` on `{Self}`",
-    note = "a message that derives `quelt::Reflect` names its enumerations' values by their `quelt::Reflect`"
+    note = "the names of an enumeration's values come from its `quelt::Reflect`"
 )]
 pub trait ReflectEnum {
     /// The enumeration's description.
@@ -188,7 +188,7 @@ pub fn message_of<S: Nested>() -> &'static MessageDescriptor {
 #[diagnostic::on_unimplemented(
     message = "the message `{Self}` does not derive `quelt::Reflect`",
     label = "derive `quelt::Reflect` on `{Self}`",
-    note = "JSON, the text format and `dyn Reflect` read messages that derive `quelt::Message` and `quelt::Reflect`"
+    note = "JSON, the text format and `dyn Reflect` read messages deriving `quelt::Reflect`"
 )]
 pub trait Nested {
     type Message: ReflectMessage;

@@ -17,7 +17,7 @@ use super::{FieldDescriptor, Reflect};
 #[diagnostic::on_unimplemented(
     message = "the message `{Self}` does not derive `quelt::Reflect`",
     label = "derive `quelt::Reflect` on `{Self}`",
-    note = "JSON, the text format and `dyn Reflect` read messages that derive `quelt::Message` and `quelt::Reflect`"
+    note = "JSON, the text format and `dyn Reflect` read messages deriving `quelt::Reflect`"
 )]
 pub trait Element: Default + 'static {
     /// Whether the value is a message.
@@ -313,7 +313,7 @@ pub fn get_mut<F: Field>(field: &mut F) -> FieldMut<'_> {
 #[diagnostic::on_unimplemented(
     message = "the oneof `{Self}` does not derive `quelt::Reflect`",
     label = "derive `quelt::Reflect` on `{Self}`",
-    note = "a message that derives `quelt::Reflect` describes its oneofs by their `quelt::Reflect`"
+    note = "the description of a oneof's members comes from its `quelt::Reflect`"
 )]
 pub trait ReflectOneof: Sized + 'static {
     /// The members; the derive lists them in number order.
