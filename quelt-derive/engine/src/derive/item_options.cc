@@ -2,7 +2,9 @@
 
 #include <string>
 
+#include "derive/impl_item.h"
 #include "field/attrs.h"
+#include "syntax/builder.h"
 #include "syntax/meta.h"
 
 namespace quelt {
@@ -28,6 +30,15 @@ Result<ItemOptions> read_item_options(const Declaration &decl, std::string_view 
     options.skip_debug = true;
   }
   return options;
+}
+
+Code debug_impl(const Declaration &decl, const ItemOptions &options, const Code &body) {
+  if (options.skip_debug) return Code();
+  return impl_item(decl, quote("::core::fmt::Debug"),
+                   quote("fn fmt(&self, f: &mut ::core::fmt::Formatter) -> ::core::fmt::Result {"
+                         "  $body"
+                         "}",
+                         {{"body", body}}));
 }
 
 }  // namespace quelt

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "support/error.h"
+#include "syntax/code.h"
 #include "syntax/declaration.h"
 
 namespace quelt {
@@ -17,5 +18,9 @@ struct ItemOptions {
 // The options of `decl`, a message or oneof (`what`, for reports); any other item, or one given
 // twice, is refused.
 Result<ItemOptions> read_item_options(const Declaration &decl, std::string_view what);
+
+// `impl Debug` for `decl` whose `fmt` does `body` (with the formatter as `f`), or nothing under
+// `skip_debug`.
+Code debug_impl(const Declaration &decl, const ItemOptions &options, const Code &body);
 
 }  // namespace quelt

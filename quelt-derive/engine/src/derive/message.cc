@@ -352,14 +352,9 @@ Code message_items(const Declaration &decl, const Pieces &p, bool has_fields,
   append(out, impl_item(decl, quote("::core::default::Default"),
                         quote("fn default() -> Self { $default_body }",
                               {{"default_body", default_body(decl, p.defaults)}})));
-  if (!options.skip_debug) {
-    append(out,
-           impl_item(decl, quote("::core::fmt::Debug"),
-                     quote("fn fmt(&self, f: &mut ::core::fmt::Formatter) -> ::core::fmt::Result {"
-                           "  $debug_builder $debug .finish()"
-                           "}",
-                           {{"debug_builder", debug_builder}, {"debug", p.debug}})));
-  }
+  append(out, debug_impl(decl, options,
+                         quote("$debug_builder $debug .finish()",
+                               {{"debug_builder", debug_builder}, {"debug", p.debug}})));
   if (p.has_methods) {
     append(out, impl_item(decl, {}, p.methods, /*allow_dead_code=*/true));
   }

@@ -139,14 +139,7 @@ Result<Code> try_oneof(const TokenStream &input) {
                                                  {{"merge", a.merge}, {"name", name}}))},
              {"encoded_len", with_encoding_alias(quote("match *self { $encoded_len }",
                                                        {{"encoded_len", a.encoded_len}}))}}));
-  if (!options.skip_debug) {
-    append(out,
-           impl_item(decl, quote("::core::fmt::Debug"),
-                     quote("fn fmt(&self, f: &mut ::core::fmt::Formatter) -> ::core::fmt::Result {"
-                           "  match *self { $debug }"
-                           "}",
-                           {{"debug", a.debug}})));
-  }
+  append(out, debug_impl(decl, options, quote("match *self { $debug }", {{"debug", a.debug}})));
   // The tags, for the message that holds the oneof to compare with its `tags` list.
   std::vector<uint32_t> sorted;
   sorted.reserve(alternatives.size());

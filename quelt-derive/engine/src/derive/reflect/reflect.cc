@@ -33,9 +33,10 @@ struct ItemName {
 };
 
 Result<ItemName> item_name(const Declaration &decl) {
-  const std::string item = decl.name.text;
-  QUELT_TRY_ASSIGN(Names names, reflect::read_names(decl.attrs, Place::Item, item));
-  return ItemName{std::move(names.package), names.name ? std::move(*names.name) : item};
+  QUELT_TRY_ASSIGN(Names names, reflect::read_names(decl.attrs, Place::Item, decl.name.text));
+  ItemName out{std::move(names.package), decl.name.text};
+  if (names.name) out.name = std::move(*names.name);
+  return out;
 }
 
 // `impl ::quelt::Name` from the same names, for a declaration that gives its package (so that
