@@ -7,9 +7,19 @@ use core::fmt;
 ///
 /// A message field `#[quelt(enumeration = "Color")]` (and a map with enumeration values)
 /// requires it of the enum it names, so that naming anything else is refused at the attribute.
+#[diagnostic::on_unimplemented(
+    message = "`{Self}` is not a protobuf enumeration",
+    label = "derive `quelt::Enumeration` on `{Self}`",
+    note = "an `enumeration = \"...\"` field names an enum that derives `quelt::Enumeration`"
+)]
 pub trait Enumeration {}
 
 /// The enum of a protobuf oneof: implemented by `#[derive(Oneof)]`.
+#[diagnostic::on_unimplemented(
+    message = "`{Self}` is not a oneof",
+    label = "derive `quelt::Oneof` on `{Self}`",
+    note = "a `oneof = \"...\"` field names an enum that derives `quelt::Oneof`"
+)]
 pub trait Oneof {
     /// The tags of the variants, ascending. A message's oneof field must list exactly these in
     /// its `tags`: a tag left out would be skipped when decoding, and the message would lose

@@ -78,6 +78,10 @@ use crate::{DecodeError, EncodeError};
 /// assert!(input.is_empty());
 /// # Ok::<(), Box<dyn std::error::Error>>(())
 /// ```
+#[diagnostic::on_unimplemented(
+    message = "`{Self}` is not a protobuf message",
+    label = "derive `quelt::Message` on `{Self}`"
+)]
 pub trait Message: Debug {
     /// Writes the message's fields to `buf`, without a length in front.
     ///

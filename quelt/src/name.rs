@@ -8,9 +8,10 @@ pub const TYPE_URL_PREFIX: &str = "type.googleapis.com/";
 /// The protobuf name of a message or enumeration: what `Any` type URLs, descriptors, JSON and
 /// the text format name it by.
 ///
-/// quelt-build writes it for every type it generates. A hand-written message implements it in
-/// three lines; `FULL_NAME` is `PACKAGE.NAME` (just `NAME` without a package), and a nested type's
-/// `NAME` is its dotted path from the package (`Outer.Inner`):
+/// quelt-build writes it for every type it generates, and `#[derive(quelt::Reflect)]` for a
+/// message or enumeration given `#[reflect(package = "...")]`, from the same names. Any other
+/// type implements it in three lines; `FULL_NAME` is `PACKAGE.NAME` (just `NAME` without a
+/// package), and a nested type's `NAME` is its dotted path from the package (`Outer.Inner`):
 ///
 /// ```
 /// # #[derive(Default)] struct Reading {}
@@ -24,6 +25,11 @@ pub const TYPE_URL_PREFIX: &str = "type.googleapis.com/";
 /// assert_eq!(Reading::full_name(), "sensors.v1.Reading");
 /// assert_eq!(Reading::type_url(), "type.googleapis.com/sensors.v1.Reading");
 /// ```
+#[diagnostic::on_unimplemented(
+    message = "`{Self}` has no protobuf name",
+    label = "derive `quelt::Reflect` with `#[reflect(package = \"...\")]` on `{Self}`",
+    note = "or implement `quelt::Name` for it by hand"
+)]
 pub trait Name {
     /// The name within the package, nested types after their outer ones: `Contact`,
     /// `Contact.Phone`.

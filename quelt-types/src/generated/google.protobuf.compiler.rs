@@ -19,12 +19,6 @@ pub struct Version {
     pub suffix: ::core::option::Option<::quelt::alloc::string::String>,
 }
 
-impl ::quelt::Name for Version {
-    const NAME: &'static str = "Version";
-    const PACKAGE: &'static str = "google.protobuf.compiler";
-    const FULL_NAME: &'static str = "google.protobuf.compiler.Version";
-}
-
 /// An encoded CodeGeneratorRequest is written to the plugin's stdin.
 #[derive(::core::clone::Clone, ::core::cmp::PartialEq, ::quelt::Message, ::quelt::Reflect)]
 #[reflect(package = "google.protobuf.compiler")]
@@ -58,12 +52,6 @@ pub struct CodeGeneratorRequest {
     pub compiler_version: ::core::option::Option<Version>,
 }
 
-impl ::quelt::Name for CodeGeneratorRequest {
-    const NAME: &'static str = "CodeGeneratorRequest";
-    const PACKAGE: &'static str = "google.protobuf.compiler";
-    const FULL_NAME: &'static str = "google.protobuf.compiler.CodeGeneratorRequest";
-}
-
 /// The plugin writes an encoded CodeGeneratorResponse to stdout.
 #[derive(::core::clone::Clone, ::core::cmp::PartialEq, ::quelt::Message, ::quelt::Reflect)]
 #[reflect(package = "google.protobuf.compiler")]
@@ -85,12 +73,6 @@ pub struct CodeGeneratorResponse {
     /// Field `file = 15` of `google.protobuf.compiler.CodeGeneratorResponse`.
     #[quelt(message, repeated, tag = "15")]
     pub file: ::quelt::alloc::vec::Vec<code_generator_response::File>,
-}
-
-impl ::quelt::Name for CodeGeneratorResponse {
-    const NAME: &'static str = "CodeGeneratorResponse";
-    const PACKAGE: &'static str = "google.protobuf.compiler";
-    const FULL_NAME: &'static str = "google.protobuf.compiler.CodeGeneratorResponse";
 }
 
 /// Nested message, enum and oneof types of `CodeGeneratorResponse`.
@@ -161,12 +143,6 @@ pub mod code_generator_response {
         pub generated_code_info: ::core::option::Option<super::super::GeneratedCodeInfo>,
     }
 
-    impl ::quelt::Name for File {
-        const NAME: &'static str = "CodeGeneratorResponse.File";
-        const PACKAGE: &'static str = "google.protobuf.compiler";
-        const FULL_NAME: &'static str = "google.protobuf.compiler.CodeGeneratorResponse.File";
-    }
-
     /// Sync with code_generator.h.
     #[derive(
         ::core::clone::Clone,
@@ -207,12 +183,6 @@ pub mod code_generator_response {
                 _ => ::core::option::Option::None,
             }
         }
-    }
-
-    impl ::quelt::Name for Feature {
-        const NAME: &'static str = "CodeGeneratorResponse.Feature";
-        const PACKAGE: &'static str = "google.protobuf.compiler";
-        const FULL_NAME: &'static str = "google.protobuf.compiler.CodeGeneratorResponse.Feature";
     }
 }
 

@@ -131,12 +131,6 @@ pub struct Any {
     pub value: ::quelt::alloc::vec::Vec<u8>,
 }
 
-impl ::quelt::Name for Any {
-    const NAME: &'static str = "Any";
-    const PACKAGE: &'static str = "google.protobuf";
-    const FULL_NAME: &'static str = "google.protobuf.Any";
-}
-
 /// Api is a light-weight descriptor for an API Interface.
 ///
 /// Interfaces are also described as "protocol buffer services" in some contexts,
@@ -192,12 +186,6 @@ pub struct Api {
     pub syntax: i32,
 }
 
-impl ::quelt::Name for Api {
-    const NAME: &'static str = "Api";
-    const PACKAGE: &'static str = "google.protobuf";
-    const FULL_NAME: &'static str = "google.protobuf.Api";
-}
-
 /// Method represents a method of an API interface.
 #[derive(::core::clone::Clone, ::core::cmp::PartialEq, ::quelt::Message, ::quelt::Reflect)]
 #[reflect(package = "google.protobuf")]
@@ -223,12 +211,6 @@ pub struct Method {
     /// The source syntax of this method.
     #[quelt(enumeration = "Syntax", tag = "7")]
     pub syntax: i32,
-}
-
-impl ::quelt::Name for Method {
-    const NAME: &'static str = "Method";
-    const PACKAGE: &'static str = "google.protobuf";
-    const FULL_NAME: &'static str = "google.protobuf.Method";
 }
 
 /// Declares an API Interface to be included in this interface. The including
@@ -331,12 +313,6 @@ pub struct Mixin {
     pub root: ::quelt::alloc::string::String,
 }
 
-impl ::quelt::Name for Mixin {
-    const NAME: &'static str = "Mixin";
-    const PACKAGE: &'static str = "google.protobuf";
-    const FULL_NAME: &'static str = "google.protobuf.Mixin";
-}
-
 /// The protocol compiler can output a FileDescriptorSet containing the .proto
 /// files it parses.
 #[derive(::core::clone::Clone, ::core::cmp::PartialEq, ::quelt::Message, ::quelt::Reflect)]
@@ -345,12 +321,6 @@ pub struct FileDescriptorSet {
     /// Field `file = 1` of `google.protobuf.FileDescriptorSet`.
     #[quelt(message, repeated, tag = "1")]
     pub file: ::quelt::alloc::vec::Vec<FileDescriptorProto>,
-}
-
-impl ::quelt::Name for FileDescriptorSet {
-    const NAME: &'static str = "FileDescriptorSet";
-    const PACKAGE: &'static str = "google.protobuf";
-    const FULL_NAME: &'static str = "google.protobuf.FileDescriptorSet";
 }
 
 /// Describes a complete .proto file.
@@ -400,12 +370,6 @@ pub struct FileDescriptorProto {
     pub syntax: ::core::option::Option<::quelt::alloc::string::String>,
 }
 
-impl ::quelt::Name for FileDescriptorProto {
-    const NAME: &'static str = "FileDescriptorProto";
-    const PACKAGE: &'static str = "google.protobuf";
-    const FULL_NAME: &'static str = "google.protobuf.FileDescriptorProto";
-}
-
 /// Describes a message type.
 #[derive(::core::clone::Clone, ::core::cmp::PartialEq, ::quelt::Message, ::quelt::Reflect)]
 #[reflect(package = "google.protobuf")]
@@ -443,12 +407,6 @@ pub struct DescriptorProto {
     pub reserved_name: ::quelt::alloc::vec::Vec<::quelt::alloc::string::String>,
 }
 
-impl ::quelt::Name for DescriptorProto {
-    const NAME: &'static str = "DescriptorProto";
-    const PACKAGE: &'static str = "google.protobuf";
-    const FULL_NAME: &'static str = "google.protobuf.DescriptorProto";
-}
-
 /// Nested message, enum and oneof types of `DescriptorProto`.
 pub mod descriptor_proto {
     /// Message `google.protobuf.DescriptorProto.ExtensionRange`.
@@ -466,12 +424,6 @@ pub mod descriptor_proto {
         pub options: ::core::option::Option<super::ExtensionRangeOptions>,
     }
 
-    impl ::quelt::Name for ExtensionRange {
-        const NAME: &'static str = "DescriptorProto.ExtensionRange";
-        const PACKAGE: &'static str = "google.protobuf";
-        const FULL_NAME: &'static str = "google.protobuf.DescriptorProto.ExtensionRange";
-    }
-
     /// Range of reserved tag numbers. Reserved tag numbers may not be used by
     /// fields or extension ranges in the same message. Reserved ranges may
     /// not overlap.
@@ -485,12 +437,6 @@ pub mod descriptor_proto {
         #[quelt(int32, optional, tag = "2")]
         pub end: ::core::option::Option<i32>,
     }
-
-    impl ::quelt::Name for ReservedRange {
-        const NAME: &'static str = "DescriptorProto.ReservedRange";
-        const PACKAGE: &'static str = "google.protobuf";
-        const FULL_NAME: &'static str = "google.protobuf.DescriptorProto.ReservedRange";
-    }
 }
 
 /// Message `google.protobuf.ExtensionRangeOptions`.
@@ -500,12 +446,6 @@ pub struct ExtensionRangeOptions {
     /// The parser stores options it doesn't recognize here. See above.
     #[quelt(message, repeated, tag = "999")]
     pub uninterpreted_option: ::quelt::alloc::vec::Vec<UninterpretedOption>,
-}
-
-impl ::quelt::Name for ExtensionRangeOptions {
-    const NAME: &'static str = "ExtensionRangeOptions";
-    const PACKAGE: &'static str = "google.protobuf";
-    const FULL_NAME: &'static str = "google.protobuf.ExtensionRangeOptions";
 }
 
 /// Describes a field within a message.
@@ -578,12 +518,6 @@ pub struct FieldDescriptorProto {
     /// optional with `LABEL_OPTIONAL`.
     #[quelt(bool, optional, tag = "17")]
     pub proto3_optional: ::core::option::Option<bool>,
-}
-
-impl ::quelt::Name for FieldDescriptorProto {
-    const NAME: &'static str = "FieldDescriptorProto";
-    const PACKAGE: &'static str = "google.protobuf";
-    const FULL_NAME: &'static str = "google.protobuf.FieldDescriptorProto";
 }
 
 /// Nested message, enum and oneof types of `FieldDescriptorProto`.
@@ -716,12 +650,6 @@ pub mod field_descriptor_proto {
         }
     }
 
-    impl ::quelt::Name for Type {
-        const NAME: &'static str = "FieldDescriptorProto.Type";
-        const PACKAGE: &'static str = "google.protobuf";
-        const FULL_NAME: &'static str = "google.protobuf.FieldDescriptorProto.Type";
-    }
-
     /// Enum `google.protobuf.FieldDescriptorProto.Label`.
     #[derive(
         ::core::clone::Clone,
@@ -768,12 +696,6 @@ pub mod field_descriptor_proto {
             }
         }
     }
-
-    impl ::quelt::Name for Label {
-        const NAME: &'static str = "FieldDescriptorProto.Label";
-        const PACKAGE: &'static str = "google.protobuf";
-        const FULL_NAME: &'static str = "google.protobuf.FieldDescriptorProto.Label";
-    }
 }
 
 /// Describes a oneof.
@@ -786,12 +708,6 @@ pub struct OneofDescriptorProto {
     /// Field `options = 2` of `google.protobuf.OneofDescriptorProto`.
     #[quelt(message, tag = "2")]
     pub options: ::core::option::Option<OneofOptions>,
-}
-
-impl ::quelt::Name for OneofDescriptorProto {
-    const NAME: &'static str = "OneofDescriptorProto";
-    const PACKAGE: &'static str = "google.protobuf";
-    const FULL_NAME: &'static str = "google.protobuf.OneofDescriptorProto";
 }
 
 /// Describes an enum type.
@@ -818,12 +734,6 @@ pub struct EnumDescriptorProto {
     pub reserved_name: ::quelt::alloc::vec::Vec<::quelt::alloc::string::String>,
 }
 
-impl ::quelt::Name for EnumDescriptorProto {
-    const NAME: &'static str = "EnumDescriptorProto";
-    const PACKAGE: &'static str = "google.protobuf";
-    const FULL_NAME: &'static str = "google.protobuf.EnumDescriptorProto";
-}
-
 /// Nested message, enum and oneof types of `EnumDescriptorProto`.
 pub mod enum_descriptor_proto {
     /// Range of reserved numeric values. Reserved values may not be used by
@@ -842,12 +752,6 @@ pub mod enum_descriptor_proto {
         #[quelt(int32, optional, tag = "2")]
         pub end: ::core::option::Option<i32>,
     }
-
-    impl ::quelt::Name for EnumReservedRange {
-        const NAME: &'static str = "EnumDescriptorProto.EnumReservedRange";
-        const PACKAGE: &'static str = "google.protobuf";
-        const FULL_NAME: &'static str = "google.protobuf.EnumDescriptorProto.EnumReservedRange";
-    }
 }
 
 /// Describes a value within an enum.
@@ -865,12 +769,6 @@ pub struct EnumValueDescriptorProto {
     pub options: ::core::option::Option<EnumValueOptions>,
 }
 
-impl ::quelt::Name for EnumValueDescriptorProto {
-    const NAME: &'static str = "EnumValueDescriptorProto";
-    const PACKAGE: &'static str = "google.protobuf";
-    const FULL_NAME: &'static str = "google.protobuf.EnumValueDescriptorProto";
-}
-
 /// Describes a service.
 #[derive(::core::clone::Clone, ::core::cmp::PartialEq, ::quelt::Message, ::quelt::Reflect)]
 #[reflect(package = "google.protobuf")]
@@ -884,12 +782,6 @@ pub struct ServiceDescriptorProto {
     /// Field `options = 3` of `google.protobuf.ServiceDescriptorProto`.
     #[quelt(message, tag = "3")]
     pub options: ::core::option::Option<ServiceOptions>,
-}
-
-impl ::quelt::Name for ServiceDescriptorProto {
-    const NAME: &'static str = "ServiceDescriptorProto";
-    const PACKAGE: &'static str = "google.protobuf";
-    const FULL_NAME: &'static str = "google.protobuf.ServiceDescriptorProto";
 }
 
 /// Describes a method of a service.
@@ -915,12 +807,6 @@ pub struct MethodDescriptorProto {
     /// Identifies if server streams multiple server messages
     #[quelt(bool, optional, tag = "6", default = "false")]
     pub server_streaming: ::core::option::Option<bool>,
-}
-
-impl ::quelt::Name for MethodDescriptorProto {
-    const NAME: &'static str = "MethodDescriptorProto";
-    const PACKAGE: &'static str = "google.protobuf";
-    const FULL_NAME: &'static str = "google.protobuf.MethodDescriptorProto";
 }
 
 /// Message `google.protobuf.FileOptions`.
@@ -1039,12 +925,6 @@ pub struct FileOptions {
     pub uninterpreted_option: ::quelt::alloc::vec::Vec<UninterpretedOption>,
 }
 
-impl ::quelt::Name for FileOptions {
-    const NAME: &'static str = "FileOptions";
-    const PACKAGE: &'static str = "google.protobuf";
-    const FULL_NAME: &'static str = "google.protobuf.FileOptions";
-}
-
 /// Nested message, enum and oneof types of `FileOptions`.
 pub mod file_options {
     /// Generated classes can be optimized for speed or code size.
@@ -1094,12 +974,6 @@ pub mod file_options {
                 _ => ::core::option::Option::None,
             }
         }
-    }
-
-    impl ::quelt::Name for OptimizeMode {
-        const NAME: &'static str = "FileOptions.OptimizeMode";
-        const PACKAGE: &'static str = "google.protobuf";
-        const FULL_NAME: &'static str = "google.protobuf.FileOptions.OptimizeMode";
     }
 }
 
@@ -1164,12 +1038,6 @@ pub struct MessageOptions {
     /// The parser stores options it doesn't recognize here. See above.
     #[quelt(message, repeated, tag = "999")]
     pub uninterpreted_option: ::quelt::alloc::vec::Vec<UninterpretedOption>,
-}
-
-impl ::quelt::Name for MessageOptions {
-    const NAME: &'static str = "MessageOptions";
-    const PACKAGE: &'static str = "google.protobuf";
-    const FULL_NAME: &'static str = "google.protobuf.MessageOptions";
 }
 
 /// Message `google.protobuf.FieldOptions`.
@@ -1257,12 +1125,6 @@ pub struct FieldOptions {
     pub uninterpreted_option: ::quelt::alloc::vec::Vec<UninterpretedOption>,
 }
 
-impl ::quelt::Name for FieldOptions {
-    const NAME: &'static str = "FieldOptions";
-    const PACKAGE: &'static str = "google.protobuf";
-    const FULL_NAME: &'static str = "google.protobuf.FieldOptions";
-}
-
 /// Nested message, enum and oneof types of `FieldOptions`.
 pub mod field_options {
     /// Enum `google.protobuf.FieldOptions.CType`.
@@ -1312,12 +1174,6 @@ pub mod field_options {
         }
     }
 
-    impl ::quelt::Name for CType {
-        const NAME: &'static str = "FieldOptions.CType";
-        const PACKAGE: &'static str = "google.protobuf";
-        const FULL_NAME: &'static str = "google.protobuf.FieldOptions.CType";
-    }
-
     /// Enum `google.protobuf.FieldOptions.JSType`.
     #[derive(
         ::core::clone::Clone,
@@ -1364,12 +1220,6 @@ pub mod field_options {
             }
         }
     }
-
-    impl ::quelt::Name for JsType {
-        const NAME: &'static str = "FieldOptions.JSType";
-        const PACKAGE: &'static str = "google.protobuf";
-        const FULL_NAME: &'static str = "google.protobuf.FieldOptions.JSType";
-    }
 }
 
 /// Message `google.protobuf.OneofOptions`.
@@ -1379,12 +1229,6 @@ pub struct OneofOptions {
     /// The parser stores options it doesn't recognize here. See above.
     #[quelt(message, repeated, tag = "999")]
     pub uninterpreted_option: ::quelt::alloc::vec::Vec<UninterpretedOption>,
-}
-
-impl ::quelt::Name for OneofOptions {
-    const NAME: &'static str = "OneofOptions";
-    const PACKAGE: &'static str = "google.protobuf";
-    const FULL_NAME: &'static str = "google.protobuf.OneofOptions";
 }
 
 /// Message `google.protobuf.EnumOptions`.
@@ -1406,12 +1250,6 @@ pub struct EnumOptions {
     pub uninterpreted_option: ::quelt::alloc::vec::Vec<UninterpretedOption>,
 }
 
-impl ::quelt::Name for EnumOptions {
-    const NAME: &'static str = "EnumOptions";
-    const PACKAGE: &'static str = "google.protobuf";
-    const FULL_NAME: &'static str = "google.protobuf.EnumOptions";
-}
-
 /// Message `google.protobuf.EnumValueOptions`.
 #[derive(::core::clone::Clone, ::core::cmp::PartialEq, ::quelt::Message, ::quelt::Reflect)]
 #[reflect(package = "google.protobuf")]
@@ -1427,12 +1265,6 @@ pub struct EnumValueOptions {
     pub uninterpreted_option: ::quelt::alloc::vec::Vec<UninterpretedOption>,
 }
 
-impl ::quelt::Name for EnumValueOptions {
-    const NAME: &'static str = "EnumValueOptions";
-    const PACKAGE: &'static str = "google.protobuf";
-    const FULL_NAME: &'static str = "google.protobuf.EnumValueOptions";
-}
-
 /// Message `google.protobuf.ServiceOptions`.
 #[derive(::core::clone::Clone, ::core::cmp::PartialEq, ::quelt::Message, ::quelt::Reflect)]
 #[reflect(package = "google.protobuf")]
@@ -1446,12 +1278,6 @@ pub struct ServiceOptions {
     /// The parser stores options it doesn't recognize here. See above.
     #[quelt(message, repeated, tag = "999")]
     pub uninterpreted_option: ::quelt::alloc::vec::Vec<UninterpretedOption>,
-}
-
-impl ::quelt::Name for ServiceOptions {
-    const NAME: &'static str = "ServiceOptions";
-    const PACKAGE: &'static str = "google.protobuf";
-    const FULL_NAME: &'static str = "google.protobuf.ServiceOptions";
 }
 
 /// Message `google.protobuf.MethodOptions`.
@@ -1470,12 +1296,6 @@ pub struct MethodOptions {
     /// The parser stores options it doesn't recognize here. See above.
     #[quelt(message, repeated, tag = "999")]
     pub uninterpreted_option: ::quelt::alloc::vec::Vec<UninterpretedOption>,
-}
-
-impl ::quelt::Name for MethodOptions {
-    const NAME: &'static str = "MethodOptions";
-    const PACKAGE: &'static str = "google.protobuf";
-    const FULL_NAME: &'static str = "google.protobuf.MethodOptions";
 }
 
 /// Nested message, enum and oneof types of `MethodOptions`.
@@ -1528,12 +1348,6 @@ pub mod method_options {
             }
         }
     }
-
-    impl ::quelt::Name for IdempotencyLevel {
-        const NAME: &'static str = "MethodOptions.IdempotencyLevel";
-        const PACKAGE: &'static str = "google.protobuf";
-        const FULL_NAME: &'static str = "google.protobuf.MethodOptions.IdempotencyLevel";
-    }
 }
 
 /// A message representing a option the parser does not recognize. This only
@@ -1569,12 +1383,6 @@ pub struct UninterpretedOption {
     pub aggregate_value: ::core::option::Option<::quelt::alloc::string::String>,
 }
 
-impl ::quelt::Name for UninterpretedOption {
-    const NAME: &'static str = "UninterpretedOption";
-    const PACKAGE: &'static str = "google.protobuf";
-    const FULL_NAME: &'static str = "google.protobuf.UninterpretedOption";
-}
-
 /// Nested message, enum and oneof types of `UninterpretedOption`.
 pub mod uninterpreted_option {
     /// The name of the uninterpreted option.  Each string represents a segment in
@@ -1591,12 +1399,6 @@ pub mod uninterpreted_option {
         /// Field `is_extension = 2` of `google.protobuf.UninterpretedOption.NamePart`.
         #[quelt(bool, required, tag = "2")]
         pub is_extension: bool,
-    }
-
-    impl ::quelt::Name for NamePart {
-        const NAME: &'static str = "UninterpretedOption.NamePart";
-        const PACKAGE: &'static str = "google.protobuf";
-        const FULL_NAME: &'static str = "google.protobuf.UninterpretedOption.NamePart";
     }
 }
 
@@ -1650,12 +1452,6 @@ pub struct SourceCodeInfo {
     ///   be recorded in the future.
     #[quelt(message, repeated, tag = "1")]
     pub location: ::quelt::alloc::vec::Vec<source_code_info::Location>,
-}
-
-impl ::quelt::Name for SourceCodeInfo {
-    const NAME: &'static str = "SourceCodeInfo";
-    const PACKAGE: &'static str = "google.protobuf";
-    const FULL_NAME: &'static str = "google.protobuf.SourceCodeInfo";
 }
 
 /// Nested message, enum and oneof types of `SourceCodeInfo`.
@@ -1752,12 +1548,6 @@ pub mod source_code_info {
         #[quelt(string, repeated, tag = "6")]
         pub leading_detached_comments: ::quelt::alloc::vec::Vec<::quelt::alloc::string::String>,
     }
-
-    impl ::quelt::Name for Location {
-        const NAME: &'static str = "SourceCodeInfo.Location";
-        const PACKAGE: &'static str = "google.protobuf";
-        const FULL_NAME: &'static str = "google.protobuf.SourceCodeInfo.Location";
-    }
 }
 
 /// Describes the relationship between generated code and its original source
@@ -1770,12 +1560,6 @@ pub struct GeneratedCodeInfo {
     /// of its generating .proto file.
     #[quelt(message, repeated, tag = "1")]
     pub annotation: ::quelt::alloc::vec::Vec<generated_code_info::Annotation>,
-}
-
-impl ::quelt::Name for GeneratedCodeInfo {
-    const NAME: &'static str = "GeneratedCodeInfo";
-    const PACKAGE: &'static str = "google.protobuf";
-    const FULL_NAME: &'static str = "google.protobuf.GeneratedCodeInfo";
 }
 
 /// Nested message, enum and oneof types of `GeneratedCodeInfo`.
@@ -1800,12 +1584,6 @@ pub mod generated_code_info {
         /// the last relevant byte (so the length of the text = end - begin).
         #[quelt(int32, optional, tag = "4")]
         pub end: ::core::option::Option<i32>,
-    }
-
-    impl ::quelt::Name for Annotation {
-        const NAME: &'static str = "GeneratedCodeInfo.Annotation";
-        const PACKAGE: &'static str = "google.protobuf";
-        const FULL_NAME: &'static str = "google.protobuf.GeneratedCodeInfo.Annotation";
     }
 }
 
@@ -1891,12 +1669,6 @@ pub struct Duration {
     pub nanos: i32,
 }
 
-impl ::quelt::Name for Duration {
-    const NAME: &'static str = "Duration";
-    const PACKAGE: &'static str = "google.protobuf";
-    const FULL_NAME: &'static str = "google.protobuf.Duration";
-}
-
 /// A generic empty message that you can re-use to avoid defining duplicated
 /// empty messages in your APIs. A typical example is to use it as the request
 /// or the response type of an API method. For instance:
@@ -1909,12 +1681,6 @@ impl ::quelt::Name for Duration {
 #[derive(::core::clone::Clone, ::core::cmp::PartialEq, ::quelt::Message, ::quelt::Reflect)]
 #[reflect(package = "google.protobuf")]
 pub struct Empty {}
-
-impl ::quelt::Name for Empty {
-    const NAME: &'static str = "Empty";
-    const PACKAGE: &'static str = "google.protobuf";
-    const FULL_NAME: &'static str = "google.protobuf.Empty";
-}
 
 /// `FieldMask` represents a set of symbolic field paths, for example:
 ///
@@ -2147,12 +1913,6 @@ pub struct FieldMask {
     pub paths: ::quelt::alloc::vec::Vec<::quelt::alloc::string::String>,
 }
 
-impl ::quelt::Name for FieldMask {
-    const NAME: &'static str = "FieldMask";
-    const PACKAGE: &'static str = "google.protobuf";
-    const FULL_NAME: &'static str = "google.protobuf.FieldMask";
-}
-
 /// `SourceContext` represents information about the source of a
 /// protobuf element, like the file in which it is defined.
 #[derive(::core::clone::Clone, ::core::cmp::PartialEq, ::quelt::Message, ::quelt::Reflect)]
@@ -2162,12 +1922,6 @@ pub struct SourceContext {
     /// protobuf element.  For example: `"google/protobuf/source_context.proto"`.
     #[quelt(string, tag = "1")]
     pub file_name: ::quelt::alloc::string::String,
-}
-
-impl ::quelt::Name for SourceContext {
-    const NAME: &'static str = "SourceContext";
-    const PACKAGE: &'static str = "google.protobuf";
-    const FULL_NAME: &'static str = "google.protobuf.SourceContext";
 }
 
 /// `Struct` represents a structured data value, consisting of fields
@@ -2186,12 +1940,6 @@ pub struct Struct {
     pub fields: ::quelt::alloc::collections::BTreeMap<::quelt::alloc::string::String, Value>,
 }
 
-impl ::quelt::Name for Struct {
-    const NAME: &'static str = "Struct";
-    const PACKAGE: &'static str = "google.protobuf";
-    const FULL_NAME: &'static str = "google.protobuf.Struct";
-}
-
 /// `Value` represents a dynamically typed value which can be either
 /// null, a number, a string, a boolean, a recursive struct value, or a
 /// list of values. A producer of value is expected to set one of these
@@ -2204,12 +1952,6 @@ pub struct Value {
     /// The kind of value.
     #[quelt(oneof = "value::Kind", tags = "1, 2, 3, 4, 5, 6")]
     pub kind: ::core::option::Option<value::Kind>,
-}
-
-impl ::quelt::Name for Value {
-    const NAME: &'static str = "Value";
-    const PACKAGE: &'static str = "google.protobuf";
-    const FULL_NAME: &'static str = "google.protobuf.Value";
 }
 
 /// Nested message, enum and oneof types of `Value`.
@@ -2253,12 +1995,6 @@ pub struct ListValue {
     /// Repeated field of dynamically typed values.
     #[quelt(message, repeated, tag = "1")]
     pub values: ::quelt::alloc::vec::Vec<Value>,
-}
-
-impl ::quelt::Name for ListValue {
-    const NAME: &'static str = "ListValue";
-    const PACKAGE: &'static str = "google.protobuf";
-    const FULL_NAME: &'static str = "google.protobuf.ListValue";
 }
 
 /// A Timestamp represents a point in time independent of any time zone or local
@@ -2380,12 +2116,6 @@ pub struct Timestamp {
     pub nanos: i32,
 }
 
-impl ::quelt::Name for Timestamp {
-    const NAME: &'static str = "Timestamp";
-    const PACKAGE: &'static str = "google.protobuf";
-    const FULL_NAME: &'static str = "google.protobuf.Timestamp";
-}
-
 /// A protocol buffer message type.
 #[derive(::core::clone::Clone, ::core::cmp::PartialEq, ::quelt::Message, ::quelt::Reflect)]
 #[reflect(package = "google.protobuf")]
@@ -2408,12 +2138,6 @@ pub struct Type {
     /// The source syntax.
     #[quelt(enumeration = "Syntax", tag = "6")]
     pub syntax: i32,
-}
-
-impl ::quelt::Name for Type {
-    const NAME: &'static str = "Type";
-    const PACKAGE: &'static str = "google.protobuf";
-    const FULL_NAME: &'static str = "google.protobuf.Type";
 }
 
 /// A single field of a message type.
@@ -2452,12 +2176,6 @@ pub struct Field {
     /// The string value of the default value of this field. Proto2 syntax only.
     #[quelt(string, tag = "11")]
     pub default_value: ::quelt::alloc::string::String,
-}
-
-impl ::quelt::Name for Field {
-    const NAME: &'static str = "Field";
-    const PACKAGE: &'static str = "google.protobuf";
-    const FULL_NAME: &'static str = "google.protobuf.Field";
 }
 
 /// Nested message, enum and oneof types of `Field`.
@@ -2589,12 +2307,6 @@ pub mod field {
         }
     }
 
-    impl ::quelt::Name for Kind {
-        const NAME: &'static str = "Field.Kind";
-        const PACKAGE: &'static str = "google.protobuf";
-        const FULL_NAME: &'static str = "google.protobuf.Field.Kind";
-    }
-
     /// Whether a field is optional, required, or repeated.
     #[derive(
         ::core::clone::Clone,
@@ -2646,12 +2358,6 @@ pub mod field {
             }
         }
     }
-
-    impl ::quelt::Name for Cardinality {
-        const NAME: &'static str = "Field.Cardinality";
-        const PACKAGE: &'static str = "google.protobuf";
-        const FULL_NAME: &'static str = "google.protobuf.Field.Cardinality";
-    }
 }
 
 /// Enum type definition.
@@ -2675,12 +2381,6 @@ pub struct Enum {
     pub syntax: i32,
 }
 
-impl ::quelt::Name for Enum {
-    const NAME: &'static str = "Enum";
-    const PACKAGE: &'static str = "google.protobuf";
-    const FULL_NAME: &'static str = "google.protobuf.Enum";
-}
-
 /// Enum value definition.
 #[derive(::core::clone::Clone, ::core::cmp::PartialEq, ::quelt::Message, ::quelt::Reflect)]
 #[reflect(package = "google.protobuf")]
@@ -2694,12 +2394,6 @@ pub struct EnumValue {
     /// Protocol buffer options.
     #[quelt(message, repeated, tag = "3")]
     pub options: ::quelt::alloc::vec::Vec<Option>,
-}
-
-impl ::quelt::Name for EnumValue {
-    const NAME: &'static str = "EnumValue";
-    const PACKAGE: &'static str = "google.protobuf";
-    const FULL_NAME: &'static str = "google.protobuf.EnumValue";
 }
 
 /// A protocol buffer option, which can be attached to a message, field,
@@ -2721,12 +2415,6 @@ pub struct Option {
     pub value: ::core::option::Option<Any>,
 }
 
-impl ::quelt::Name for Option {
-    const NAME: &'static str = "Option";
-    const PACKAGE: &'static str = "google.protobuf";
-    const FULL_NAME: &'static str = "google.protobuf.Option";
-}
-
 /// Wrapper message for `double`.
 ///
 /// The JSON representation for `DoubleValue` is JSON number.
@@ -2736,12 +2424,6 @@ pub struct DoubleValue {
     /// The double value.
     #[quelt(double, tag = "1")]
     pub value: f64,
-}
-
-impl ::quelt::Name for DoubleValue {
-    const NAME: &'static str = "DoubleValue";
-    const PACKAGE: &'static str = "google.protobuf";
-    const FULL_NAME: &'static str = "google.protobuf.DoubleValue";
 }
 
 /// Wrapper message for `float`.
@@ -2755,12 +2437,6 @@ pub struct FloatValue {
     pub value: f32,
 }
 
-impl ::quelt::Name for FloatValue {
-    const NAME: &'static str = "FloatValue";
-    const PACKAGE: &'static str = "google.protobuf";
-    const FULL_NAME: &'static str = "google.protobuf.FloatValue";
-}
-
 /// Wrapper message for `int64`.
 ///
 /// The JSON representation for `Int64Value` is JSON string.
@@ -2770,12 +2446,6 @@ pub struct Int64Value {
     /// The int64 value.
     #[quelt(int64, tag = "1")]
     pub value: i64,
-}
-
-impl ::quelt::Name for Int64Value {
-    const NAME: &'static str = "Int64Value";
-    const PACKAGE: &'static str = "google.protobuf";
-    const FULL_NAME: &'static str = "google.protobuf.Int64Value";
 }
 
 /// Wrapper message for `uint64`.
@@ -2789,12 +2459,6 @@ pub struct UInt64Value {
     pub value: u64,
 }
 
-impl ::quelt::Name for UInt64Value {
-    const NAME: &'static str = "UInt64Value";
-    const PACKAGE: &'static str = "google.protobuf";
-    const FULL_NAME: &'static str = "google.protobuf.UInt64Value";
-}
-
 /// Wrapper message for `int32`.
 ///
 /// The JSON representation for `Int32Value` is JSON number.
@@ -2804,12 +2468,6 @@ pub struct Int32Value {
     /// The int32 value.
     #[quelt(int32, tag = "1")]
     pub value: i32,
-}
-
-impl ::quelt::Name for Int32Value {
-    const NAME: &'static str = "Int32Value";
-    const PACKAGE: &'static str = "google.protobuf";
-    const FULL_NAME: &'static str = "google.protobuf.Int32Value";
 }
 
 /// Wrapper message for `uint32`.
@@ -2823,12 +2481,6 @@ pub struct UInt32Value {
     pub value: u32,
 }
 
-impl ::quelt::Name for UInt32Value {
-    const NAME: &'static str = "UInt32Value";
-    const PACKAGE: &'static str = "google.protobuf";
-    const FULL_NAME: &'static str = "google.protobuf.UInt32Value";
-}
-
 /// Wrapper message for `bool`.
 ///
 /// The JSON representation for `BoolValue` is JSON `true` and `false`.
@@ -2838,12 +2490,6 @@ pub struct BoolValue {
     /// The bool value.
     #[quelt(bool, tag = "1")]
     pub value: bool,
-}
-
-impl ::quelt::Name for BoolValue {
-    const NAME: &'static str = "BoolValue";
-    const PACKAGE: &'static str = "google.protobuf";
-    const FULL_NAME: &'static str = "google.protobuf.BoolValue";
 }
 
 /// Wrapper message for `string`.
@@ -2857,12 +2503,6 @@ pub struct StringValue {
     pub value: ::quelt::alloc::string::String,
 }
 
-impl ::quelt::Name for StringValue {
-    const NAME: &'static str = "StringValue";
-    const PACKAGE: &'static str = "google.protobuf";
-    const FULL_NAME: &'static str = "google.protobuf.StringValue";
-}
-
 /// Wrapper message for `bytes`.
 ///
 /// The JSON representation for `BytesValue` is JSON string.
@@ -2872,12 +2512,6 @@ pub struct BytesValue {
     /// The bytes value.
     #[quelt(bytes, tag = "1")]
     pub value: ::quelt::alloc::vec::Vec<u8>,
-}
-
-impl ::quelt::Name for BytesValue {
-    const NAME: &'static str = "BytesValue";
-    const PACKAGE: &'static str = "google.protobuf";
-    const FULL_NAME: &'static str = "google.protobuf.BytesValue";
 }
 
 /// `NullValue` is a singleton enumeration to represent the null value for the
@@ -2920,12 +2554,6 @@ impl NullValue {
     }
 }
 
-impl ::quelt::Name for NullValue {
-    const NAME: &'static str = "NullValue";
-    const PACKAGE: &'static str = "google.protobuf";
-    const FULL_NAME: &'static str = "google.protobuf.NullValue";
-}
-
 /// The syntax in which a protocol buffer element is defined.
 #[derive(
     ::core::clone::Clone,
@@ -2966,12 +2594,6 @@ impl Syntax {
             _ => ::core::option::Option::None,
         }
     }
-}
-
-impl ::quelt::Name for Syntax {
-    const NAME: &'static str = "Syntax";
-    const PACKAGE: &'static str = "google.protobuf";
-    const FULL_NAME: &'static str = "google.protobuf.Syntax";
 }
 
 /// Registers this package's messages, and the extensions it declares, in `registry`: what

@@ -74,6 +74,11 @@ pub use value::{FieldMut, FieldRef, List, ListMut, Map, MapMut, SlotMut, TypeMis
 /// Derived with `#[derive(quelt::Message, quelt::Reflect)]`. The description and the helpers
 /// of [`DynMessage`] come from [`ReflectMessage`] and [`Message`]; an implementation only
 /// dispatches on the field index (see [`MessageDescriptor`] for how fields are numbered).
+#[diagnostic::on_unimplemented(
+    message = "the message `{Self}` does not derive `quelt::Reflect`",
+    label = "derive `quelt::Reflect` on `{Self}`",
+    note = "JSON, the text format and `dyn Reflect` read messages deriving `quelt::Reflect`"
+)]
 pub trait Reflect: DynMessage {
     /// Reads the field at `index`; an index past the last field reads as unset.
     fn field(&self, index: usize) -> FieldRef<'_>;
@@ -143,12 +148,22 @@ pub(crate) fn defaults_for(message: &dyn Reflect) -> Option<Box<dyn Reflect>> {
 }
 
 /// The description of a message type, known without a value.
+#[diagnostic::on_unimplemented(
+    message = "the message `{Self}` does not derive `quelt::Reflect`",
+    label = "derive `quelt::Reflect` on `{Self}`",
+    note = "JSON, the text format and `dyn Reflect` read messages deriving `quelt::Reflect`"
+)]
 pub trait ReflectMessage {
     /// The message's description.
     const DESCRIPTOR: &'static MessageDescriptor;
 }
 
 /// An enumeration: what `#[derive(quelt::Reflect)]` writes for an `Enumeration` enum.
+#[diagnostic::on_unimplemented(
+    message = "the enumeration `{Self}` does not derive `quelt::Reflect`",
+    label = "derive `quelt::Reflect` on `{Self}`",
+    note = "the names of an enumeration's values come from its `quelt::Reflect`"
+)]
 pub trait ReflectEnum {
     /// The enumeration's description.
     const DESCRIPTOR: &'static EnumDescriptor;
@@ -166,31 +181,42 @@ pub fn message_of<S: Nested>() -> &'static MessageDescriptor {
     S::Message::DESCRIPTOR
 }
 
-/// A storage type of message values; see [`message_of`].
+/// A storage type of message values; see [`message_of`]. Every such type describes its
+/// message as a [`ReflectMessage`], so that a message without one is reported by its own name
+/// (the compiler follows `Option<Inner>` to `Inner` when only one impl can apply).
 #[doc(hidden)]
+#[diagnostic::on_unimplemented(
+    message = "the message `{Self}` does not derive `quelt::Reflect`",
+    label = "derive `quelt::Reflect` on `{Self}`",
+    note = "JSON, the text format and `dyn Reflect` read messages deriving `quelt::Reflect`"
+)]
 pub trait Nested {
     type Message: ReflectMessage;
 }
 
-impl<M: ReflectMessage> Nested for M {
-    type Message = M;
+impl<S: ReflectMessage> Nested for S {
+    type Message = S;
 }
 
-impl<S: Nested> Nested for Option<S> {
-    type Message = S::Message;
+#[doc(hidden)]
+impl<M: ReflectMessage> ReflectMessage for Option<M> {
+    const DESCRIPTOR: &'static MessageDescriptor = M::DESCRIPTOR;
 }
 
-impl<S: Nested> Nested for Vec<S> {
-    type Message = S::Message;
+#[doc(hidden)]
+impl<M: ReflectMessage> ReflectMessage for Vec<M> {
+    const DESCRIPTOR: &'static MessageDescriptor = M::DESCRIPTOR;
 }
 
-impl<K, S: Nested> Nested for alloc::collections::BTreeMap<K, S> {
-    type Message = S::Message;
+#[doc(hidden)]
+impl<K, M: ReflectMessage> ReflectMessage for alloc::collections::BTreeMap<K, M> {
+    const DESCRIPTOR: &'static MessageDescriptor = M::DESCRIPTOR;
 }
 
 #[cfg(feature = "std")]
-impl<K, S: Nested, H> Nested for std::collections::HashMap<K, S, H> {
-    type Message = S::Message;
+#[doc(hidden)]
+impl<K, M: ReflectMessage, H> ReflectMessage for std::collections::HashMap<K, M, H> {
+    const DESCRIPTOR: &'static MessageDescriptor = M::DESCRIPTOR;
 }
 
 /// What every [`Reflect`] message can do through `dyn`, given by its [`Message`] and
@@ -279,6 +305,8 @@ impl dyn Reflect {
 }
 
 /// A boxed message reflects as the message itself (recursive messages box their fields).
+// Not offered as the way out when a message lacks `Reflect`: the message itself needs the derive.
+#[diagnostic::do_not_recommend]
 impl<M: Reflect + ReflectMessage + Message + Default> Reflect for Box<M> {
     fn field(&self, index: usize) -> FieldRef<'_> {
         (**self).field(index)

@@ -14,6 +14,11 @@ use super::{FieldDescriptor, Reflect};
 /// A value type that a field, list element or map entry stores: the scalars' Rust types and
 /// every message.
 #[doc(hidden)]
+#[diagnostic::on_unimplemented(
+    message = "the message `{Self}` does not derive `quelt::Reflect`",
+    label = "derive `quelt::Reflect` on `{Self}`",
+    note = "JSON, the text format and `dyn Reflect` read messages deriving `quelt::Reflect`"
+)]
 pub trait Element: Default + 'static {
     /// Whether the value is a message.
     const MESSAGE: bool = false;
@@ -245,6 +250,11 @@ mod hash {
 /// The storage of a whole field: `T`, `Option<T>`, `Vec<T>`, a map, for every [`Element`]
 /// `T` (an `Option<Box<M>>` is an `Option` of the boxed message).
 #[doc(hidden)]
+#[diagnostic::on_unimplemented(
+    message = "`quelt::Reflect` can not read a field of type `{Self}`",
+    label = "derive `quelt::Reflect` on the message type of this field",
+    note = "the messages that a message deriving `quelt::Reflect` holds derive `quelt::Reflect` too"
+)]
 pub trait Field {
     fn get(&self) -> FieldRef<'_>;
     fn get_mut(&mut self) -> FieldMut<'_>;
@@ -300,6 +310,11 @@ pub fn get_mut<F: Field>(field: &mut F) -> FieldMut<'_> {
 
 /// A oneof enum: what `#[derive(quelt::Reflect)]` writes for an `Oneof` enum. Its members are
 /// addressed by their index in [`FIELDS`](ReflectOneof::FIELDS).
+#[diagnostic::on_unimplemented(
+    message = "the oneof `{Self}` does not derive `quelt::Reflect`",
+    label = "derive `quelt::Reflect` on `{Self}`",
+    note = "the description of a oneof's members comes from its `quelt::Reflect`"
+)]
 pub trait ReflectOneof: Sized + 'static {
     /// The members; the derive lists them in number order.
     const FIELDS: &'static [FieldDescriptor];

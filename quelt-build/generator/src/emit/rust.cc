@@ -88,8 +88,10 @@ void oneof(Writer &w, const OneofItem &o) {
   w.close();
 }
 
-// Protobuf names are identifiers and dots: nothing in them needs escaping.
-void name_impl(Writer &w, const std::string &ident, const ProtoName &proto) {
+// Protobuf names are identifiers and dots: nothing in them needs escaping. A type that derives
+// `quelt::Reflect` with a package gets its `Name` from that derive.
+void name_impl(Writer &w, const std::string &ident, const ProtoName &proto, bool reflect) {
+  if (reflect && !proto.package.empty()) return;
   w.blank();
   w.open("impl ::quelt::Name for " + ident + " {");
   w.line("const NAME: &'static str = " + quoted(proto.name) + ";");
@@ -141,7 +143,7 @@ void enumeration(Writer &w, const EnumItem &e) {
   w.close();
   w.close();
   w.close();
-  name_impl(w, e.ident, e.proto);
+  name_impl(w, e.ident, e.proto, e.reflect);
 }
 
 void message(Writer &w, const MessageItem &m) {
@@ -156,7 +158,7 @@ void message(Writer &w, const MessageItem &m) {
     for (const FieldItem &f : m.fields) field(w, f);
     w.close();
   }
-  name_impl(w, m.ident, m.proto);
+  name_impl(w, m.ident, m.proto, m.reflect);
   if (m.messages.empty() && m.enums.empty() && m.oneofs.empty()) return;
   w.blank();
   w.line("/// Nested message, enum and oneof types of `" + m.ident + "`.");

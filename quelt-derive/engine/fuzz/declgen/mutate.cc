@@ -272,6 +272,33 @@ bool enum_spoiled(Choices &c, std::string &text, bool &emptied) {
   }
 }
 
+// A `#[quelt(...)]` on a message or oneof itself: `skip_debug` (or nothing), taken, or an item
+// the derive does not take there, refused.
+void item_attribute(Choices &choices, Spoiled &out, std::string &what) {
+  std::vector<size_t> candidates;
+  for (size_t i = 0; i < out.items.size(); ++i) {
+    if (out.items[i].derive == Derive::Message || out.items[i].derive == Derive::Oneof)
+      candidates.push_back(i);
+  }
+  if (candidates.empty()) return;
+  const size_t i = candidates[choices.below(candidates.size())];
+  std::string &text = out.items[i].text;
+  const size_t at = text.find(out.items[i].derive == Derive::Message ? "pub struct " : "pub enum ");
+  if (at == std::string::npos) return;
+  const bool taken = choices.percent(50);
+  const char *attribute =
+      taken ? choices.pick<const char *>({"#[quelt(skip_debug)]", "#[quelt()] #[quelt(skip_debug)]",
+                                          "#[quelt(skip_debug,)]", "#[quelt]", "#[quelt = \"x\"]"})
+            : choices.pick<const char *>({"#[quelt(skip_debg)]", "#[quelt(skip_debug, skip_debug)]",
+                                          "#[quelt(skip_debug)] #[quelt(skip_debug)]",
+                                          "#[quelt(skip_debug = true)]", "#[quelt(skip_debug(x))]",
+                                          "#[quelt(int32)]", "#[quelt(tag = 1 + 2)]",
+                                          "#[quelt(\"skip_debug\")]"});
+  text.insert(at, std::string(attribute) + "\n");
+  out.expect[i] = taken ? Expect::Accept : Expect::Refuse;
+  what = "item attribute";
+}
+
 }  // namespace
 
 Spoiled spoil(Choices &choices, Schema schema) {
@@ -325,6 +352,7 @@ Spoiled spoil(Choices &choices, Schema schema) {
     out.expect[i] = Expect::Either;
     s.what = "stray characters";
   }
+  if (mode == 8) item_attribute(choices, out, s.what);
   out.what = s.what;
   return out;
 }

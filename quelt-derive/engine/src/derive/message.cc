@@ -11,6 +11,7 @@
 #include "derive/checks.h"
 #include "derive/derive.h"
 #include "derive/impl_item.h"
+#include "derive/item_options.h"
 #include "field/attrs.h"
 #include "field/field.h"
 #include "field/unknown_fields.h"
@@ -310,8 +311,10 @@ Code encoded_len_methods(const Pieces &p) {
       {{"encoded_len", length_body(p)}});
 }
 
-// The four output items: `Message`, `Default`, `Debug`, and the methods if any field has some.
-Code message_items(const Declaration &decl, const Pieces &p, bool has_fields) {
+// The four output items: `Message`, `Default`, `Debug` (unless the user writes it), and the
+// methods if any field has some.
+Code message_items(const Declaration &decl, const Pieces &p, bool has_fields,
+                   const ItemOptions &options) {
   const Code ident = {decl.name};
   const bool named = decl.fields.style == FieldsStyle::Named;
   // Only the decoding arms refer to the name, so a struct without fields goes without it.
@@ -349,12 +352,9 @@ Code message_items(const Declaration &decl, const Pieces &p, bool has_fields) {
   append(out, impl_item(decl, quote("::core::default::Default"),
                         quote("fn default() -> Self { $default_body }",
                               {{"default_body", default_body(decl, p.defaults)}})));
-  append(out,
-         impl_item(decl, quote("::core::fmt::Debug"),
-                   quote("fn fmt(&self, f: &mut ::core::fmt::Formatter) -> ::core::fmt::Result {"
-                         "  $debug_builder $debug .finish()"
-                         "}",
-                         {{"debug_builder", debug_builder}, {"debug", p.debug}})));
+  append(out, debug_impl(decl, options,
+                         quote("$debug_builder $debug .finish()",
+                               {{"debug_builder", debug_builder}, {"debug", p.debug}})));
   if (p.has_methods) {
     append(out, impl_item(decl, {}, p.methods, /*allow_dead_code=*/true));
   }
@@ -368,6 +368,7 @@ Result<Code> try_message(const TokenStream &input) {
   if (decl.kind == BodyKind::Enum) return Error("Message can not be derived for an enum");
   if (decl.kind == BodyKind::Union) return Error("Message can not be derived for a union");
 
+  QUELT_TRY_ASSIGN(const ItemOptions options, read_item_options(decl, "message"));
   QUELT_TRY_ASSIGN(const MessageFields fields, read_fields(decl));
   std::vector<std::vector<uint32_t>> field_tags;
   field_tags.reserve(fields.entries.size());
@@ -384,7 +385,7 @@ Result<Code> try_message(const TokenStream &input) {
   }
   // The checks go first: the compiler reports their errors before those in the impls.
   Code out = message_checks(decl, checked);
-  append(out, message_items(decl, pieces, !fields.entries.empty()));
+  append(out, message_items(decl, pieces, !fields.entries.empty(), options));
   return out;
 }
 

@@ -9,6 +9,7 @@
 #include "derive/checks.h"
 #include "derive/derive.h"
 #include "derive/impl_item.h"
+#include "derive/item_options.h"
 #include "derive/message.h"
 #include "field/field.h"
 #include "support/order.h"
@@ -89,6 +90,7 @@ Result<Code> try_oneof(const TokenStream &input) {
   if (decl.kind == BodyKind::Struct) return Error("Oneof can not be derived for a struct");
   if (decl.kind == BodyKind::Union) return Error("Oneof can not be derived for a union");
 
+  QUELT_TRY_ASSIGN(const ItemOptions options, read_item_options(decl, "oneof"));
   QUELT_TRY_ASSIGN(const std::vector<Alternative> alternatives, read_variants(decl));
   std::vector<std::vector<uint32_t>> tags;
   tags.reserve(alternatives.size());
@@ -137,12 +139,7 @@ Result<Code> try_oneof(const TokenStream &input) {
                                                  {{"merge", a.merge}, {"name", name}}))},
              {"encoded_len", with_encoding_alias(quote("match *self { $encoded_len }",
                                                        {{"encoded_len", a.encoded_len}}))}}));
-  append(out,
-         impl_item(decl, quote("::core::fmt::Debug"),
-                   quote("fn fmt(&self, f: &mut ::core::fmt::Formatter) -> ::core::fmt::Result {"
-                         "  match *self { $debug }"
-                         "}",
-                         {{"debug", a.debug}})));
+  append(out, debug_impl(decl, options, quote("match *self { $debug }", {{"debug", a.debug}})));
   // The tags, for the message that holds the oneof to compare with its `tags` list.
   std::vector<uint32_t> sorted;
   sorted.reserve(alternatives.size());

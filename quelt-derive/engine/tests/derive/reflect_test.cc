@@ -69,6 +69,37 @@ TEST(Reflect, MessageDescriptionAndAccess) {
       }
     }
     ::quelt::reflect_serde!([] [Msg] []);
+    #[allow(deprecated)] impl ::quelt::Name for Msg {
+      const NAME: &'static str = "Outer.Msg";
+      const PACKAGE: &'static str = "acme.v1";
+      const FULL_NAME: &'static str = "acme.v1.Outer.Msg";
+    }
+  )rs"));
+}
+
+// A package written by hand gives `Name` too, generic parameters and all; without one the
+// declaration keeps whatever `Name` its author wrote (see the test above, which has none).
+TEST(Reflect, NameFromAGivenPackage) {
+  EXPECT_EQ(reflect_report("#[reflect(package = \"a.b\")] struct W<T: Bound> where T: Other {}"),
+            derived(R"rs(
+    #[allow(deprecated)] impl<T: Bound> ::quelt::reflect::ReflectMessage for W<T> where T: Other {
+      const DESCRIPTOR: &'static ::quelt::reflect::MessageDescriptor =
+        &::quelt::reflect::MessageDescriptor::new("a.b.W", &[], &[]);
+    }
+    #[allow(deprecated)] impl<T: Bound> ::quelt::reflect::Reflect for W<T> where T: Other {
+      fn field(&self, i: usize) -> ::quelt::reflect::FieldRef<'_> {
+        match i { _ => ::quelt::reflect::oneofs(i, []), }
+      }
+      fn field_mut(&mut self, i: usize) -> ::quelt::reflect::FieldMut<'_> {
+        match i { _ => ::quelt::reflect::oneofs_mut(i, []), }
+      }
+    }
+    ::quelt::reflect_serde!([T: Bound] [W<T>] [T: Other]);
+    #[allow(deprecated)] impl<T: Bound> ::quelt::Name for W<T> where T: Other {
+      const NAME: &'static str = "W";
+      const PACKAGE: &'static str = "a.b";
+      const FULL_NAME: &'static str = "a.b.W";
+    }
   )rs"));
 }
 
@@ -149,6 +180,11 @@ TEST(Reflect, OneofAndEnumerationDescriptions) {
         &::quelt::reflect::EnumDescriptor::new("p.Level",
           &[("LOW", Self::Low as i32), ("High", Self::High as i32), ("H", Self::High as i32),
             ("h", Self::High as i32),]);
+    }
+    #[allow(deprecated)] impl ::quelt::Name for Level {
+      const NAME: &'static str = "Level";
+      const PACKAGE: &'static str = "p";
+      const FULL_NAME: &'static str = "p.Level";
     }
   )rs"));
 }

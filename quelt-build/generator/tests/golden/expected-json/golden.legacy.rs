@@ -75,12 +75,6 @@ pub struct Record {
     pub min32: ::core::option::Option<i32>,
 }
 
-impl ::quelt::Name for Record {
-    const NAME: &'static str = "Record";
-    const PACKAGE: &'static str = "golden.legacy";
-    const FULL_NAME: &'static str = "golden.legacy.Record";
-}
-
 /// Nested message, enum and oneof types of `Record`.
 pub mod record {
     /// Message `golden.legacy.Record.Extra`.
@@ -92,12 +86,6 @@ pub mod record {
         pub a: ::core::option::Option<i32>,
     }
 
-    impl ::quelt::Name for Extra {
-        const NAME: &'static str = "Record.Extra";
-        const PACKAGE: &'static str = "golden.legacy";
-        const FULL_NAME: &'static str = "golden.legacy.Record.Extra";
-    }
-
     /// Message `golden.legacy.Record.Item`.
     #[derive(::core::clone::Clone, ::core::cmp::PartialEq, ::quelt::Message, ::quelt::Reflect)]
     #[reflect(package = "golden.legacy", name = "Record.Item")]
@@ -107,12 +95,6 @@ pub mod record {
         pub key: ::quelt::alloc::string::String,
     }
 
-    impl ::quelt::Name for Item {
-        const NAME: &'static str = "Record.Item";
-        const PACKAGE: &'static str = "golden.legacy";
-        const FULL_NAME: &'static str = "golden.legacy.Record.Item";
-    }
-
     /// Message `golden.legacy.Record.Picked`.
     #[derive(::core::clone::Clone, ::core::cmp::PartialEq, ::quelt::Message, ::quelt::Reflect)]
     #[reflect(package = "golden.legacy", name = "Record.Picked")]
@@ -120,12 +102,6 @@ pub mod record {
         /// Field `b = 24` of `golden.legacy.Record.Picked`.
         #[quelt(int32, optional, tag = "24")]
         pub b: ::core::option::Option<i32>,
-    }
-
-    impl ::quelt::Name for Picked {
-        const NAME: &'static str = "Record.Picked";
-        const PACKAGE: &'static str = "golden.legacy";
-        const FULL_NAME: &'static str = "golden.legacy.Record.Picked";
     }
 
     /// Oneof `choice` of `golden.legacy.Record`.
@@ -163,22 +139,10 @@ pub struct Clashes {
     pub self__: ::core::option::Option<i32>,
 }
 
-impl ::quelt::Name for Clashes {
-    const NAME: &'static str = "Clashes";
-    const PACKAGE: &'static str = "golden.legacy";
-    const FULL_NAME: &'static str = "golden.legacy.Clashes";
-}
-
 /// Only extensions, in the message set wire format: a warning.
 #[derive(::core::clone::Clone, ::core::cmp::PartialEq, ::quelt::Message, ::quelt::Reflect)]
 #[reflect(package = "golden.legacy")]
 pub struct Set {}
-
-impl ::quelt::Name for Set {
-    const NAME: &'static str = "Set";
-    const PACKAGE: &'static str = "golden.legacy";
-    const FULL_NAME: &'static str = "golden.legacy.Set";
-}
 
 /// Enum `golden.legacy.Level`.
 #[derive(
@@ -220,12 +184,6 @@ impl Level {
             _ => ::core::option::Option::None,
         }
     }
-}
-
-impl ::quelt::Name for Level {
-    const NAME: &'static str = "Level";
-    const PACKAGE: &'static str = "golden.legacy";
-    const FULL_NAME: &'static str = "golden.legacy.Level";
 }
 
 /// Registers this package's messages, and the extensions it declares, in `registry`: what

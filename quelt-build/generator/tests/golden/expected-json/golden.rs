@@ -23,12 +23,6 @@ pub struct Point {
     pub y: i32,
 }
 
-impl ::quelt::Name for Point {
-    const NAME: &'static str = "Point";
-    const PACKAGE: &'static str = "golden";
-    const FULL_NAME: &'static str = "golden.Point";
-}
-
 /// Every scalar type, once plain and once optional.
 #[derive(::core::clone::Clone, ::core::cmp::PartialEq, ::quelt::Message, ::quelt::Reflect)]
 #[reflect(package = "golden")]
@@ -105,12 +99,6 @@ pub struct Scalars {
     pub unknown_fields: ::quelt::UnknownFields,
 }
 
-impl ::quelt::Name for Scalars {
-    const NAME: &'static str = "Scalars";
-    const PACKAGE: &'static str = "golden";
-    const FULL_NAME: &'static str = "golden.Scalars";
-}
-
 /// Message `golden.Lists`.
 #[derive(::core::clone::Clone, ::core::cmp::PartialEq, ::quelt::Message, ::quelt::Reflect)]
 #[reflect(package = "golden")]
@@ -138,12 +126,6 @@ pub struct Lists {
     pub points: ::quelt::alloc::vec::Vec<Point>,
 }
 
-impl ::quelt::Name for Lists {
-    const NAME: &'static str = "Lists";
-    const PACKAGE: &'static str = "golden";
-    const FULL_NAME: &'static str = "golden.Lists";
-}
-
 /// Message `golden.Maps`.
 #[derive(::core::clone::Clone, ::core::cmp::PartialEq, ::quelt::Message, ::quelt::Reflect)]
 #[reflect(package = "golden")]
@@ -168,12 +150,6 @@ pub struct Maps {
     pub weights: ::std::collections::HashMap<i64, f64>,
 }
 
-impl ::quelt::Name for Maps {
-    const NAME: &'static str = "Maps";
-    const PACKAGE: &'static str = "golden";
-    const FULL_NAME: &'static str = "golden.Maps";
-}
-
 /// A tree: nested types, a oneof, recursion.
 #[derive(::core::clone::Clone, ::core::cmp::PartialEq, ::quelt::Message, ::quelt::Reflect)]
 #[reflect(package = "golden")]
@@ -192,12 +168,6 @@ pub struct Node {
     pub choice: ::core::option::Option<node::Choice_>,
 }
 
-impl ::quelt::Name for Node {
-    const NAME: &'static str = "Node";
-    const PACKAGE: &'static str = "golden";
-    const FULL_NAME: &'static str = "golden.Node";
-}
-
 /// Nested message, enum and oneof types of `Node`.
 pub mod node {
     /// Message `golden.Node.Label`.
@@ -212,22 +182,10 @@ pub mod node {
         pub owner: ::core::option::Option<::quelt::alloc::boxed::Box<super::Node>>,
     }
 
-    impl ::quelt::Name for Label {
-        const NAME: &'static str = "Node.Label";
-        const PACKAGE: &'static str = "golden";
-        const FULL_NAME: &'static str = "golden.Node.Label";
-    }
-
     /// The oneof `Choice` and the message `Choice` meet in module `node`.
     #[derive(::core::clone::Clone, ::core::cmp::PartialEq, ::quelt::Message, ::quelt::Reflect)]
     #[reflect(package = "golden", name = "Node.Choice")]
     pub struct Choice {}
-
-    impl ::quelt::Name for Choice {
-        const NAME: &'static str = "Node.Choice";
-        const PACKAGE: &'static str = "golden";
-        const FULL_NAME: &'static str = "golden.Node.Choice";
-    }
 
     /// What a node carries.
     #[derive(
@@ -274,12 +232,6 @@ pub mod node {
                 _ => ::core::option::Option::None,
             }
         }
-    }
-
-    impl ::quelt::Name for Kind {
-        const NAME: &'static str = "Node.Kind";
-        const PACKAGE: &'static str = "golden";
-        const FULL_NAME: &'static str = "golden.Node.Kind";
     }
 
     /// The payload.
@@ -369,12 +321,6 @@ pub struct Names {
     pub super_: ::core::option::Option<names::Super>,
 }
 
-impl ::quelt::Name for Names {
-    const NAME: &'static str = "Names";
-    const PACKAGE: &'static str = "golden";
-    const FULL_NAME: &'static str = "golden.Names";
-}
-
 /// Nested message, enum and oneof types of `Names`.
 pub mod names {
     /// Oneof `super` of `golden.Names`.
@@ -403,12 +349,6 @@ pub struct Old {
     pub id: i32,
 }
 
-impl ::quelt::Name for Old {
-    const NAME: &'static str = "Old";
-    const PACKAGE: &'static str = "golden";
-    const FULL_NAME: &'static str = "golden.Old";
-}
-
 /// Message `golden.UsesOld`.
 #[derive(::core::clone::Clone, ::core::cmp::PartialEq, ::quelt::Message, ::quelt::Reflect)]
 #[reflect(package = "golden")]
@@ -419,12 +359,6 @@ pub struct UsesOld {
     /// Field `status = 2` of `golden.UsesOld`.
     #[quelt(enumeration = "uses_old::Status", tag = "2")]
     pub status: i32,
-}
-
-impl ::quelt::Name for UsesOld {
-    const NAME: &'static str = "UsesOld";
-    const PACKAGE: &'static str = "golden";
-    const FULL_NAME: &'static str = "golden.UsesOld";
 }
 
 /// Nested message, enum and oneof types of `UsesOld`.
@@ -472,24 +406,12 @@ pub mod uses_old {
             }
         }
     }
-
-    impl ::quelt::Name for Status {
-        const NAME: &'static str = "UsesOld.Status";
-        const PACKAGE: &'static str = "golden";
-        const FULL_NAME: &'static str = "golden.UsesOld.Status";
-    }
 }
 
 /// Message `golden.Empty`.
 #[derive(::core::clone::Clone, ::core::cmp::PartialEq, ::quelt::Message, ::quelt::Reflect)]
 #[reflect(package = "golden")]
 pub struct Empty {}
-
-impl ::quelt::Name for Empty {
-    const NAME: &'static str = "Empty";
-    const PACKAGE: &'static str = "golden";
-    const FULL_NAME: &'static str = "golden.Empty";
-}
 
 /// Enum `golden.Color`.
 #[derive(
@@ -548,12 +470,6 @@ impl Color {
     }
 }
 
-impl ::quelt::Name for Color {
-    const NAME: &'static str = "Color";
-    const PACKAGE: &'static str = "golden";
-    const FULL_NAME: &'static str = "golden.Color";
-}
-
 /// Enum `golden.Alias`.
 #[derive(
     ::core::clone::Clone,
@@ -598,12 +514,6 @@ impl Alias {
             _ => ::core::option::Option::None,
         }
     }
-}
-
-impl ::quelt::Name for Alias {
-    const NAME: &'static str = "Alias";
-    const PACKAGE: &'static str = "golden";
-    const FULL_NAME: &'static str = "golden.Alias";
 }
 
 /// Registers this package's messages, and the extensions it declares, in `registry`: what

@@ -22,13 +22,35 @@ namespace {
 using reflect::Names;
 using reflect::Place;
 
-// `Inner` or `acme.v1.Outer.Inner`: the item's name, or its override, after its package.
-Result<Code> full_name(const Declaration &decl) {
-  const std::string item = decl.name.text;
-  QUELT_TRY_ASSIGN(const Names names, reflect::read_names(decl.attrs, Place::Item, item));
-  std::string full = names.package ? *names.package + "." : "";
-  full += names.name ? *names.name : item;
-  return Code{make_string_lit(full)};
+// A message's or enumeration's protobuf name: `Outer.Inner` (the item's name, or its override)
+// in package `acme.v1`, if the declaration gives one.
+struct ItemName {
+  std::optional<std::string> package;
+  std::string name;
+
+  // `acme.v1.Outer.Inner`, or `Outer.Inner` without a package.
+  std::string full() const { return package ? *package + "." + name : name; }
+};
+
+Result<ItemName> item_name(const Declaration &decl) {
+  QUELT_TRY_ASSIGN(Names names, reflect::read_names(decl.attrs, Place::Item, decl.name.text));
+  ItemName out{std::move(names.package), decl.name.text};
+  if (names.name) out.name = std::move(*names.name);
+  return out;
+}
+
+// `impl ::quelt::Name` from the same names, for a declaration that gives its package (so that
+// `Any` packs it without an impl written by hand); nothing without one, as before, so that a
+// declaration without a package keeps whatever `Name` its author wrote.
+Code name_impl(const Declaration &decl, const ItemName &name) {
+  if (!name.package) return Code();
+  return impl_item(decl, quote("::quelt::Name"),
+                   quote("const NAME: &'static str = $name;"
+                         "const PACKAGE: &'static str = $package;"
+                         "const FULL_NAME: &'static str = $full;",
+                         {{"name", {make_string_lit(name.name)}},
+                          {"package", {make_string_lit(*name.package)}},
+                          {"full", {make_string_lit(name.full())}}}));
 }
 
 // `::quelt::reflect::FieldDescriptor::implicit(...)` (or another cardinality) for a field or
@@ -134,7 +156,8 @@ Result<std::optional<MessagePieces>> message_pieces(const Declaration &decl) {
 }
 
 Result<Code> reflect_message(const Declaration &decl) {
-  QUELT_TRY_ASSIGN(const Code name, full_name(decl));
+  QUELT_TRY_ASSIGN(const ItemName item, item_name(decl));
+  const Code name = {make_string_lit(item.full())};
   QUELT_TRY_ASSIGN(const std::optional<MessagePieces> pieces, message_pieces(decl));
   if (!pieces) return Code();
   const MessagePieces &p = *pieces;
@@ -164,11 +187,13 @@ Result<Code> reflect_message(const Declaration &decl) {
                           {"omuts", p.oneof_muts},
                           {"unknown", p.unknown}})));
   append(out, serde_impls(decl));
+  append(out, name_impl(decl, item));
   return out;
 }
 
 Result<Code> reflect_enumeration(const Declaration &decl) {
-  QUELT_TRY_ASSIGN(const Code name, full_name(decl));
+  QUELT_TRY_ASSIGN(const ItemName item, item_name(decl));
+  const Code name = {make_string_lit(item.full())};
   // Aliases after every first name, so that the first name of a number is its variant's.
   Code values, aliases;
   for (const Variant &v : decl.variants) {
@@ -182,10 +207,12 @@ Result<Code> reflect_enumeration(const Declaration &decl) {
     for (const std::string &alias : names.aliases) append(aliases, value(alias));
   }
   append(values, aliases);
-  return impl_item(decl, quote("::quelt::reflect::ReflectEnum"),
-                   quote("const DESCRIPTOR: &'static ::quelt::reflect::EnumDescriptor = "
-                         "&::quelt::reflect::EnumDescriptor::new($name, &[$values]);",
-                         {{"name", name}, {"values", values}}));
+  Code out = impl_item(decl, quote("::quelt::reflect::ReflectEnum"),
+                       quote("const DESCRIPTOR: &'static ::quelt::reflect::EnumDescriptor = "
+                             "&::quelt::reflect::EnumDescriptor::new($name, &[$values]);",
+                             {{"name", name}, {"values", values}}));
+  append(out, name_impl(decl, item));
+  return out;
 }
 
 Result<Code> reflect_oneof(const Declaration &decl) {
