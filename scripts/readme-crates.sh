@@ -27,7 +27,14 @@ for snippet in "$work"/*.rs; do
   n=$(basename "$snippet" .rs)
   crate="$work/crate-$n"
   mkdir -p "$crate/src"
-  cp "$snippet" "$crate/src/main.rs"
+  # As rustdoc runs them: `# ` hides a line, and a snippet without `fn main` is its body.
+  sed -E 's/^# //; s/^#$//' "$snippet" >"$crate/src/main.rs.in"
+  if grep -q '^fn main' "$crate/src/main.rs.in"; then
+    mv "$crate/src/main.rs.in" "$crate/src/main.rs"
+  else
+    { echo 'fn main() {'; cat "$crate/src/main.rs.in"; echo '}'; } >"$crate/src/main.rs"
+    rm "$crate/src/main.rs.in"
+  fi
   deps="$work/$n.toml"
   {
     printf '[package]\nname = "readme-%s"\nversion = "0.1.0"\nedition = "2021"\npublish = false\n\n' "$n"
