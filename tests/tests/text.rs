@@ -214,24 +214,24 @@ fn accepts_the_whole_grammar() {
 fn refuses_bad_input_with_its_position() {
     let cases = [
         ("id: 1\n  nope: 2", "2:3: message type \"shop.Order\" has no field named \"nope\""),
-        ("id 1", "1:4: expected \":\", found number 1"),
-        ("id: 1.5", "1:5: expected an integer, found number 1.5"),
-        ("id: 9223372036854775808", "1:5: integer out of range: 9223372036854775808"),
-        ("id: -9223372036854775809", "1:6: integer out of range: -9223372036854775809"),
-        ("id: 1 id: 2", "1:7: non-repeated field \"id\" is specified multiple times"),
-        ("card: 'a' voucher {}", "1:11: field \"voucher\" is specified along with field \"card\", another member of oneof \"payment\""),
-        ("status: STATUS_LOST", "1:9: unknown enumeration value \"STATUS_LOST\" of shop.Status"),
-        ("items { name: '\\xc0' }", "1:15: a string field holds invalid UTF-8"),
-        ("items { name: 'a", "1:15: string literal ends before its closing quote"),
-        ("items { name: 'a' ", "1:19: unexpected end of input: a message is not closed"),
+        ("id 1", "1:4: id: expected \":\", found number 1"),
+        ("id: 1.5", "1:5: id: expected an integer, found number 1.5"),
+        ("id: 9223372036854775808", "1:5: id: integer out of range for int64: 9223372036854775808"),
+        ("id: -9223372036854775809", "1:5: id: integer out of range for int64: -9223372036854775809"),
+        ("id: 1 id: 2", "1:7: id: non-repeated field \"id\" is specified multiple times"),
+        ("card: 'a' voucher {}", "1:11: voucher: field \"voucher\" is specified along with field \"card\", another member of oneof \"payment\""),
+        ("status: STATUS_LOST", "1:9: status: unknown enumeration value \"STATUS_LOST\" of shop.Status"),
+        ("items { name: '\\xc0' }", "1:15: items[0].name: a string field holds invalid UTF-8"),
+        ("items { name: 'a", "1:15: items[0].name: string literal ends before its closing quote"),
+        ("items { name: 'a' ", "1:19: items[0]: unexpected end of input: a message is not closed"),
         ("[shop.ext]: 1", "1:1: extensions are not supported: [shop.ext]"),
-        ("paid: yes", "1:7: expected a boolean, found \"yes\""),
-        ("paid: 2", "1:7: integer out of range: 2"),
-        ("items { quantity: -0 }", "1:19: expected an integer, found \"-\""),
-        ("discount: 0x10", "1:11: expected a decimal number, found number 0x10"),
-        ("stock { key: 'a' key: 'b' }", "1:18: non-repeated field \"key\" is specified multiple times"),
+        ("paid: yes", "1:7: paid: expected a boolean, found \"yes\""),
+        ("paid: 2", "1:7: paid: integer out of range for bool: 2"),
+        ("items { quantity: -0 }", "1:19: items[0].quantity: expected an integer, found \"-\""),
+        ("discount: 0x10", "1:11: discount: expected a decimal number, found number 0x10"),
+        ("stock { key: 'a' key: 'b' }", "1:18: stock: non-repeated field \"key\" is specified multiple times"),
         // A NUL ends a literal or a comment, as in libprotobuf.
-        ("items { name: 'a\0' }", "1:15: string literal ends before its closing quote"),
+        ("items { name: 'a\0' }", "1:15: items[0].name: string literal ends before its closing quote"),
         ("id: 1 # one\0 two", "1:12: expected a field name, found \"\0\""),
     ];
     for (input, message) in cases {
@@ -354,28 +354,28 @@ fn any_expands_when_its_type_is_registered() {
     let cases = [
         (
             "any { [type.googleapis.com/shop.Nope] {} }",
-            "1:7: type of [type.googleapis.com/shop.Nope] is not known",
+            "1:7: any: type of [type.googleapis.com/shop.Nope] is not known",
         ),
         (
             "any { type_url: 'x' [type.googleapis.com/shop.Item] {} }",
-            "1:21: an Any holds one value: expanded once, and not beside type_url or value",
+            "1:21: any: an Any holds one value: expanded once, and not beside type_url or value",
         ),
         // libprotobuf's rules: Google's hosts only, and no separator after the value.
         (
             "any { [example.com/shop.Item] {} }",
-            "1:7: type of [example.com/shop.Item] is not known",
+            "1:7: any: type of [example.com/shop.Item] is not known",
         ),
         (
             "any { [type.googleapis.com/a/shop.Item] {} }",
-            "1:7: type of [type.googleapis.com/a/shop.Item] is not known",
+            "1:7: any: type of [type.googleapis.com/a/shop.Item] is not known",
         ),
         (
             "any { [type.googleapis.com/shop.It em] {} }",
-            "1:36: expected a type or extension name, found \"em\"",
+            "1:36: any: expected a type or extension name, found \"em\"",
         ),
         (
             "any { [type.googleapis.com/shop.Item] {}, }",
-            "1:41: expected a field name, found \",\"",
+            "1:41: any: expected a field name, found \",\"",
         ),
         // Each expanded value is a level of nesting: an Any in an Any is bounded too.
         (
@@ -384,7 +384,10 @@ fn any_expands_when_its_type_is_registered() {
                 "[type.googleapis.com/google.protobuf.Any] { ".repeat(120),
                 "} ".repeat(120)
             ),
-            "1:4363: messages are nested too deeply",
+            &format!(
+                "1:4363: any{}: messages are nested too deeply",
+                "[type.googleapis.com/google.protobuf.Any]".repeat(99)
+            ),
         ),
     ];
     for (input, message) in cases {

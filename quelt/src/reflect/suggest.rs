@@ -12,19 +12,19 @@ const MAX_COMPARED: usize = 64;
 /// listed; `None` when no candidate is close.
 pub(crate) fn closest<'a>(
     name: &str,
-    candidates: impl Iterator<Item = &'a str> + Clone,
+    candidates: impl Iterator<Item = &'a str>,
 ) -> Option<&'a str> {
-    if let Some(same) = candidates.clone().find(|c| c.eq_ignore_ascii_case(name)) {
-        return Some(same);
-    }
     let len = name.len();
-    if len > MAX_COMPARED {
-        return None;
-    }
     let limit = (len / 3).clamp(1, 3);
     let mut best: Option<(usize, &'a str)> = None;
     for candidate in candidates {
-        if candidate.len() > MAX_COMPARED || candidate.len().abs_diff(len) > limit {
+        if candidate.eq_ignore_ascii_case(name) {
+            return Some(candidate);
+        }
+        if len > MAX_COMPARED
+            || candidate.len() > MAX_COMPARED
+            || candidate.len().abs_diff(len) > limit
+        {
             continue;
         }
         let distance = edit_distance(name.as_bytes(), candidate.as_bytes());
@@ -97,5 +97,10 @@ mod tests {
     fn ties_go_to_the_first_listed() {
         assert_eq!(closest("cat", ["bat", "hat"].into_iter()), Some("bat"));
         assert_eq!(closest("Hat", ["hat", "HAT"].into_iter()), Some("hat"));
+        // A match but for case wins over a closer name listed before it.
+        assert_eq!(
+            closest("Sizes", ["size", "SIZES"].into_iter()),
+            Some("SIZES")
+        );
     }
 }
