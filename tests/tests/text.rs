@@ -456,3 +456,162 @@ fn a_declared_default_is_what_is_left_out_as_in_binary() {
         );
     }
 }
+
+#[test]
+fn errors_name_the_path_the_value_and_a_close_name() {
+    let long_number = "9".repeat(2_000_000);
+    let long_name = "x".repeat(2_000_000);
+    let cases = [
+        // The path: list indexes, map keys of every kind, the field at fault.
+        ("items {} items { quantity: 1.5 }", "1:28: items[1].quantity: expected an integer, found number 1.5"),
+        ("stock { key: 'tea' value: -1 }", "1:27: stock[\"tea\"]: expected an integer, found \"-\""),
+        ("by_shelf { key: -3 value { nam: 'x' } }", "1:28: by_shelf[-3]: message type \"shop.Item\" has no field named \"nam\"; did you mean \"name\"?"),
+        // A value before its key: the same path, at the value.
+        ("by_shelf { value { quantity: -1 } key: 4 }", "1:30: by_shelf[4].quantity: expected an integer, found \"-\""),
+        ("previous { previous { gift { quantity: 'a' } } }", "1:40: previous.previous.gift.quantity: expected an integer, found a string"),
+        // Range errors name the type, repeat the value and point at its start, the sign
+        // included.
+        ("previous { status: 2147483648 }", "1:20: previous.status: integer out of range for shop.Status: 2147483648"),
+        ("items { quantity: 4294967296 }", "1:19: items[0].quantity: integer out of range for uint32: 4294967296"),
+        ("id: -0x8000000000000001", "1:5: id: integer out of range for int64: -0x8000000000000001"),
+        // "Did you mean" for a close field or enumeration name, and the text as before when
+        // none is close.
+        ("Id: 1", "1:1: message type \"shop.Order\" has no field named \"Id\"; did you mean \"id\"?"),
+        ("wieghts: 1", "1:1: message type \"shop.Order\" has no field named \"wieghts\"; did you mean \"weights\"?"),
+        ("gift_wrap: 1", "1:1: message type \"shop.Order\" has no field named \"gift_wrap\""),
+        ("status: STATUS_SHIPED", "1:9: status: unknown enumeration value \"STATUS_SHIPED\" of shop.Status; did you mean \"STATUS_SHIPPED\"?"),
+        ("status: status_new", "1:9: status: unknown enumeration value \"status_new\" of shop.Status; did you mean \"STATUS_NEW\"?"),
+        ("status: LOST", "1:9: status: unknown enumeration value \"LOST\" of shop.Status"),
+    ];
+    for (input, message) in cases {
+        let error = text::from_str::<Order>(input).unwrap_err();
+        assert_eq!(error.to_string(), message, "{input}");
+    }
+    // A token of megabytes is repeated by its start only.
+    let cases = [
+        (format!("id: {long_number}"), "1:5: id: integer out of range for int64: 9999999999999999999999999999999999999999..."),
+        (format!("id: -{long_number}"), "1:5: id: integer out of range for int64: -9999999999999999999999999999999999999999..."),
+        (format!("discount: {long_number}x"), "1:11: discount: a number must be followed by a space or a symbol"),
+        (format!("{long_name}: 1"), "1:1: message type \"shop.Order\" has no field named \"xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx...\""),
+        (format!("status: {long_name}"), "1:9: status: unknown enumeration value \"xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx...\" of shop.Status"),
+        (format!("id: {long_name}"), "1:5: id: expected an integer, found \"xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx...\""),
+        (format!("[{long_name}]: 1"), "1:1: extensions are not supported: [xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx...]"),
+    ];
+    for (input, message) in cases {
+        let error = text::from_str::<Order>(&input).unwrap_err();
+        assert_eq!(error.to_string(), message, "{}", &input[..20]);
+    }
+}
+
+#[test]
+fn options_print_and_parse_as_json_options_do() {
+    let order = order();
+    let options = text::Options::new();
+    assert_eq!(options.to_string(&order), ORDER);
+    assert!(options.from_str::<Order>(ORDER).unwrap() == order);
+    let mut merged = Order::default();
+    options.merge(ORDER, &mut merged).unwrap();
+    assert!(merged == order);
+    // Printer and Parser are the same options under their former names.
+    let printer: Printer = text::Options::new().single_line(true);
+    assert_eq!(printer.print(&order), text::to_string_single_line(&order));
+
+    // UTF-8 strings: characters outside ASCII as they are, in strings only; what must be
+    // escaped still is, and both forms parse back.
+    let item = Item {
+        name: "caf\u{e9} \u{1f375}\t\"\u{7f}".into(),
+        quantity: 0,
+    };
+    let utf8 = text::Options::new().utf8(true);
+    assert_eq!(
+        utf8.to_string(&item),
+        "name: \"caf\u{e9} \u{1f375}\\t\\\"\\177\"\n"
+    );
+    assert_eq!(
+        text::to_string(&item),
+        "name: \"caf\\303\\251 \\360\\237\\215\\265\\t\\\"\\177\"\n"
+    );
+    assert!(text::from_str::<Item>(&utf8.to_string(&item)).unwrap() == item);
+    let bytes = Order {
+        token: "\u{e9}".into(),
+        ..Order::default()
+    };
+    assert_eq!(utf8.to_string(&bytes), "token: \"\\303\\251\"\n");
+}
+
+#[test]
+fn unknown_names_are_skipped_with_their_values_when_asked() {
+    let lenient = text::Options::new().ignore_unknown_fields(true);
+    let skipped = [
+        "colour: 'red'",
+        "colour: 'a' \"b\"",
+        "colour: -7",
+        "colour: -inf",
+        "colour: NaN",
+        "colour: 0x1f",
+        "colour: ENUM_NAME",
+        "colour: [1, -2.5, 'x']",
+        "colour: []",
+        "colour: [{ a: 1 }, < b: 2 >]",
+        "colour { shade: 3 inner < deep { x: [1] } > [a.b]: 1 [type.googleapis.com/a.B] {} 7: 1 }",
+        "colour: { a: 1; b: 2, }",
+        "[shop.ext]: 1",
+        "[shop.ext] { a: 1 }",
+        "99: 'number'",
+        "stock { key: 'tea' colour: 1 value: 40 }",
+    ];
+    for input in skipped {
+        let text = format!("id: 5 {input} paid: true");
+        let order: Order = lenient
+            .from_str(&text)
+            .unwrap_or_else(|e| panic!("{input}: {e}"));
+        let expected = Order {
+            id: 5,
+            paid: true,
+            stock: if input.starts_with("stock") {
+                BTreeMap::from([("tea".into(), 40)])
+            } else {
+                BTreeMap::new()
+            },
+            ..Order::default()
+        };
+        assert!(order == expected, "{input}: {order:?}");
+        assert!(text::from_str::<Order>(&text).is_err(), "{input}");
+    }
+    // What is skipped must be well-formed, nesting within the limit; unknown enumeration
+    // names and Any types stay refused.
+    let refused = [
+        ("colour 1", "1:8: expected \":\", found number 1"),
+        ("colour: - - 1", "1:11: expected a number, found \"-\""),
+        ("colour: -x", "1:10: expected a number, found \"x\""),
+        ("colour: [1 2]", "1:12: expected \",\", found number 2"),
+        ("colour: [[1]]", "1:10: expected a value, found \"[\""),
+        ("colour { a: }", "1:13: expected a value, found \"}\""),
+        (
+            "colour { a: 1 >",
+            "1:15: expected a field name, found \">\"",
+        ),
+        (
+            "colour { a: 1",
+            "1:14: unexpected end of input: a message is not closed",
+        ),
+        ("colour: :", "1:9: expected a value, found \":\""),
+        (
+            "status: STATUS_LOST",
+            "1:9: status: unknown enumeration value \"STATUS_LOST\" of shop.Status",
+        ),
+    ];
+    for (input, message) in refused {
+        let error = lenient.from_str::<Order>(input).unwrap_err();
+        assert_eq!(error.to_string(), message, "{input}");
+    }
+    let deep = |n: usize| format!("colour {{ {}{}", "a { ".repeat(n - 1), "} ".repeat(n));
+    assert!(lenient.from_str::<Order>(&deep(100)).is_ok());
+    assert_eq!(
+        lenient.from_str::<Order>(&deep(101)).unwrap_err().message(),
+        "messages are nested too deeply"
+    );
+    assert!(lenient
+        .from_str::<Order>(&"colour {".repeat(1_000_000))
+        .is_err());
+}

@@ -7,9 +7,9 @@ use crate::encoding::RECURSION_LIMIT;
 use crate::reflect::{Reflect, TypeRegistry};
 
 /// The highest [`recursion_limit`](Options::recursion_limit) taken: the parser recurses once per
-/// level, and this many levels fit in the stack of a thread of 2 MiB (Rust's default for
-/// spawned threads) even in an unoptimized build.
-pub const MAX_RECURSION_LIMIT: u32 = 1000;
+/// level (up to some 7 KB of stack a level in an unoptimized build), and this many levels fit
+/// in the stack of a thread of 2 MiB, Rust's default for spawned threads.
+pub const MAX_RECURSION_LIMIT: u32 = 200;
 
 /// How messages are printed and parsed. The default prints as `protoc --decode` does (one
 /// field a line, nested messages indented by two spaces, unknown fields left out, non-ASCII

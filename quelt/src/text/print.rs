@@ -209,6 +209,8 @@ impl Printing<'_, '_> {
             let packed = registry
                 .new_message_for_url(url)
                 .and_then(|mut packed| packed.merge_dyn(bytes).is_ok().then_some(packed));
+            // The packed message's own nesting must fit below it too.
+            let packed = packed.filter(|packed| fits(&**packed, self.limit - depth - 1));
             match packed {
                 Some(packed) => {
                     out.open_any(url);
@@ -323,6 +325,38 @@ fn field_at<'m>(
             }
         }
     }
+}
+
+/// Whether the messages in `message` nest at most `levels` deep (a map entry a level, an
+/// `Any` as the message it is), so that an `Any` holding it may expand; walked with a stack.
+fn fits<'m>(message: &'m dyn Reflect, levels: usize) -> bool {
+    let mut stack: Vec<(&'m dyn Reflect, usize)> = alloc::vec![(message, 0)];
+    while let Some((message, depth)) = stack.pop() {
+        for (index, field) in message.descriptor().iter() {
+            // A map entry is a level of its own, its value message one more.
+            let (entry, below) = match field.cardinality {
+                Cardinality::Map(_) => (true, depth + 2),
+                _ if field.kind.message().is_some() => (false, depth + 1),
+                _ => continue,
+            };
+            let mut inner = |value: Option<Value<'m>>| match value {
+                Some(Value::Message(inner)) => {
+                    stack.push((inner, below));
+                    below <= levels
+                }
+                _ => !entry || depth < levels,
+            };
+            let fit = match message.field(index) {
+                FieldRef::Value(value) => inner(value),
+                FieldRef::List(list) => (0..list.len()).all(|i| inner(list.get(i))),
+                FieldRef::Map(map) => map.iter().all(|(_, value)| inner(Some(value))),
+            };
+            if !fit {
+                return false;
+            }
+        }
+    }
+    true
 }
 
 /// An `Any` read in place that does not expand, as its fields.
