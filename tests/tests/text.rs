@@ -7,6 +7,7 @@ use std::collections::{BTreeMap, HashMap};
 use quelt::reflect::TypeRegistry;
 use quelt::text::{self, Parser, Printer};
 use quelt::UnknownFields;
+use quelt_tests::well_known::Any;
 
 #[derive(Clone, Copy, Debug, PartialEq, quelt::Enumeration, quelt::Reflect)]
 #[reflect(package = "shop")]
@@ -287,16 +288,6 @@ fn unknown_fields_print_by_number_and_parse_back_with_numbers() {
         error.to_string(),
         "1:1: message type \"shop.Order\" has no field number 40"
     );
-}
-
-/// `google.protobuf.Any`, declared as the well-known type is.
-#[derive(Clone, PartialEq, quelt::Message, quelt::Reflect)]
-#[reflect(package = "google.protobuf")]
-pub struct Any {
-    #[quelt(string, tag = "1")]
-    pub type_url: String,
-    #[quelt(bytes, tag = "2")]
-    pub value: Vec<u8>,
 }
 
 #[derive(Clone, PartialEq, quelt::Message, quelt::Reflect)]

@@ -8,6 +8,7 @@ use std::collections::BTreeMap;
 use quelt::reflect::TypeRegistry;
 use quelt::text::{self, Options};
 use quelt::Message;
+use quelt_tests::well_known::Any;
 
 /// A tree through a message field and a map of messages, so that nesting can alternate.
 #[derive(Clone, PartialEq, quelt::Message, quelt::Reflect)]
@@ -21,16 +22,6 @@ pub struct Tree {
     pub counts: BTreeMap<String, i32>,
     #[quelt(int32, tag = "4")]
     pub leaf: i32,
-}
-
-/// `google.protobuf.Any`, declared as the well-known type is.
-#[derive(Clone, PartialEq, quelt::Message, quelt::Reflect)]
-#[reflect(package = "google.protobuf")]
-pub struct Any {
-    #[quelt(string, tag = "1")]
-    pub type_url: String,
-    #[quelt(bytes, tag = "2")]
-    pub value: Vec<u8>,
 }
 
 #[derive(Clone, PartialEq, quelt::Message, quelt::Reflect)]
