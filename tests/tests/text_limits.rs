@@ -148,7 +148,7 @@ fn a_value_before_its_key_parses_as_after_it_at_every_depth() {
             .map_err(|e| e.to_string());
         assert_eq!(
             outcome.as_deref().map_err(String::as_str),
-            expected.map(|s| s),
+            expected,
             "{input}"
         );
     }

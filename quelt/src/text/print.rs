@@ -27,6 +27,10 @@ const UNKNOWN_NESTING: usize = 10;
 
 const ANY: &str = "google.protobuf.Any";
 
+/// How many calls print nested messages before the rest of a message waits on a stack: deep
+/// enough for every message but those built by hand, shallow enough for any thread's stack.
+const RECURSION: usize = 32;
+
 /// The message's text under `options`.
 pub(super) fn print(options: &Options<'_>, message: &dyn Reflect) -> String {
     let mut out = Writer {
@@ -39,7 +43,7 @@ pub(super) fn print(options: &Options<'_>, message: &dyn Reflect) -> String {
         options,
         limit: options.recursion_limit as usize,
     }
-    .message(&mut out, message, 0);
+    .message(&mut out, message, 0, 0);
     if options.single_line && out.out.last() == Some(&b' ') {
         out.out.pop();
     }
@@ -69,21 +73,22 @@ struct Printing<'o, 'r> {
 }
 
 impl Printing<'_, '_> {
-    /// The fields of `root` (at `depth`), and of every message in it.
-    fn message(&self, out: &mut Writer, root: &dyn Reflect, depth: usize) {
-        if self.any(out, root, depth) {
+    /// The fields of `root` (at `depth`), and of every message in it; `recursion` calls of
+    /// this are running.
+    fn message(&self, out: &mut Writer, root: &dyn Reflect, depth: usize, recursion: usize) {
+        if self.any(out, root, depth, recursion) {
             return;
         }
         let mut stack = Vec::new();
-        self.fields(out, &mut stack, root, depth);
+        self.fields(out, &mut stack, root, depth, recursion);
         while let Some(item) = stack.pop() {
             match item {
                 Item::Scalar(name, kind, value) => out.scalar_line(name, kind, value),
                 Item::Message(name, message, depth) => {
                     out.open(name);
                     stack.push(Item::Close);
-                    if !self.any(out, message, depth) {
-                        self.fields(out, &mut stack, message, depth);
+                    if !self.any(out, message, depth, recursion) {
+                        self.fields(out, &mut stack, message, depth, recursion);
                     }
                 }
                 Item::Unknown(unknown) => print_unknown(out, unknown.iter(), UNKNOWN_NESTING),
@@ -93,20 +98,24 @@ impl Printing<'_, '_> {
         }
     }
 
-    /// Prints the fields of `message` (at `depth`) in number order, or leaves them on `stack`:
-    /// they are printed at once up to the first nested message, and from there pushed to be
-    /// printed after it.
+    /// Prints the fields of `message` (at `depth`) in number order, or leaves them on `stack`.
+    /// Nested messages are printed by a call of [`Printing::message`] while fewer than
+    /// [`RECURSION`] run; from the first one past that, the fields are pushed to be printed
+    /// after it.
     fn fields<'m>(
         &self,
         out: &mut Writer,
         stack: &mut Vec<Item<'m>>,
         message: &'m dyn Reflect,
         depth: usize,
+        recursion: usize,
     ) {
         let start = stack.len();
         let mut items = Items {
+            printing: self,
             out,
             stack,
+            recursion,
             deferring: false,
         };
         let descriptor = message.descriptor();
@@ -137,7 +146,7 @@ impl Printing<'_, '_> {
         }
         if merge {
             let mut pending = members[..count].iter().peekable();
-            let member_at = |items: &mut Items<'_, 'm>, &(_, member): &(u32, usize)| {
+            let member_at = |items: &mut Items<'_, '_, 'm>, &(_, member): &(u32, usize)| {
                 let field = descriptor.get(member).expect("a member");
                 field_at(items, message, defaults, member, field, depth);
             };
@@ -165,7 +174,7 @@ impl Printing<'_, '_> {
 
     /// Prints an `Any` (at `depth`) whose type is registered as its expanded form, if the
     /// parser would take it there; false when it does not expand.
-    fn any(&self, out: &mut Writer, any: &dyn Reflect, depth: usize) -> bool {
+    fn any(&self, out: &mut Writer, any: &dyn Reflect, depth: usize, recursion: usize) -> bool {
         let descriptor = any.descriptor();
         if descriptor.full_name != ANY || self.options.registry.is_none() {
             return false;
@@ -181,12 +190,19 @@ impl Printing<'_, '_> {
         let Ok(url) = core::str::from_utf8(url) else {
             return false;
         };
-        self.expand(out, url, bytes, depth)
+        self.expand(out, url, bytes, depth, recursion)
     }
 
     /// Prints the `Any` (at `depth`) of type `url` and encoding `bytes` expanded, if it
     /// expands. An `Any` in it is read from `bytes` in place, and so on down.
-    fn expand(&self, out: &mut Writer, url: &str, bytes: &[u8], depth: usize) -> bool {
+    fn expand(
+        &self,
+        out: &mut Writer,
+        url: &str,
+        bytes: &[u8],
+        depth: usize,
+        recursion: usize,
+    ) -> bool {
         let (mut url, mut bytes, mut depth) = (url, bytes, depth);
         let mut opened = 0;
         loop {
@@ -215,7 +231,7 @@ impl Printing<'_, '_> {
                 Some(packed) => {
                     out.open_any(url);
                     opened += 1;
-                    self.message(out, &*packed, depth + 1);
+                    self.message(out, &*packed, depth + 1, recursion + 1);
                 }
                 None if opened == 0 => return false,
                 None => any_fields(out, url, bytes),
@@ -242,21 +258,30 @@ impl Printing<'_, '_> {
     }
 }
 
-/// The fields of a message on their way out: printed while no nested message came before
-/// them, pushed to the stack (in order, to be reversed) from the first one on.
-struct Items<'w, 'm> {
+/// The fields of a message on their way out: printed at once (nested messages by a call)
+/// until a nested message comes past [`RECURSION`] calls, pushed to the stack (in order, to be
+/// reversed) from that one on.
+struct Items<'p, 'w, 'm> {
+    printing: &'p Printing<'p, 'p>,
     out: &'w mut Writer,
     stack: &'w mut Vec<Item<'m>>,
+    recursion: usize,
     deferring: bool,
 }
 
-impl<'m> Items<'_, 'm> {
+impl<'m> Items<'_, '_, 'm> {
     fn add(&mut self, item: Item<'m>) {
         if !self.deferring {
             match item {
                 Item::Scalar(name, kind, value) => return self.out.scalar_line(name, kind, value),
                 Item::Unknown(unknown) => {
                     return print_unknown(self.out, unknown.iter(), UNKNOWN_NESTING)
+                }
+                Item::Message(name, message, depth) if self.recursion + 1 < RECURSION => {
+                    self.out.open(name);
+                    self.printing
+                        .message(self.out, message, depth, self.recursion + 1);
+                    return self.out.close();
                 }
                 _ => self.deferring = true,
             }
@@ -265,17 +290,22 @@ impl<'m> Items<'_, 'm> {
     }
 
     /// `name: value`, or `name { ... }` for a message at `depth`.
+    #[inline]
     fn value(&mut self, name: &'static str, kind: Kind, value: Value<'m>, depth: usize) {
         match value {
+            _ if self.deferring => self.add(match value {
+                Value::Message(message) => Item::Message(name, message, depth),
+                _ => Item::Scalar(name, kind, value),
+            }),
             Value::Message(message) => self.add(Item::Message(name, message, depth)),
-            _ => self.add(Item::Scalar(name, kind, value)),
+            _ => self.out.scalar_line(name, kind, value),
         }
     }
 }
 
 /// The items of the field at `index` of `message` (at `depth`).
 fn field_at<'m>(
-    items: &mut Items<'_, 'm>,
+    items: &mut Items<'_, '_, 'm>,
     message: &'m dyn Reflect,
     defaults: Option<&dyn Reflect>,
     index: usize,
@@ -283,21 +313,25 @@ fn field_at<'m>(
     depth: usize,
 ) {
     // A group is named by its type, as it is in a .proto file.
-    let name = match field.kind {
+    let name = || match field.kind {
         Kind::Group(describe) => describe().name(),
         _ => field.name,
     };
     match message.field(index) {
         FieldRef::Value(None) => {}
         FieldRef::Value(Some(value)) => {
-            if matches!(field.cardinality, Cardinality::Implicit)
-                && is_default_of(field, defaults, index, value)
-            {
+            // The zero test in place: most fields declare no default of their own.
+            let at_default = |value: &Value<'_>| match field.declared_default {
+                false => value.is_default(),
+                true => is_default_of(field, defaults, index, *value),
+            };
+            if matches!(field.cardinality, Cardinality::Implicit) && at_default(&value) {
                 return;
             }
-            items.value(name, field.kind, value, depth + 1);
+            items.value(name(), field.kind, value, depth + 1);
         }
         FieldRef::List(list) => {
+            let name = name();
             for value in (0..list.len()).filter_map(|i| list.get(i)) {
                 items.value(name, field.kind, value, depth + 1);
             }
@@ -310,10 +344,11 @@ fn field_at<'m>(
             entries.sort_by(|a, b| compare_keys(&a.0, &b.0));
             for (key, value) in entries {
                 // An entry is a message of its own, its value message one level deeper.
-                if !items.deferring && !matches!(value, Value::Message(_)) {
+                let direct = !matches!(value, Value::Message(_)) || items.recursion + 1 < RECURSION;
+                if !items.deferring && direct {
                     items.out.open(field.name);
                     items.out.scalar_line("key", key_kind, key);
-                    items.out.scalar_line("value", field.kind, value);
+                    items.value("value", field.kind, value, depth + 2);
                     items.out.close();
                     continue;
                 }
@@ -404,6 +439,7 @@ struct Writer {
 
 impl Writer {
     /// `name: value` for a scalar.
+    #[inline]
     fn scalar_line(&mut self, name: &str, kind: Kind, value: Value<'_>) {
         self.start_line();
         self.out.extend_from_slice(name.as_bytes());
