@@ -311,13 +311,22 @@ fn nested_any_expands_within_the_limit_and_parses_back() {
     }
     let envelope = Envelope { any: Some(any) };
     let printed = options.to_string(&envelope);
-    assert_eq!(
-        printed
-            .matches("[type.googleapis.com/deep.Envelope] {")
-            .count(),
-        49
-    );
+    let expanded = |text: &str| {
+        text.matches("[type.googleapis.com/deep.Envelope] {")
+            .count()
+    };
+    assert_eq!(expanded(&printed), 49);
     assert!(options.from_str::<Envelope>(&printed).unwrap() == envelope);
+    // At the highest limit, on a small stack: each expansion is a call.
+    let printed = on_small_stack(move || {
+        let mut registry = TypeRegistry::new();
+        registry.register::<Any>().register::<Envelope>();
+        let options = Options::new().registry(&registry).recursion_limit(200);
+        let printed = options.to_string(&envelope);
+        assert!(options.from_str::<Envelope>(&printed).unwrap() == envelope);
+        printed
+    });
+    assert_eq!(expanded(&printed), 99);
 
     // Small cases exactly: unexpanded past the limit, an Any of an Any of nothing.
     let envelope = Envelope {
