@@ -600,7 +600,7 @@ impl<'p, 'r, 'a> State<'p, 'r, 'a> {
                         }
                         Token::Int(_) => Skip::Colon,
                         Token::Symbol(b'[') => {
-                            self.skip_bracketed_name()?;
+                            self.bracketed_name()?;
                             Skip::Colon
                         }
                         Token::End => {
@@ -658,11 +658,6 @@ impl<'p, 'r, 'a> State<'p, 'r, 'a> {
                 }
             }
         }
-    }
-
-    /// [`bracketed_name`](State::bracketed_name) without keeping the name.
-    fn skip_bracketed_name(&mut self) -> Result<(), ParseError> {
-        self.bracketed_name().map(drop)
     }
 
     fn key(&mut self, kind: Kind) -> Result<Key, ParseError> {

@@ -1,10 +1,11 @@
 //! Printing a message in the text format, as libprotobuf's `TextFormat::Printer` writes it.
 //!
-//! Nested messages are printed from a stack of what is still to print, not by recursion, so
-//! that a message built by hand however deep prints without exhausting the thread's stack. An
-//! `Any` expands (`[type.googleapis.com/a.B] { ... }`) only where the parser would take it,
-//! within the recursion limit; an `Any` holding an `Any` is read from its bytes as they are,
-//! not decoded into a copy a level, so a deep chain of them prints in linear time.
+//! Nested messages are printed by a call a level up to [`RECURSION`] levels, and from a stack
+//! of what is still to print past that, so that a message built by hand however deep prints
+//! without exhausting the thread's stack. An `Any` expands (`[type.googleapis.com/a.B] { ... }`)
+//! only where the parser would take it, its value within the recursion limit; an `Any` holding
+//! an `Any` is read from its bytes as they are, not decoded into a copy a level, so a deep chain
+//! of them prints in linear time.
 
 use alloc::string::String;
 use alloc::vec::Vec;
