@@ -3,6 +3,7 @@
 #![doc = include_str!("../../README.md")]
 
 pub mod protoc;
+pub mod well_known;
 
 /// Declares, in the calling module, items that shadow every name generated code could lean
 /// on: the prelude's `Option`, `Some`, `None`, `Result`, `Ok`, `Err`, `Vec`, `String` and

@@ -7,6 +7,7 @@ use std::collections::{BTreeMap, HashMap};
 use quelt::reflect::TypeRegistry;
 use quelt::text::{self, Parser, Printer};
 use quelt::UnknownFields;
+use quelt_tests::well_known::Any;
 
 #[derive(Clone, Copy, Debug, PartialEq, quelt::Enumeration, quelt::Reflect)]
 #[reflect(package = "shop")]
@@ -214,24 +215,24 @@ fn accepts_the_whole_grammar() {
 fn refuses_bad_input_with_its_position() {
     let cases = [
         ("id: 1\n  nope: 2", "2:3: message type \"shop.Order\" has no field named \"nope\""),
-        ("id 1", "1:4: expected \":\", found number 1"),
-        ("id: 1.5", "1:5: expected an integer, found number 1.5"),
-        ("id: 9223372036854775808", "1:5: integer out of range: 9223372036854775808"),
-        ("id: -9223372036854775809", "1:6: integer out of range: -9223372036854775809"),
-        ("id: 1 id: 2", "1:7: non-repeated field \"id\" is specified multiple times"),
-        ("card: 'a' voucher {}", "1:11: field \"voucher\" is specified along with field \"card\", another member of oneof \"payment\""),
-        ("status: STATUS_LOST", "1:9: unknown enumeration value \"STATUS_LOST\" of shop.Status"),
-        ("items { name: '\\xc0' }", "1:15: a string field holds invalid UTF-8"),
-        ("items { name: 'a", "1:15: string literal ends before its closing quote"),
-        ("items { name: 'a' ", "1:19: unexpected end of input: a message is not closed"),
+        ("id 1", "1:4: id: expected \":\", found number 1"),
+        ("id: 1.5", "1:5: id: expected an integer, found number 1.5"),
+        ("id: 9223372036854775808", "1:5: id: integer out of range for int64: 9223372036854775808"),
+        ("id: -9223372036854775809", "1:5: id: integer out of range for int64: -9223372036854775809"),
+        ("id: 1 id: 2", "1:7: id: non-repeated field \"id\" is specified multiple times"),
+        ("card: 'a' voucher {}", "1:11: voucher: field \"voucher\" is specified along with field \"card\", another member of oneof \"payment\""),
+        ("status: STATUS_LOST", "1:9: status: unknown enumeration value \"STATUS_LOST\" of shop.Status"),
+        ("items { name: '\\xc0' }", "1:15: items[0].name: a string field holds invalid UTF-8"),
+        ("items { name: 'a", "1:15: items[0].name: string literal ends before its closing quote"),
+        ("items { name: 'a' ", "1:19: items[0]: unexpected end of input: a message is not closed"),
         ("[shop.ext]: 1", "1:1: extensions are not supported: [shop.ext]"),
-        ("paid: yes", "1:7: expected a boolean, found \"yes\""),
-        ("paid: 2", "1:7: integer out of range: 2"),
-        ("items { quantity: -0 }", "1:19: expected an integer, found \"-\""),
-        ("discount: 0x10", "1:11: expected a decimal number, found number 0x10"),
-        ("stock { key: 'a' key: 'b' }", "1:18: non-repeated field \"key\" is specified multiple times"),
+        ("paid: yes", "1:7: paid: expected a boolean, found \"yes\""),
+        ("paid: 2", "1:7: paid: integer out of range for bool: 2"),
+        ("items { quantity: -0 }", "1:19: items[0].quantity: expected an integer, found \"-\""),
+        ("discount: 0x10", "1:11: discount: expected a decimal number, found number 0x10"),
+        ("stock { key: 'a' key: 'b' }", "1:18: stock: non-repeated field \"key\" is specified multiple times"),
         // A NUL ends a literal or a comment, as in libprotobuf.
-        ("items { name: 'a\0' }", "1:15: string literal ends before its closing quote"),
+        ("items { name: 'a\0' }", "1:15: items[0].name: string literal ends before its closing quote"),
         ("id: 1 # one\0 two", "1:12: expected a field name, found \"\0\""),
     ];
     for (input, message) in cases {
@@ -289,16 +290,6 @@ fn unknown_fields_print_by_number_and_parse_back_with_numbers() {
     );
 }
 
-/// `google.protobuf.Any`, declared as the well-known type is.
-#[derive(Clone, PartialEq, quelt::Message, quelt::Reflect)]
-#[reflect(package = "google.protobuf")]
-pub struct Any {
-    #[quelt(string, tag = "1")]
-    pub type_url: String,
-    #[quelt(bytes, tag = "2")]
-    pub value: Vec<u8>,
-}
-
 #[derive(Clone, PartialEq, quelt::Message, quelt::Reflect)]
 #[reflect(package = "shop")]
 pub struct Envelope {
@@ -354,28 +345,28 @@ fn any_expands_when_its_type_is_registered() {
     let cases = [
         (
             "any { [type.googleapis.com/shop.Nope] {} }",
-            "1:7: type of [type.googleapis.com/shop.Nope] is not known",
+            "1:7: any: type of [type.googleapis.com/shop.Nope] is not known",
         ),
         (
             "any { type_url: 'x' [type.googleapis.com/shop.Item] {} }",
-            "1:21: an Any holds one value: expanded once, and not beside type_url or value",
+            "1:21: any: an Any holds one value: expanded once, and not beside type_url or value",
         ),
         // libprotobuf's rules: Google's hosts only, and no separator after the value.
         (
             "any { [example.com/shop.Item] {} }",
-            "1:7: type of [example.com/shop.Item] is not known",
+            "1:7: any: type of [example.com/shop.Item] is not known",
         ),
         (
             "any { [type.googleapis.com/a/shop.Item] {} }",
-            "1:7: type of [type.googleapis.com/a/shop.Item] is not known",
+            "1:7: any: type of [type.googleapis.com/a/shop.Item] is not known",
         ),
         (
             "any { [type.googleapis.com/shop.It em] {} }",
-            "1:36: expected a type or extension name, found \"em\"",
+            "1:36: any: expected a type or extension name, found \"em\"",
         ),
         (
             "any { [type.googleapis.com/shop.Item] {}, }",
-            "1:41: expected a field name, found \",\"",
+            "1:41: any: expected a field name, found \",\"",
         ),
         // Each expanded value is a level of nesting: an Any in an Any is bounded too.
         (
@@ -384,7 +375,10 @@ fn any_expands_when_its_type_is_registered() {
                 "[type.googleapis.com/google.protobuf.Any] { ".repeat(120),
                 "} ".repeat(120)
             ),
-            "1:4363: messages are nested too deeply",
+            &format!(
+                "1:4363: any{}: messages are nested too deeply",
+                "[type.googleapis.com/google.protobuf.Any]".repeat(99)
+            ),
         ),
     ];
     for (input, message) in cases {
@@ -452,4 +446,163 @@ fn a_declared_default_is_what_is_left_out_as_in_binary() {
             text.is_empty()
         );
     }
+}
+
+#[test]
+fn errors_name_the_path_the_value_and_a_close_name() {
+    let long_number = "9".repeat(2_000_000);
+    let long_name = "x".repeat(2_000_000);
+    let cases = [
+        // The path: list indexes, map keys of every kind, the field at fault.
+        ("items {} items { quantity: 1.5 }", "1:28: items[1].quantity: expected an integer, found number 1.5"),
+        ("stock { key: 'tea' value: -1 }", "1:27: stock[\"tea\"]: expected an integer, found \"-\""),
+        ("by_shelf { key: -3 value { nam: 'x' } }", "1:28: by_shelf[-3]: message type \"shop.Item\" has no field named \"nam\"; did you mean \"name\"?"),
+        // A value before its key: the same path, at the value.
+        ("by_shelf { value { quantity: -1 } key: 4 }", "1:30: by_shelf[4].quantity: expected an integer, found \"-\""),
+        ("previous { previous { gift { quantity: 'a' } } }", "1:40: previous.previous.gift.quantity: expected an integer, found a string"),
+        // Range errors name the type, repeat the value and point at its start, the sign
+        // included.
+        ("previous { status: 2147483648 }", "1:20: previous.status: integer out of range for shop.Status: 2147483648"),
+        ("items { quantity: 4294967296 }", "1:19: items[0].quantity: integer out of range for uint32: 4294967296"),
+        ("id: -0x8000000000000001", "1:5: id: integer out of range for int64: -0x8000000000000001"),
+        // "Did you mean" for a close field or enumeration name, and the text as before when
+        // none is close.
+        ("Id: 1", "1:1: message type \"shop.Order\" has no field named \"Id\"; did you mean \"id\"?"),
+        ("wieghts: 1", "1:1: message type \"shop.Order\" has no field named \"wieghts\"; did you mean \"weights\"?"),
+        ("gift_wrap: 1", "1:1: message type \"shop.Order\" has no field named \"gift_wrap\""),
+        ("status: STATUS_SHIPED", "1:9: status: unknown enumeration value \"STATUS_SHIPED\" of shop.Status; did you mean \"STATUS_SHIPPED\"?"),
+        ("status: status_new", "1:9: status: unknown enumeration value \"status_new\" of shop.Status; did you mean \"STATUS_NEW\"?"),
+        ("status: LOST", "1:9: status: unknown enumeration value \"LOST\" of shop.Status"),
+    ];
+    for (input, message) in cases {
+        let error = text::from_str::<Order>(input).unwrap_err();
+        assert_eq!(error.to_string(), message, "{input}");
+    }
+    // A token of megabytes is repeated by its start only.
+    let cases = [
+        (format!("id: {long_number}"), "1:5: id: integer out of range for int64: 9999999999999999999999999999999999999999..."),
+        (format!("id: -{long_number}"), "1:5: id: integer out of range for int64: -9999999999999999999999999999999999999999..."),
+        (format!("discount: {long_number}x"), "1:11: discount: a number must be followed by a space or a symbol"),
+        (format!("{long_name}: 1"), "1:1: message type \"shop.Order\" has no field named \"xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx...\""),
+        (format!("status: {long_name}"), "1:9: status: unknown enumeration value \"xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx...\" of shop.Status"),
+        (format!("id: {long_name}"), "1:5: id: expected an integer, found \"xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx...\""),
+        (format!("[{long_name}]: 1"), "1:1: extensions are not supported: [xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx...]"),
+    ];
+    for (input, message) in cases {
+        let error = text::from_str::<Order>(&input).unwrap_err();
+        assert_eq!(error.to_string(), message, "{}", &input[..20]);
+    }
+}
+
+#[test]
+fn options_print_and_parse_as_json_options_do() {
+    let order = order();
+    let options = text::Options::new();
+    assert_eq!(options.to_string(&order), ORDER);
+    assert!(options.from_str::<Order>(ORDER).unwrap() == order);
+    let mut merged = Order::default();
+    options.merge(ORDER, &mut merged).unwrap();
+    assert!(merged == order);
+    // Printer and Parser are the same options under their former names.
+    let printer: Printer = text::Options::new().single_line(true);
+    assert_eq!(printer.print(&order), text::to_string_single_line(&order));
+
+    // UTF-8 strings: characters outside ASCII as they are, in strings only; what must be
+    // escaped still is, and both forms parse back.
+    let item = Item {
+        name: "caf\u{e9} \u{1f375}\t\"\u{7f}".into(),
+        quantity: 0,
+    };
+    let utf8 = text::Options::new().utf8(true);
+    assert_eq!(
+        utf8.to_string(&item),
+        "name: \"caf\u{e9} \u{1f375}\\t\\\"\\177\"\n"
+    );
+    assert_eq!(
+        text::to_string(&item),
+        "name: \"caf\\303\\251 \\360\\237\\215\\265\\t\\\"\\177\"\n"
+    );
+    assert!(text::from_str::<Item>(&utf8.to_string(&item)).unwrap() == item);
+    let bytes = Order {
+        token: "\u{e9}".into(),
+        ..Order::default()
+    };
+    assert_eq!(utf8.to_string(&bytes), "token: \"\\303\\251\"\n");
+}
+
+#[test]
+fn unknown_names_are_skipped_with_their_values_when_asked() {
+    let lenient = text::Options::new().ignore_unknown_fields(true);
+    let skipped = [
+        "colour: 'red'",
+        "colour: 'a' \"b\"",
+        "colour: -7",
+        "colour: -inf",
+        "colour: NaN",
+        "colour: 0x1f",
+        "colour: ENUM_NAME",
+        "colour: [1, -2.5, 'x']",
+        "colour: []",
+        "colour: [{ a: 1 }, < b: 2 >]",
+        "colour { shade: 3 inner < deep { x: [1] } > [a.b]: 1 [type.googleapis.com/a.B] {} 7: 1 }",
+        "colour: { a: 1; b: 2, }",
+        "[shop.ext]: 1",
+        "[shop.ext] { a: 1 }",
+        "99: 'number'",
+        "stock { key: 'tea' colour: 1 value: 40 }",
+    ];
+    for input in skipped {
+        let text = format!("id: 5 {input} paid: true");
+        let order: Order = lenient
+            .from_str(&text)
+            .unwrap_or_else(|e| panic!("{input}: {e}"));
+        let expected = Order {
+            id: 5,
+            paid: true,
+            stock: if input.starts_with("stock") {
+                BTreeMap::from([("tea".into(), 40)])
+            } else {
+                BTreeMap::new()
+            },
+            ..Order::default()
+        };
+        assert!(order == expected, "{input}: {order:?}");
+        assert!(text::from_str::<Order>(&text).is_err(), "{input}");
+    }
+    // What is skipped must be well-formed, nesting within the limit; unknown enumeration
+    // names and Any types stay refused.
+    let refused = [
+        ("colour 1", "1:8: expected \":\", found number 1"),
+        ("colour: - - 1", "1:11: expected a number, found \"-\""),
+        ("colour: -x", "1:10: expected a number, found \"x\""),
+        ("colour: [1 2]", "1:12: expected \",\", found number 2"),
+        ("colour: [[1]]", "1:10: expected a value, found \"[\""),
+        ("colour { a: }", "1:13: expected a value, found \"}\""),
+        (
+            "colour { a: 1 >",
+            "1:15: expected a field name, found \">\"",
+        ),
+        (
+            "colour { a: 1",
+            "1:14: unexpected end of input: a message is not closed",
+        ),
+        ("colour: :", "1:9: expected a value, found \":\""),
+        (
+            "status: STATUS_LOST",
+            "1:9: status: unknown enumeration value \"STATUS_LOST\" of shop.Status",
+        ),
+    ];
+    for (input, message) in refused {
+        let error = lenient.from_str::<Order>(input).unwrap_err();
+        assert_eq!(error.to_string(), message, "{input}");
+    }
+    let deep = |n: usize| format!("colour {{ {}{}", "a { ".repeat(n - 1), "} ".repeat(n));
+    assert!(lenient.from_str::<Order>(&deep(100)).is_ok());
+    assert_eq!(
+        lenient.from_str::<Order>(&deep(101)).unwrap_err().message(),
+        "messages are nested too deeply"
+    );
+    assert!(lenient
+        .from_str::<Order>(&"colour {".repeat(1_000_000))
+        .is_err());
 }

@@ -55,6 +55,7 @@ use crate::{DecodeError, Message, UnknownFields};
 mod descriptor;
 mod registry;
 mod storage;
+pub(crate) mod suggest;
 mod value;
 
 pub use descriptor::{

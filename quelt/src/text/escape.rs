@@ -6,6 +6,16 @@ use alloc::vec::Vec;
 /// named escapes for newline, carriage return, tab, quotes and backslash, three octal digits
 /// for every other byte outside printable ASCII (UTF-8 included, as protoc prints it).
 pub(crate) fn write_quoted(out: &mut Vec<u8>, bytes: &[u8]) {
+    write_escaped(out, bytes, needs_escape);
+}
+
+/// Appends `text` as a double-quoted literal, escaped as [`write_quoted`] does but for the
+/// characters outside ASCII, which stay as they are (libprotobuf's `Utf8SafeCEscape`).
+pub(crate) fn write_quoted_utf8(out: &mut Vec<u8>, text: &str) {
+    write_escaped(out, text.as_bytes(), |b| b < 0x80 && needs_escape(b));
+}
+
+fn write_escaped(out: &mut Vec<u8>, bytes: &[u8], needs_escape: impl Fn(u8) -> bool) {
     out.push(b'"');
     let mut rest = bytes;
     while !rest.is_empty() {

@@ -32,6 +32,14 @@ pub struct Position {
     pub column: usize,
 }
 
+/// A place in the input of a [`Lexer`]: its offset and line.
+#[derive(Clone, Copy, Debug)]
+pub(crate) struct Checkpoint {
+    pub(crate) at: usize,
+    line: usize,
+    line_start: usize,
+}
+
 #[derive(Clone)]
 pub(crate) struct Lexer<'a> {
     input: &'a [u8],
@@ -50,6 +58,22 @@ impl<'a> Lexer<'a> {
             line: 1,
             line_start: 0,
         }
+    }
+
+    /// Where the lexer stands, to come back to with [`Lexer::resume`].
+    pub(crate) fn checkpoint(&self) -> Checkpoint {
+        Checkpoint {
+            at: self.at,
+            line: self.line,
+            line_start: self.line_start,
+        }
+    }
+
+    /// Goes back (or on) to where `checkpoint` was taken.
+    pub(crate) fn resume(&mut self, checkpoint: Checkpoint) {
+        self.at = checkpoint.at;
+        self.line = checkpoint.line;
+        self.line_start = checkpoint.line_start;
     }
 
     fn position(&self) -> Position {

@@ -1,67 +1,48 @@
 //! Parsing the text format into a message through its description.
 
+use alloc::collections::BTreeMap;
 use alloc::format;
 use alloc::string::String;
 use alloc::vec;
 use alloc::vec::Vec;
+use core::fmt;
 
-use super::lexer::{Lexer, Position, Token};
-use super::ParseError;
+use super::lexer::{Checkpoint, Lexer, Position, Token};
+use super::{Options, ParseError};
+use crate::reflect::suggest::closest;
 use crate::reflect::{
-    Cardinality, FieldDescriptor, FieldMut, FieldRef, Kind, MessageDescriptor, Reflect, SlotMut,
-    TypeRegistry, Value,
+    Cardinality, FieldDescriptor, FieldMut, FieldRef, Kind, MapMut, MessageDescriptor, Reflect,
+    SlotMut, Value,
 };
 
-/// Messages nested deeper than this are refused, as binary decoding refuses them.
-const MAX_DEPTH: usize = 100;
-
-/// How text is parsed. [`Parser::default`] takes the whole grammar that libprotobuf's parser
-/// takes, without a type registry (an expanded `Any` is then refused) and without field
-/// numbers in place of names.
-#[derive(Clone, Debug, Default)]
-pub struct Parser<'r> {
-    registry: Option<&'r TypeRegistry>,
-    field_numbers: bool,
-}
-
-impl<'r> Parser<'r> {
-    /// A parser with the default options.
-    pub fn new() -> Parser<'r> {
-        Parser::default()
-    }
-
-    /// Resolves the types of expanded `Any` values (`[type.googleapis.com/a.B] { ... }`).
-    pub fn registry(mut self, registry: &'r TypeRegistry) -> Self {
-        self.registry = Some(registry);
-        self
-    }
-
-    /// Accepts a field number where a field name may stand (`7: 1`), as the printer writes
-    /// unknown fields; numbers that the message does not know are still refused.
-    pub fn field_numbers(mut self, accept: bool) -> Self {
-        self.field_numbers = accept;
-        self
-    }
-
-    /// Parses `text` into `message`, field by field: lists grow, singular fields are set.
-    pub fn merge(&self, text: &str, message: &mut dyn Reflect) -> Result<(), ParseError> {
-        let lexer = Lexer::new(text);
-        let mut state = State {
-            parser: self,
-            lexer: lexer.clone(),
-            peeked: None,
-            before_peek: lexer,
-        };
-        state.fields(message, None, 0)
-    }
+/// Parses `text` into `message` under `options`.
+pub(super) fn merge(
+    options: &Options<'_>,
+    text: &str,
+    message: &mut dyn Reflect,
+) -> Result<(), ParseError> {
+    let lexer = Lexer::new(text);
+    let mut state = State {
+        options,
+        limit: options.recursion_limit as usize,
+        before_peek: lexer.checkpoint(),
+        lexer,
+        peeked: None,
+        skipped: BTreeMap::new(),
+    };
+    state.fields(message, None, 0)
 }
 
 struct State<'p, 'r, 'a> {
-    parser: &'p Parser<'r>,
+    options: &'p Options<'r>,
+    limit: usize,
     lexer: Lexer<'a>,
     peeked: Option<(Token<'a>, Position)>,
-    /// The lexer as it was before the peeked token, to parse from there again.
-    before_peek: Lexer<'a>,
+    /// Where the lexer was before the peeked token, to parse from there again.
+    before_peek: Checkpoint,
+    /// Where each message value skipped so far ends, by where it starts (see
+    /// [`State::skip_value`]).
+    skipped: BTreeMap<(usize, usize), Checkpoint>,
 }
 
 /// What the fields of one message have been given so far.
@@ -88,12 +69,44 @@ impl Key {
             Key::Text(text) => Value::String(text),
         }
     }
+
+    /// The key as a step of an error's path: `["tea"]`, `[7]`.
+    fn step(&self) -> String {
+        match self {
+            Key::Text(text) => format!("[\"{}\"]", Excerpt(text)),
+            Key::Scalar(Value::Bool(v)) => format!("[{v}]"),
+            Key::Scalar(Value::I32(v)) => format!("[{v}]"),
+            Key::Scalar(Value::I64(v)) => format!("[{v}]"),
+            Key::Scalar(Value::U32(v)) => format!("[{v}]"),
+            Key::Scalar(Value::U64(v)) => format!("[{v}]"),
+            Key::Scalar(_) => String::from("[]"),
+        }
+    }
+}
+
+/// What [`State::skip_value`] reads next.
+enum Skip {
+    /// A value: a scalar, a run of strings, a list or a message.
+    Value,
+    /// The end of a value, which ends a list element or a field of a message.
+    Done,
+    /// A field name or the end of a message.
+    Field,
+    /// What follows a field name: `:` and a value, or a message.
+    Colon,
+}
+
+/// What a skipped value is inside of.
+enum Open {
+    /// A message, its closing symbol, its start (when its end is kept in `skipped`).
+    Message(u8, Option<Position>),
+    List,
 }
 
 impl<'p, 'r, 'a> State<'p, 'r, 'a> {
     fn peek(&mut self) -> Result<&(Token<'a>, Position), ParseError> {
         if self.peeked.is_none() {
-            self.before_peek = self.lexer.clone();
+            self.before_peek = self.lexer.checkpoint();
             self.peeked = Some(self.lexer.next()?);
         }
         Ok(self.peeked.as_ref().expect("just peeked"))
@@ -106,13 +119,19 @@ impl<'p, 'r, 'a> State<'p, 'r, 'a> {
         }
     }
 
-    /// A lexer at the next token not yet taken.
-    fn mark(&self) -> Lexer<'a> {
+    /// Where the next token not yet taken starts from.
+    fn mark(&self) -> Checkpoint {
         if self.peeked.is_some() {
-            self.before_peek.clone()
+            self.before_peek
         } else {
-            self.lexer.clone()
+            self.lexer.checkpoint()
         }
+    }
+
+    /// Goes back (or on) to `mark`.
+    fn rewind(&mut self, mark: Checkpoint) {
+        self.peeked = None;
+        self.lexer.resume(mark);
     }
 
     fn position(&mut self) -> Result<Position, ParseError> {
@@ -143,6 +162,14 @@ impl<'p, 'r, 'a> State<'p, 'r, 'a> {
         ))
     }
 
+    /// The refusal of a message nested one level deeper than `depth`, if that is too deep.
+    fn enter(&self, depth: usize, at: Position) -> Result<(), ParseError> {
+        if depth + 1 > self.limit {
+            return Err(ParseError::at(at, "messages are nested too deeply"));
+        }
+        Ok(())
+    }
+
     /// The fields of a message up to `close` (`}` or `>`), or to the end of the input.
     fn fields(
         &mut self,
@@ -157,6 +184,7 @@ impl<'p, 'r, 'a> State<'p, 'r, 'a> {
             any: false,
             next: 0,
         };
+        let ignore_unknown = self.options.ignore_unknown_fields;
         loop {
             let (token, at) = self.next()?;
             match token {
@@ -169,37 +197,40 @@ impl<'p, 'r, 'a> State<'p, 'r, 'a> {
                     ))
                 }
                 Token::Symbol(b'[') => {
-                    self.bracketed(message, &mut seen, at, depth)?;
                     // As in libprotobuf, no separator follows an expanded Any.
-                    continue;
+                    if self.bracketed(message, &mut seen, at, depth)? {
+                        continue;
+                    }
                 }
-                Token::Ident(name) => {
-                    let Some((index, field)) = find_field(descriptor, name, &mut seen.next) else {
-                        return Err(ParseError::at(
-                            at,
-                            format!(
-                                "message type \"{}\" has no field named \"{name}\"",
-                                descriptor.full_name
-                            ),
-                        ));
-                    };
-                    self.field(message, &mut seen, (index, field), at, depth)?;
-                }
-                Token::Int(number) if self.parser.field_numbers => {
+                Token::Ident(name) => match find_field(descriptor, name, &mut seen.next) {
+                    Some((index, field)) => self
+                        .field(message, &mut seen, (index, field), at, depth)
+                        .map_err(|e| e.within(field.name))?,
+                    None if ignore_unknown => self.skip_field(depth)?,
+                    None => return Err(no_field_named(descriptor, name, at)),
+                },
+                Token::Int(number) if self.options.field_numbers || ignore_unknown => {
                     let field = number
                         .parse::<u32>()
                         .ok()
+                        .filter(|_| self.options.field_numbers)
                         .and_then(|n| descriptor.by_number(n));
-                    let Some((index, field)) = field else {
-                        return Err(ParseError::at(
-                            at,
-                            format!(
-                                "message type \"{}\" has no field number {number}",
-                                descriptor.full_name
-                            ),
-                        ));
-                    };
-                    self.field(message, &mut seen, (index, field), at, depth)?;
+                    match field {
+                        Some((index, field)) => self
+                            .field(message, &mut seen, (index, field), at, depth)
+                            .map_err(|e| e.within(field.name))?,
+                        None if ignore_unknown => self.skip_field(depth)?,
+                        None => {
+                            return Err(ParseError::at(
+                                at,
+                                format!(
+                                    "message type \"{}\" has no field number {}",
+                                    descriptor.full_name,
+                                    Excerpt(number)
+                                ),
+                            ))
+                        }
+                    }
                 }
                 other => {
                     return Err(ParseError::at(
@@ -296,7 +327,11 @@ impl<'p, 'r, 'a> State<'p, 'r, 'a> {
     ) -> Result<(), ParseError> {
         let at = self.position()?;
         match message.field_mut(index) {
-            FieldMut::List(list) => self.value(list.push(), field.kind, depth),
+            FieldMut::List(list) => {
+                let element = list.len();
+                self.value(list.push(), field.kind, depth)
+                    .map_err(|e| e.within(&format!("[{element}]")))
+            }
             FieldMut::Map(map) => {
                 let Cardinality::Map(key_kind) = field.cardinality else {
                     unreachable!("a map field")
@@ -315,9 +350,7 @@ impl<'p, 'r, 'a> State<'p, 'r, 'a> {
         let at = self.position()?;
         if kind.message().is_some() {
             let close = self.open()?;
-            if depth + 1 > MAX_DEPTH {
-                return Err(ParseError::at(at, "messages are nested too deeply"));
-            }
+            self.enter(depth, at)?;
             let Some(message) = slot.message() else {
                 return Err(ParseError::at(
                     at,
@@ -348,19 +381,18 @@ impl<'p, 'r, 'a> State<'p, 'r, 'a> {
     /// `{ key: K value: V }`, in either order, each part optional.
     fn map_entry(
         &mut self,
-        map: &mut dyn crate::reflect::MapMut,
+        map: &mut dyn MapMut,
         key_kind: Kind,
         value_kind: Kind,
         depth: usize,
     ) -> Result<(), ParseError> {
+        let at = self.position()?;
         let close = self.open()?;
-        if depth + 1 > MAX_DEPTH {
-            let at = self.position()?;
-            return Err(ParseError::at(at, "messages are nested too deeply"));
-        }
+        self.enter(depth, at)?;
+        let depth = depth + 1;
         let mut key: Option<Key> = None;
-        // A value that comes before its key is parsed again once the key is known.
-        let mut value_at: Option<Lexer<'a>> = None;
+        // A value that comes before its key is skipped, and parsed once the key is known.
+        let mut value_at: Option<Checkpoint> = None;
         let mut value_done = false;
         loop {
             let (token, at) = self.next()?;
@@ -393,14 +425,18 @@ impl<'p, 'r, 'a> State<'p, 'r, 'a> {
                             let slot = map.insert(k.value()).map_err(|_| {
                                 ParseError::at(at, "internal error: the key does not fit its map")
                             })?;
-                            self.value(slot, value_kind, depth + 1)?;
+                            self.value(slot, value_kind, depth)
+                                .map_err(|e| e.within(&k.step()))?;
                             value_done = true;
                         }
                         None => {
                             value_at = Some(self.mark());
-                            self.skip_value()?;
+                            self.skip_value(depth, true)?;
                         }
                     }
+                }
+                Token::Ident(_) | Token::Int(_) if self.options.ignore_unknown_fields => {
+                    self.skip_field(depth)?
                 }
                 Token::End => {
                     return Err(ParseError::at(
@@ -429,56 +465,198 @@ impl<'p, 'r, 'a> State<'p, 'r, 'a> {
             Some(key) => key,
             None => default_key(key_kind),
         };
-        let at = self.position()?;
         let slot = map
             .insert(key.value())
             .map_err(|_| ParseError::at(at, "internal error: the key does not fit its map"))?;
-        if let Some(lexer) = value_at {
-            let mut again = State {
-                parser: self.parser,
-                lexer: lexer.clone(),
-                peeked: None,
-                before_peek: lexer,
-            };
-            again.value(slot, value_kind, depth + 1)?;
+        if let Some(value_at) = value_at {
+            let after = self.mark();
+            self.rewind(value_at);
+            self.value(slot, value_kind, depth)
+                .map_err(|e| e.within(&key.step()))?;
+            self.rewind(after);
         }
         Ok(())
     }
 
-    /// Skips one value (a scalar, a run of strings, or a balanced message) without recursion.
-    fn skip_value(&mut self) -> Result<(), ParseError> {
-        let (token, at) = self.next()?;
-        match token {
-            Token::Symbol(b'{' | b'<') => {
-                let mut depth = 1usize;
-                while depth > 0 {
+    /// Skips what follows an unknown field's name: `: value`, or a message.
+    fn skip_field(&mut self, depth: usize) -> Result<(), ParseError> {
+        if !self.try_symbol(b':')? {
+            let (token, at) = self.peek()?;
+            if !matches!(token, Token::Symbol(b'{' | b'<')) {
+                return Err(ParseError::at(
+                    *at,
+                    format!("expected \":\", found {}", describe(token)),
+                ));
+            }
+        }
+        self.skip_value(depth, false)
+    }
+
+    /// Skips one value in a message at `depth`: a scalar (`-` and a number, or `inf` or
+    /// `nan`), a run of strings, a list of values or messages, or a message of fields in
+    /// the grammar of the parser, which is checked, nesting included. Without recursion: the
+    /// lists and messages open are kept in a vector, at most one a level.
+    ///
+    /// A map entry's value that comes before its key is skipped, then parsed once the key is
+    /// known. So that a value does not cost a skip at every level it is nested in, where a
+    /// message value of a field named `value` ends is kept (by where it starts; with
+    /// `keep_first`, for the skipped value itself too), and skipping it again jumps there.
+    fn skip_value(&mut self, depth: usize, keep_first: bool) -> Result<(), ParseError> {
+        let mut open: Vec<Open> = Vec::new();
+        let mut state = Skip::Value;
+        let mut keep = keep_first;
+        let mut messages = 0;
+        loop {
+            state = match state {
+                Skip::Value => {
                     let (token, at) = self.next()?;
                     match token {
-                        Token::Symbol(b'{' | b'<') => depth += 1,
-                        Token::Symbol(b'}' | b'>') => depth -= 1,
+                        Token::Symbol(c @ (b'{' | b'<')) => {
+                            if let Some(&end) = self.skipped.get(&(at.line, at.column)) {
+                                self.rewind(end);
+                                Skip::Done
+                            } else {
+                                self.enter(depth + messages, at)?;
+                                messages += 1;
+                                let close = if c == b'{' { b'}' } else { b'>' };
+                                open.push(Open::Message(close, keep.then_some(at)));
+                                Skip::Field
+                            }
+                        }
+                        Token::Symbol(b'[') if !matches!(open.last(), Some(Open::List)) => {
+                            if self.try_symbol(b']')? {
+                                Skip::Done
+                            } else {
+                                open.push(Open::List);
+                                Skip::Value
+                            }
+                        }
+                        Token::Str(_) => {
+                            while matches!(self.peek()?.0, Token::Str(_)) {
+                                self.next()?;
+                            }
+                            Skip::Done
+                        }
+                        Token::Symbol(b'-') => {
+                            let (token, at) = self.next()?;
+                            match token {
+                                Token::Int(_) | Token::Float(_) => {}
+                                Token::Ident(word) if is_special_float(word) => {}
+                                other => {
+                                    return Err(ParseError::at(
+                                        at,
+                                        format!("expected a number, found {}", describe(&other)),
+                                    ))
+                                }
+                            }
+                            Skip::Done
+                        }
+                        Token::Ident(_) | Token::Int(_) | Token::Float(_) => Skip::Done,
+                        other => {
+                            return Err(ParseError::at(
+                                at,
+                                format!("expected a value, found {}", describe(&other)),
+                            ))
+                        }
+                    }
+                }
+                Skip::Done => match open.last() {
+                    None => return Ok(()),
+                    Some(Open::List) => {
+                        if self.try_symbol(b']')? {
+                            open.pop();
+                            Skip::Done
+                        } else {
+                            self.expect_symbol(b',')?;
+                            Skip::Value
+                        }
+                    }
+                    Some(Open::Message(..)) => {
+                        if !self.try_symbol(b';')? {
+                            self.try_symbol(b',')?;
+                        }
+                        Skip::Field
+                    }
+                },
+                Skip::Field => {
+                    let Some(&Open::Message(close, start)) = open.last() else {
+                        unreachable!("fields are in a message")
+                    };
+                    let (token, at) = self.next()?;
+                    keep = false;
+                    match token {
+                        Token::Symbol(c) if c == close => {
+                            open.pop();
+                            messages -= 1;
+                            if let Some(start) = start {
+                                let end = self.mark();
+                                self.skipped.insert((start.line, start.column), end);
+                            }
+                            Skip::Done
+                        }
+                        Token::Ident(name) => {
+                            keep = name == "value";
+                            Skip::Colon
+                        }
+                        Token::Int(_) => Skip::Colon,
+                        Token::Symbol(b'[') => {
+                            self.bracketed_name()?;
+                            Skip::Colon
+                        }
                         Token::End => {
                             return Err(ParseError::at(
                                 at,
                                 "unexpected end of input: a message is not closed",
                             ))
                         }
-                        _ => {}
+                        other => {
+                            return Err(ParseError::at(
+                                at,
+                                format!("expected a field name, found {}", describe(&other)),
+                            ))
+                        }
                     }
                 }
-                Ok(())
-            }
-            Token::Symbol(b'-') => self.skip_value(),
-            Token::Str(_) => {
-                while matches!(self.peek()?.0, Token::Str(_)) {
-                    self.next()?;
+                Skip::Colon => {
+                    if !self.try_symbol(b':')? {
+                        let (token, at) = self.peek()?;
+                        if !matches!(token, Token::Symbol(b'{' | b'<')) {
+                            return Err(ParseError::at(
+                                *at,
+                                format!("expected \":\", found {}", describe(token)),
+                            ));
+                        }
+                    }
+                    Skip::Value
                 }
-                Ok(())
+            };
+        }
+    }
+
+    /// The rest of `[name]` after `[`: words joined by `.` or `/`, two words never in a row.
+    fn bracketed_name(&mut self) -> Result<String, ParseError> {
+        let mut name = String::new();
+        loop {
+            let (token, at) = self.next()?;
+            match token {
+                Token::Ident(part)
+                    if !name.ends_with(|c: char| c.is_ascii_alphanumeric() || c == '_') =>
+                {
+                    name.push_str(part)
+                }
+                Token::Symbol(b'.') => name.push('.'),
+                Token::Symbol(b'/') => name.push('/'),
+                Token::Symbol(b']') => return Ok(name),
+                other => {
+                    return Err(ParseError::at(
+                        at,
+                        format!(
+                            "expected a type or extension name, found {}",
+                            describe(&other)
+                        ),
+                    ))
+                }
             }
-            Token::Ident(_) | Token::Int(_) | Token::Float(_) => Ok(()),
-            other => Err(ParseError::at(
-                at,
-                format!("expected a value, found {}", describe(&other)),
-            )),
         }
     }
 
@@ -515,7 +693,11 @@ impl<'p, 'r, 'a> State<'p, 'r, 'a> {
                 let mut parts = 0;
                 while matches!(self.peek()?.0, Token::Str(_)) {
                     if let (Token::Str(part), _) = self.next()? {
-                        bytes.extend_from_slice(&part);
+                        if parts == 0 {
+                            bytes = part;
+                        } else {
+                            bytes.extend_from_slice(&part);
+                        }
                     }
                     parts += 1;
                 }
@@ -537,7 +719,7 @@ impl<'p, 'r, 'a> State<'p, 'r, 'a> {
             Kind::Bool => {
                 // An integer spells a boolean too, in any base, if it is 0 or 1.
                 if let Token::Int(_) = self.peek()?.0 {
-                    let value = self.integer(0, 1)?;
+                    let value = self.integer(kind, 0, 1)?;
                     return set(Value::Bool(value == 1));
                 }
                 let (token, at) = self.next()?;
@@ -555,17 +737,16 @@ impl<'p, 'r, 'a> State<'p, 'r, 'a> {
             }
             Kind::Float | Kind::Double => {
                 let negative = self.try_symbol(b'-')?;
-                let (token, at) = self.next()?;
+                let (token, found_at) = self.next()?;
+                let invalid =
+                    |text: &str| ParseError::at(at, format!("invalid number {}", Excerpt(text)));
                 let magnitude = match token {
-                    Token::Float(text) => text
-                        .parse::<f64>()
-                        .map_err(|_| ParseError::at(at, format!("invalid number {text}")))?,
+                    Token::Float(text) => text.parse::<f64>().map_err(|_| invalid(text))?,
                     Token::Int(text)
                         if text.bytes().all(|b| b.is_ascii_digit())
                             && !(text.len() > 1 && text.starts_with('0')) =>
                     {
-                        text.parse::<f64>()
-                            .map_err(|_| ParseError::at(at, format!("invalid number {text}")))?
+                        text.parse::<f64>().map_err(|_| invalid(text))?
                     }
                     Token::Ident(word)
                         if word.eq_ignore_ascii_case("inf")
@@ -576,7 +757,7 @@ impl<'p, 'r, 'a> State<'p, 'r, 'a> {
                     Token::Ident(word) if word.eq_ignore_ascii_case("nan") => f64::NAN,
                     other => {
                         return Err(ParseError::at(
-                            at,
+                            found_at,
                             format!("expected a decimal number, found {}", describe(&other)),
                         ))
                     }
@@ -592,29 +773,38 @@ impl<'p, 'r, 'a> State<'p, 'r, 'a> {
                     self.next()?;
                     return match descriptor.number_of(name) {
                         Some(number) => set(Value::I32(number)),
-                        None => Err(ParseError::at(
-                            at,
-                            format!(
-                                "unknown enumeration value \"{name}\" of {}",
-                                descriptor.full_name
-                            ),
-                        )),
+                        None => {
+                            let close = closest(name, descriptor.values.iter().map(|v| v.0));
+                            Err(ParseError::at(
+                                at,
+                                format!(
+                                    "unknown enumeration value \"{}\" of {}{}",
+                                    Excerpt(name),
+                                    descriptor.full_name,
+                                    DidYouMean(close)
+                                ),
+                            ))
+                        }
                     };
                 }
-                let number = self.integer(i32::MIN.into(), i32::MAX.into())?;
+                let number = self.integer(kind, i32::MIN.into(), i32::MAX.into())?;
                 set(Value::I32(number as i32))
             }
-            Kind::Int32 | Kind::Sint32 | Kind::Sfixed32 => set(Value::I32(
-                self.integer(i32::MIN.into(), i32::MAX.into())? as i32,
-            )),
-            Kind::Int64 | Kind::Sint64 | Kind::Sfixed64 => set(Value::I64(
-                self.integer(i64::MIN.into(), i64::MAX.into())? as i64,
-            )),
+            Kind::Int32 | Kind::Sint32 | Kind::Sfixed32 => {
+                set(Value::I32(
+                    self.integer(kind, i32::MIN.into(), i32::MAX.into())? as i32,
+                ))
+            }
+            Kind::Int64 | Kind::Sint64 | Kind::Sfixed64 => {
+                set(Value::I64(
+                    self.integer(kind, i64::MIN.into(), i64::MAX.into())? as i64,
+                ))
+            }
             Kind::Uint32 | Kind::Fixed32 => {
-                set(Value::U32(self.integer(0, u32::MAX.into())? as u32))
+                set(Value::U32(self.integer(kind, 0, u32::MAX.into())? as u32))
             }
             Kind::Uint64 | Kind::Fixed64 => {
-                set(Value::U64(self.integer(0, u64::MAX.into())? as u64))
+                set(Value::U64(self.integer(kind, 0, u64::MAX.into())? as u64))
             }
             Kind::Message(_) | Kind::Group(_) => {
                 Err(ParseError::at(at, "internal error: a message is no scalar"))
@@ -622,14 +812,15 @@ impl<'p, 'r, 'a> State<'p, 'r, 'a> {
         }
     }
 
-    /// An integer in `min..=max` in decimal, hex or octal, with a minus sign if `min` is
-    /// negative (libprotobuf refuses even `-0` for an unsigned field).
-    fn integer(&mut self, min: i128, max: i128) -> Result<i128, ParseError> {
+    /// An integer of `kind` in `min..=max` in decimal, hex or octal, with a minus sign if
+    /// `min` is negative (libprotobuf refuses even `-0` for an unsigned field).
+    fn integer(&mut self, kind: Kind, min: i128, max: i128) -> Result<i128, ParseError> {
+        let at = self.position()?;
         let negative = min < 0 && self.try_symbol(b'-')?;
-        let (token, at) = self.next()?;
+        let (token, found_at) = self.next()?;
         let Token::Int(text) = token else {
             return Err(ParseError::at(
-                at,
+                found_at,
                 format!("expected an integer, found {}", describe(&token)),
             ));
         };
@@ -650,52 +841,36 @@ impl<'p, 'r, 'a> State<'p, 'r, 'a> {
             _ => Err(ParseError::at(
                 at,
                 format!(
-                    "integer out of range: {}{text}",
-                    if negative { "-" } else { "" }
+                    "integer out of range for {}: {}{}",
+                    KindName(kind),
+                    if negative { "-" } else { "" },
+                    Excerpt(text)
                 ),
             )),
         }
     }
 
     /// `[...]` in a message: an expanded `Any` (`[type.googleapis.com/a.B] { ... }`) where the
-    /// message is an `Any`; extensions, which quelt messages do not have, are refused.
+    /// message is an `Any`, true when parsed; extensions, which quelt messages do not have, are
+    /// refused, or skipped (false) when unknown fields are ignored.
     fn bracketed(
         &mut self,
         message: &mut dyn Reflect,
         seen: &mut Seen,
         at: Position,
         depth: usize,
-    ) -> Result<(), ParseError> {
+    ) -> Result<bool, ParseError> {
         let descriptor = seen.descriptor;
-        let mut name = String::new();
-        loop {
-            let (token, at) = self.next()?;
-            match token {
-                // Names are words joined by `.` or `/`: two words in a row are refused.
-                Token::Ident(part)
-                    if !name.ends_with(|c: char| c.is_ascii_alphanumeric() || c == '_') =>
-                {
-                    name.push_str(part)
-                }
-                Token::Symbol(b'.') => name.push('.'),
-                Token::Symbol(b'/') => name.push('/'),
-                Token::Symbol(b']') => break,
-                other => {
-                    return Err(ParseError::at(
-                        at,
-                        format!(
-                            "expected a type or extension name, found {}",
-                            describe(&other)
-                        ),
-                    ))
-                }
-            }
-        }
+        let name = self.bracketed_name()?;
         let is_any = descriptor.full_name == "google.protobuf.Any";
         if !is_any || !name.contains('/') {
+            if self.options.ignore_unknown_fields {
+                self.skip_field(depth)?;
+                return Ok(false);
+            }
             return Err(ParseError::at(
                 at,
-                format!("extensions are not supported: [{name}]"),
+                format!("extensions are not supported: [{}]", Excerpt(&name)),
             ));
         }
         let url_field = descriptor.by_number(1);
@@ -718,23 +893,109 @@ impl<'p, 'r, 'a> State<'p, 'r, 'a> {
         seen.any = true;
         seen.fields[url_index] = true;
         seen.fields[value_index] = true;
-        let registry = self.parser.registry;
+        let registry = self.options.registry;
         let packed = is_type_url(&name)
             .then(|| registry.and_then(|r| r.new_message_for_url(&name)))
             .flatten();
         let Some(mut packed) = packed else {
-            return Err(ParseError::at(at, format!("type of [{name}] is not known")));
+            return Err(ParseError::at(
+                at,
+                format!("type of [{}] is not known", Excerpt(&name)),
+            ));
         };
         self.try_symbol(b':')?;
         let close = self.open()?;
-        if depth + 1 > MAX_DEPTH {
-            return Err(ParseError::at(at, "messages are nested too deeply"));
-        }
-        self.fields(&mut *packed, Some(close), depth + 1)?;
+        self.enter(depth, at)?;
+        self.fields(&mut *packed, Some(close), depth + 1)
+            .map_err(|e| e.within(&format!("[{name}]")))?;
         let mut bytes = Vec::new();
         packed.encode_dyn(&mut bytes);
         set_scalar(message, url_index, Value::String(&name), at)?;
-        set_scalar(message, value_index, Value::Bytes(&bytes), at)
+        set_scalar(message, value_index, Value::Bytes(&bytes), at)?;
+        Ok(true)
+    }
+}
+
+/// The refusal of a field name that `descriptor` does not have, with the closest name it has.
+fn no_field_named(descriptor: &MessageDescriptor, name: &str, at: Position) -> ParseError {
+    let names = descriptor.iter().map(|(_, field)| match field.kind {
+        Kind::Group(describe) => describe().name(),
+        _ => field.name,
+    });
+    ParseError::at(
+        at,
+        format!(
+            "message type \"{}\" has no field named \"{}\"{}",
+            descriptor.full_name,
+            Excerpt(name),
+            DidYouMean(closest(name, names))
+        ),
+    )
+}
+
+/// `inf`, `infinity` or `nan` in any case: the words that a minus sign may come before.
+fn is_special_float(word: &str) -> bool {
+    ["inf", "infinity", "nan"]
+        .iter()
+        .any(|w| word.eq_ignore_ascii_case(w))
+}
+
+/// The start of a token as an error repeats it: at most [`Excerpt::MAX`] bytes, then `...`.
+struct Excerpt<'t>(&'t str);
+
+impl Excerpt<'_> {
+    const MAX: usize = 40;
+}
+
+impl fmt::Display for Excerpt<'_> {
+    fn fmt(&self, f: &mut fmt::Formatter<'_>) -> fmt::Result {
+        if self.0.len() <= Self::MAX {
+            return f.write_str(self.0);
+        }
+        let mut end = Self::MAX;
+        while !self.0.is_char_boundary(end) {
+            end -= 1;
+        }
+        write!(f, "{}...", &self.0[..end])
+    }
+}
+
+/// `; did you mean "name"?` after an unknown name, or nothing when no name is close.
+struct DidYouMean<'n>(Option<&'n str>);
+
+impl fmt::Display for DidYouMean<'_> {
+    fn fmt(&self, f: &mut fmt::Formatter<'_>) -> fmt::Result {
+        match self.0 {
+            Some(name) => write!(f, "; did you mean \"{name}\"?"),
+            None => Ok(()),
+        }
+    }
+}
+
+/// A scalar kind as a .proto file names it, for range errors.
+struct KindName(Kind);
+
+impl fmt::Display for KindName {
+    fn fmt(&self, f: &mut fmt::Formatter<'_>) -> fmt::Result {
+        f.write_str(match self.0 {
+            Kind::Double => "double",
+            Kind::Float => "float",
+            Kind::Int32 => "int32",
+            Kind::Int64 => "int64",
+            Kind::Uint32 => "uint32",
+            Kind::Uint64 => "uint64",
+            Kind::Sint32 => "sint32",
+            Kind::Sint64 => "sint64",
+            Kind::Fixed32 => "fixed32",
+            Kind::Fixed64 => "fixed64",
+            Kind::Sfixed32 => "sfixed32",
+            Kind::Sfixed64 => "sfixed64",
+            Kind::Bool => "bool",
+            Kind::String => "string",
+            Kind::Bytes => "bytes",
+            Kind::Enum(e) => e.full_name,
+            Kind::Message(m) | Kind::Group(m) => m().full_name,
+        })
     }
 }
 
@@ -827,8 +1088,8 @@ fn default_key(kind: Kind) -> Key {
 
 fn describe(token: &Token<'_>) -> String {
     match token {
-        Token::Ident(name) => format!("\"{name}\""),
-        Token::Int(text) | Token::Float(text) => format!("number {text}"),
+        Token::Ident(name) => format!("\"{}\"", Excerpt(name)),
+        Token::Int(text) | Token::Float(text) => format!("number {}", Excerpt(text)),
         Token::Str(_) => "a string".into(),
         Token::Symbol(c) => format!("\"{}\"", *c as char),
         Token::End => "the end of the input".into(),
