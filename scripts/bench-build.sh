@@ -105,10 +105,9 @@ summarise() { # log jobs
         for (i = 1; i <= m; i++) { w[i] = wall[name, i]; c[i] = cpu[name, i]; d[i] = wall[name, i] - wall["serde", i] }
         sort(w, m); sort(c, m); sort(d, m)
         mw[name] = q(w, m, 0.5)
-        extra = name == "serde" ? "" : sprintf("%+.2f s | %+.2f s (%+.2f to %+.2f) |",
+        extra = name == "serde" ? "| |" : sprintf("%+.2f s | %+.2f s (%+.2f to %+.2f) |",
           q(w, m, 0.5) - mw["serde"], q(d, m, 0.5), q(d, m, 0.25), q(d, m, 0.75))
-        if (name == "serde") extra = "| |"
-        printf "| -j%s, %s | %.2f s (%.2f to %.2f, %.2f to %.2f) | %.2f s (%.2f to %.2f) %s\n",
+        printf "| -j%s, %s | %.2f s (%.2f to %.2f, %.2f to %.2f) | %.2f s (%.2f to %.2f) | %s\n",
           jobs, label[name], q(w, m, 0.5), q(w, m, 0.25), q(w, m, 0.75), w[1], w[m],
           q(c, m, 0.5), q(c, m, 0.25), q(c, m, 0.75), extra
       }
