@@ -24,13 +24,6 @@ pin=${PIN:-$((cores - 2)),$((cores - 1))}
 out=target/build-cost
 mkdir -p "$out"
 
-if [[ $parts == *crate* ]]; then
-quelt="cargo build -q -p quelt-derive --target-dir $out/quelt"
-syn="cargo build -q --manifest-path bench/build-cost/syn-anchor/Cargo.toml --target-dir $out/syn"
-# Both resolve their dependencies once here, so no run pays for a lock file.
-$quelt >/dev/null
-$syn >/dev/null
-
 # Prints "wall cpu" (seconds) of one clean build: median wall, mean user + system.
 measure() {
   local dir=$1 cmd=$2
@@ -38,22 +31,28 @@ measure() {
   awk -F, 'NR == 2 { printf "%.2f %.2f\n", $4, $5 + $6 }' "$out/run.csv"
 }
 
-printf '| build | quelt-derive wall / CPU | syn stack wall / CPU | ratio wall / CPU |\n'
-printf '|---|---|---|---|\n'
-for profile in debug release; do
-  flag=""
-  [ "$profile" = release ] && flag="--release"
-  for jobs in 2 "$cores"; do
-    read -r qw qc < <(measure "$out/quelt" "$quelt $flag -j$jobs")
-    read -r sw sc < <(measure "$out/syn" "$syn $flag -j$jobs")
-    awk -v p="$profile" -v j="$jobs" -v qw="$qw" -v qc="$qc" -v sw="$sw" -v sc="$sc" 'BEGIN {
-      printf "| %s, -j%s | %.2f s / %.2f s | %.2f s / %.2f s | %.2fx / %.2fx |\n",
-             p, j, qw, qc, sw, sc, qw / sw, qc / sc }'
-  done
-done
-fi
+# quelt-derive beside syn-anchor, crate beside crate.
+crate_part() {
+  quelt="cargo build -q -p quelt-derive --target-dir $out/quelt"
+  syn="cargo build -q --manifest-path bench/build-cost/syn-anchor/Cargo.toml --target-dir $out/syn"
+  # Both resolve their dependencies once here, so no run pays for a lock file.
+  $quelt >/dev/null
+  $syn >/dev/null
 
-[[ $parts == *marginal* ]] || exit 0
+  printf '| build | quelt-derive wall / CPU | syn stack wall / CPU | ratio wall / CPU |\n'
+  printf '|---|---|---|---|\n'
+  for profile in debug release; do
+    flag=""
+    [ "$profile" = release ] && flag="--release"
+    for jobs in 2 "$cores"; do
+      read -r qw qc < <(measure "$out/quelt" "$quelt $flag -j$jobs")
+      read -r sw sc < <(measure "$out/syn" "$syn $flag -j$jobs")
+      awk -v p="$profile" -v j="$jobs" -v qw="$qw" -v qc="$qc" -v sw="$sw" -v sc="$sc" 'BEGIN {
+        printf "| %s, -j%s | %.2f s / %.2f s | %.2f s / %.2f s | %.2fx / %.2fx |\n",
+               p, j, qw, qc, sw, sc, qw / sw, qc / sc }'
+    done
+  done
+}
 
 # Clean builds of the user crate in every variant, taken in turn: the order turns by one each
 # round and is reversed every other round, so that no variant keeps its place or its neighbour
@@ -114,10 +113,16 @@ summarise() { # log jobs
     }' "$1"
 }
 
-echo
-printf '| build (%s rounds) | wall: median (quartiles, extremes) | CPU: median (quartiles) | marginal wall: of medians | per round: median (quartiles) |\n' "$marginal_runs"
-printf '|---|---|---|---|---|\n'
-interleave 2 taskset -c "$pin"
-summarise "$out/marginal-j2.txt" 2
-interleave 8 env
-summarise "$out/marginal-j8.txt" 8
+# The user crate's three variants at -j2 on the pinned cores, then at -j8.
+marginal_part() {
+  echo
+  printf '| build (%s rounds) | wall: median (quartiles, extremes) | CPU: median (quartiles) | marginal wall: of medians | per round: median (quartiles) |\n' "$marginal_runs"
+  printf '|---|---|---|---|---|\n'
+  interleave 2 taskset -c "$pin"
+  summarise "$out/marginal-j2.txt" 2
+  interleave 8 env
+  summarise "$out/marginal-j8.txt" 8
+}
+
+if [[ $parts == *crate* ]]; then crate_part; fi
+if [[ $parts == *marginal* ]]; then marginal_part; fi

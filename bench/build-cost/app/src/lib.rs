@@ -3,10 +3,10 @@
 
 use serde::{Deserialize, Serialize};
 
-#[cfg(feature = "quelt")]
-pub mod wire;
 #[cfg(feature = "syn-derive")]
 pub mod anchored;
+#[cfg(feature = "quelt")]
+pub mod wire;
 
 #[derive(Clone, Debug, PartialEq, Serialize, Deserialize)]
 pub struct Item {

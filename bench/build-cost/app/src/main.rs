@@ -16,7 +16,11 @@ fn main() {
     }];
     let order: Order = match std::env::args().nth(1) {
         Some(text) => serde_json::from_str(&text).expect("an order as JSON"),
-        None => Order { id: 1, lines: vec![("A-1".into(), 2)], note: None },
+        None => Order {
+            id: 1,
+            lines: vec![("A-1".into(), 2)],
+            note: None,
+        },
     };
     let text = serde_json::to_string(&order).expect("an order serializes");
     println!("{text} costs {} cents", total(&order, &stock));
