@@ -1,19 +1,29 @@
 //! Compiles the C++ derivation engine into the proc-macro crate.
 //!
 //! Every user pays for this on each clean build, so it is built for speed of building:
-//! - as few translation units as can run at once, two when cargo allows two jobs, else one
-//!   (`OUT_DIR/engine-N.cc`, each including a share of the sources under `engine/src`, balanced
-//!   by size), so the standard headers and the templates the sources share are compiled once or
-//!   twice, not once per file. Names in anonymous namespaces must therefore be unique across the
-//!   engine's sources. The second compiler runs without a jobserver token: one process more than
-//!   cargo counts, for the few seconds of this build script;
+//! - as few translation units as can run at once (`OUT_DIR/engine-N.cc`, each including a share
+//!   of the sources under `engine/src`, balanced by size), so the standard headers and the
+//!   templates the sources share are compiled once or twice, not once per file. Names in
+//!   anonymous namespaces must therefore be unique across the engine's sources;
+//! - two units only on two jobs: the build script's own, and a token taken from cargo's
+//!   jobserver if one is free when it starts (`build/jobserver.rs`), else one. Where other
+//!   crates hold cargo's jobs (a project building syn for serde's derive, at `-j2`), a second
+//!   compiler would take its processor from their chain of crates, and one unit costs less
+//!   processor time than two compiled one after the other. Where the jobserver cannot be read
+//!   without blocking (outside Linux, unless it is a named fifo), two units whenever cargo's
+//!   `-j` allows two jobs;
 //! - with GCC at `-Og`, which costs no more to compile than `-O0` and makes the derives about ten
 //!   times faster; Clang's `-Og` is its `-O1`, several times dearer to compile, so Clang gets
 //!   `-O0`;
 //! - without debug information (nobody steps through a derive; `CXXFLAGS=-g` brings it back,
 //!   as `CXXFLAGS` come after these flags);
 //! - by driving the compiler directly: the `cc` crate would sit on the critical path of every
-//!   clean build. MSVC hosts still go through `cc`, which knows how to find `cl.exe`.
+//!   clean build. MSVC hosts still go through `cc`, which knows how to find `cl.exe`;
+//! - from inside `OUT_DIR`, naming the units relatively, so that a compiler cache (`CXX="ccache
+//!   g++"`) finds the engine of another project's target directory.
+
+#[path = "build/jobserver.rs"]
+mod jobserver;
 
 use std::env;
 use std::path::{Path, PathBuf};
@@ -30,8 +40,18 @@ fn main() {
         .ok()
         .and_then(|n| n.parse().ok())
         .unwrap_or(1);
+    let jobserver = jobserver::Jobserver::from_env();
+    let second_job = jobserver
+        .as_ref()
+        .filter(|_| jobs >= 2)
+        .and_then(|j| j.try_acquire());
+    let count = if second_job.is_some() || (jobs >= 2 && jobserver.is_none()) {
+        2
+    } else {
+        1
+    };
     let mut units = Vec::new();
-    for (i, text) in translation_units(&engine.join("src"), jobs.clamp(1, 2))
+    for (i, text) in translation_units(&engine.join("src"), count)
         .iter()
         .enumerate()
     {
@@ -41,6 +61,7 @@ fn main() {
         units.push(unit);
     }
     compile(&engine, &units, &out);
+    drop(second_job);
 }
 
 /// `count` translation units that together `#include` every `.cc` under `src` once: the largest
@@ -120,7 +141,13 @@ fn compile(engine: &Path, units: &[PathBuf], out: &Path) {
             command.args(flags.split_whitespace());
         }
         let object = unit.with_extension("o");
-        command.arg("-c").arg(unit).arg("-o").arg(&object);
+        let name = |path: &Path| path.file_name().expect("a file in OUT_DIR").to_owned();
+        command.current_dir(out);
+        command
+            .arg("-c")
+            .arg(name(unit))
+            .arg("-o")
+            .arg(name(&object));
         running.push(spawn(command));
         objects.push(object);
     }
