@@ -116,6 +116,7 @@ fn compile(engine: &Path, units: &[PathBuf], out: &Path) {
     let target = env::var("TARGET").expect("TARGET");
     // `CXX` may carry a wrapper or flags of its own (`ccache g++`, `clang++ -m64`).
     let cxx = tool("CXX", &target).unwrap_or_else(|| "c++".into());
+    let cxx = absolute_programs(&cxx);
     let clang = is_clang(&cxx);
     let flags = tool("CXXFLAGS", &target);
 
@@ -192,6 +193,25 @@ fn compile(engine: &Path, units: &[PathBuf], _out: &Path) {
         .debug(false)
         .files(units)
         .compile("quelt_engine");
+}
+
+/// `CXX` with each relative program path in it (`./g++`, `ccache tools/g++`) made absolute:
+/// the compilers run in `OUT_DIR`, not where cargo started this script.
+#[cfg(not(target_env = "msvc"))]
+fn absolute_programs(cxx: &str) -> String {
+    let here = env::current_dir().expect("the build script's directory");
+    let words: Vec<String> = cxx
+        .split_whitespace()
+        .map(|word| {
+            let path = Path::new(word);
+            if !word.starts_with('-') && word.contains('/') && path.is_relative() {
+                here.join(path).to_string_lossy().into_owned()
+            } else {
+                word.to_string()
+            }
+        })
+        .collect();
+    words.join(" ")
 }
 
 /// The value of a tool variable the way `cc` reads it: `CXX_<target>`, `CXX_<target_with_
