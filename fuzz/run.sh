@@ -104,8 +104,14 @@ if [ "$target" = text ]; then
 fi
 awk '{ for (i = 1; i <= NF; i++) { split($i, kv, "="); sum[kv[1]] += kv[2]; if (!(kv[1] in seen)) { seen[kv[1]] = 1; order[++n] = kv[1] } } }
   END {
-    line = sprintf("fuzz: %d inputs, none in disagreement; documented differences met:", sum["inputs"])
-    for (k = 2; k <= n; k++) if (sum[order[k]] > 0) line = line " " order[k] " " sum[order[k]] ","
+    line = sprintf("fuzz: %d inputs, none in disagreement, %d compared in full (%.1f%%); " \
+      "documented differences met:", sum["inputs"], sum["compared"],
+      sum["inputs"] ? 100 * sum["compared"] / sum["inputs"] : 0)
+    for (k = 1; k <= n; k++) {
+      if (order[k] != "inputs" && order[k] != "compared" && sum[order[k]] > 0) {
+        line = line " " order[k] " " sum[order[k]] ","
+      }
+    }
     sub(/,$/, "", line)
     print line
   }' "$counts"

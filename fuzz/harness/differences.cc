@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <optional>
@@ -121,7 +122,11 @@ const char *DifferenceName(int bit) {
       "JSON beyond the mapping",
       "JSON FieldMask path",
       "JSON integer rounded through a double",
-      "JSON base64 with bits past its last byte"};
+      "JSON base64 with bits past its last byte",
+      "JSON Any of a ListValue",
+      "JSON Any of a well-known type without value",
+      "JSON Any more than 50 levels deep",
+      "JSON Any's type URL on another host"};
   return kNames[bit];
 }
 
@@ -134,7 +139,9 @@ const char *DifferenceKey(int bit) {
       "json-outside-rfc",     "json-lenient-integer",
       "json-message-depth",   "json-beyond-mapping",
       "json-field-mask-path", "json-rounded-integer",
-      "json-base64-bits"};
+      "json-base64-bits",     "json-list-value-any",
+      "json-any-without-value", "json-deep-any",
+      "json-any-type-host"};
   return kKeys[bit];
 }
 
@@ -217,7 +224,7 @@ std::string LibprotobufSnakeCase(std::string_view name) {
 // and its lower case, and refuses a path with `_`.
 bool FieldMaskPathsDiffer(std::string_view text) {
   if (text.empty()) return false;  // no paths, for both
-  if (text.find_first_of("_()\\\"") != std::string_view::npos) return true;
+  if (text.find_first_of("_()[]\\\"") != std::string_view::npos) return true;
   size_t start = 0;
   while (true) {
     size_t end = std::min(text.find(',', start), text.size());
@@ -249,8 +256,15 @@ bool RoundedInteger(std::string_view number) {
   }
   // So small that the double is zero (201808913e-4010): an integer to libprotobuf.
   if (!digits.empty() && std::strtod(std::string(number).c_str(), nullptr) == 0) return true;
+  bool integer_as_written =
+      mantissa.size() == number.size() && mantissa.find('.') == std::string_view::npos;
+  // Past 2^53 a double misses integers, however few digits the text has (922337203685471E+2).
+  if (!integer_as_written &&
+      std::fabs(std::strtod(std::string(number).c_str(), nullptr)) >= 9007199254740992.0) {
+    return true;
+  }
   if (digits.size() <= 15) return false;
-  if (mantissa.size() != number.size() || mantissa.find('.') != std::string_view::npos) return true;
+  if (!integer_as_written) return true;
   std::string_view limit = negative ? "9223372036854775808" : "18446744073709551615";
   return digits.size() > limit.size() || (digits.size() == limit.size() && digits > limit);
 }
@@ -301,6 +315,19 @@ bool LooseTimestamp(std::string_view text) {
          !(rest.size() == 6 && (rest[0] == '+' || rest[0] == '-') && fits(rest.substr(1), "dd:dd"));
 }
 
+// Whether a Timestamp in its fixed form with an offset falls outside 0001-01-01 to 9999-12-31
+// in UTC ("9999-12-31T23:59:59-00:01"), which libprotobuf 21.12 takes.
+bool TimestampOffsetPastRange(std::string_view text) {
+  if (LooseTimestamp(text) || text.back() == 'Z') return false;
+  auto number = [&](size_t at) { return (text[at] - '0') * 10 + (text[at + 1] - '0'); };
+  int minutes = number(11) * 60 + number(14);
+  int offset = number(text.size() - 5) * 60 + number(text.size() - 2);
+  bool ahead = text[text.size() - 6] == '+';  // local time ahead of UTC: UTC is earlier
+  if (text.substr(0, 10) == "0001-01-01") return ahead && minutes < offset;
+  if (text.substr(0, 10) == "9999-12-31") return !ahead && minutes + offset >= 24 * 60;
+  return false;
+}
+
 // Whether a Duration's text departs from -?digits(.digits)?s, as libprotobuf 21.12 allows
 // ("+1s", "1.s").
 bool LooseDuration(std::string_view text) {
@@ -321,6 +348,24 @@ bool LooseNumberString(std::string_view text) {
   std::string_view unsigned_text = text[0] == '-' ? text.substr(1) : text;
   return text[0] == '+' || unsigned_text.substr(0, 1) == "." ||
          unsigned_text.substr(0, 2) == "0x" || unsigned_text.substr(0, 2) == "0X";
+}
+
+bool EndsWith(std::string_view text, std::string_view end) {
+  return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
+}
+
+// Whether an Any's type URL names a well-known type that JSON writes in a form of its own, under
+// "value".
+bool SpecialWellKnownType(std::string_view url) {
+  static const char *const kTypes[] = {
+      "Any",         "Duration",   "Timestamp",   "FieldMask",   "Struct",
+      "Value",       "ListValue",  "DoubleValue", "FloatValue",  "Int64Value",
+      "UInt64Value", "Int32Value", "UInt32Value", "BoolValue",   "StringValue",
+      "BytesValue"};
+  for (const char *type : kTypes) {
+    if (url.size() > 0 && EndsWith(url, std::string("/google.protobuf.") + type)) return true;
+  }
+  return false;
 }
 
 // Whether a JSON key names a repeated field of the test messages.
@@ -357,6 +402,12 @@ unsigned FindJsonDifferences(std::string_view input) {
   std::vector<char> open;
   std::vector<std::set<std::string>> keys;
   std::vector<std::string> under;
+  // For each open object: whether it has had a "value", and an @type naming a well-known type
+  // of a JSON form of its own.
+  struct Object {
+    bool value = false, well_known = false;
+  };
+  std::vector<Object> objects;
   int deepest = 0;
   size_t i = 0;
   while (i < input.size()) {
@@ -386,6 +437,14 @@ unsigned FindJsonDifferences(std::string_view input) {
         size_t value = input.find_first_not_of(" \t\n\r", next + 1);
         bool list = value != std::string_view::npos && input[value] == '[';
         if (!keys.back().insert(FieldKey(text)).second && !list) found |= kJsonBeyondMapping;
+        Object &object = objects.back();
+        if (text == "value") object.value = true;
+        if (text == "@type" && value != std::string_view::npos && input[value] == '"') {
+          std::string_view type = input.substr(value + 1, input.find('"', value + 1) - value - 1);
+          if (EndsWith(type, "google.protobuf.ListValue")) found |= kJsonListValueAny;
+          object.well_known = SpecialWellKnownType(type);
+          if (type.rfind("type.googleapis.com/", 0) != 0) found |= kJsonAnyTypeHost;
+        }
         // One value for a repeated field, which libprotobuf takes as a list of one.
         bool null = value != std::string_view::npos && input.substr(value, 4) == "null";
         if (RepeatedKey(text) && !list && !null) found |= kJsonBeyondMapping;
@@ -406,7 +465,8 @@ unsigned FindJsonDifferences(std::string_view input) {
         // A string for a bool field, or a map's bool value.
         if (Under(under, "bool")) found |= kJsonBeyondMapping;
         if (Under(under, "bytes") && Base64BitsPastLastByte(text)) found |= kJsonBase64Bits;
-        if (Named(under, input, "timestamp", "protobuf.Timestamp") && LooseTimestamp(text)) {
+        if (Named(under, input, "timestamp", "protobuf.Timestamp") &&
+            (LooseTimestamp(text) || TimestampOffsetPastRange(text))) {
           found |= kJsonBeyondMapping;
         }
         if (Named(under, input, "duration", "protobuf.Duration") && LooseDuration(text)) {
@@ -461,17 +521,25 @@ unsigned FindJsonDifferences(std::string_view input) {
         under.push_back(under.empty() ? std::string() : under.back());
         open.push_back(c);
         keys.emplace_back();
+        objects.emplace_back();
         deepest = std::max(deepest, static_cast<int>(open.size()));
       }
       if ((c == '}' || c == ']') && !open.empty()) {
         open.pop_back();
         keys.pop_back();
+        if (c == '}' && objects.back().well_known && !objects.back().value) {
+          found |= kJsonAnyWithoutValue;
+        }
+        objects.pop_back();
         under.pop_back();
       }
       ++i;
     }
   }
   if (deepest > kDepthLimit) found |= kJsonDepth;
+  if (deepest > kDepthLimit / 2 && input.find("\"@type\"") != std::string_view::npos) {
+    found |= kJsonDeepAny;
+  }
   return found;
 }
 

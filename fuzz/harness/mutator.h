@@ -49,7 +49,8 @@ std::string MutateJsonFields(std::string_view input, const google::protobuf::Mes
 std::string MutateJsonToken(std::string_view input, Rng &rng);
 
 // JSON nested `depth` times: a message in recursiveMessage, a list in optionalValue, an object
-// in optionalStruct.
+// in optionalStruct, corecursive in optionalNestedMessage, a map's message value, an Any.
+constexpr int kJsonNestingKinds = 6;
 std::string NestJson(std::string_view input, int kind, int depth);
 
 }  // namespace quelt_fuzz
