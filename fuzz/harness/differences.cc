@@ -126,22 +126,32 @@ const char *DifferenceName(int bit) {
       "JSON Any of a ListValue",
       "JSON Any of a well-known type without value",
       "JSON Any more than 50 levels deep",
-      "JSON Any's type URL on another host"};
+      "JSON Any's type URL on another host",
+      "libprotobuf's Any it cannot read back"};
   return kNames[bit];
 }
 
 const char *DifferenceKey(int bit) {
-  static const char *const kKeys[kDifferenceCount] = {
-      "invalid-utf8",         "wire-type",
-      "unknown-enum-value",   "varint-past-64-bits",
-      "key-past-32-bits",     "own-encoding-refused",
-      "json-depth",           "json-minus-zero",
-      "json-outside-rfc",     "json-lenient-integer",
-      "json-message-depth",   "json-beyond-mapping",
-      "json-field-mask-path", "json-rounded-integer",
-      "json-base64-bits",     "json-list-value-any",
-      "json-any-without-value", "json-deep-any",
-      "json-any-type-host"};
+  static const char *const kKeys[kDifferenceCount] = {"invalid-utf8",
+                                                      "wire-type",
+                                                      "unknown-enum-value",
+                                                      "varint-past-64-bits",
+                                                      "key-past-32-bits",
+                                                      "own-encoding-refused",
+                                                      "json-depth",
+                                                      "json-minus-zero",
+                                                      "json-outside-rfc",
+                                                      "json-lenient-integer",
+                                                      "json-message-depth",
+                                                      "json-beyond-mapping",
+                                                      "json-field-mask-path",
+                                                      "json-rounded-integer",
+                                                      "json-base64-bits",
+                                                      "json-list-value-any",
+                                                      "json-any-without-value",
+                                                      "json-deep-any",
+                                                      "json-any-type-host",
+                                                      "unreadable-any"};
   return kKeys[bit];
 }
 
@@ -357,11 +367,10 @@ bool EndsWith(std::string_view text, std::string_view end) {
 // Whether an Any's type URL names a well-known type that JSON writes in a form of its own, under
 // "value".
 bool SpecialWellKnownType(std::string_view url) {
-  static const char *const kTypes[] = {
-      "Any",         "Duration",   "Timestamp",   "FieldMask",   "Struct",
-      "Value",       "ListValue",  "DoubleValue", "FloatValue",  "Int64Value",
-      "UInt64Value", "Int32Value", "UInt32Value", "BoolValue",   "StringValue",
-      "BytesValue"};
+  static const char *const kTypes[] = {"Any",         "Duration",   "Timestamp",   "FieldMask",
+                                       "Struct",      "Value",      "ListValue",   "DoubleValue",
+                                       "FloatValue",  "Int64Value", "UInt64Value", "Int32Value",
+                                       "UInt32Value", "BoolValue",  "StringValue", "BytesValue"};
   for (const char *type : kTypes) {
     if (url.size() > 0 && EndsWith(url, std::string("/google.protobuf.") + type)) return true;
   }
@@ -385,11 +394,13 @@ bool Under(const std::vector<std::string> &under, std::string_view word) {
 
 // Whether a string under the innermost keys may be a value of well-known `type`
 // ("protobuf.Timestamp"): of a field or list whose name holds `word` ("timestamp"), or the value
-// of an Any whose type the input names.
-bool Named(const std::vector<std::string> &under, std::string_view input, std::string_view word,
-           std::string_view type) {
-  return Under(under, word) ||
-         (!under.empty() && under.back() == "value" && input.find(type) != input.npos);
+// of an Any whose @type, `any_type` when it came first, names it (when it comes after, of an Any
+// whose type the input names).
+bool Named(const std::vector<std::string> &under, std::string_view input, std::string_view any_type,
+           std::string_view word, std::string_view type) {
+  if (Under(under, word)) return true;
+  if (under.empty() || under.back() != "value") return false;
+  return any_type.empty() ? input.find(type) != input.npos : EndsWith(any_type, type);
 }
 
 }  // namespace
@@ -406,6 +417,7 @@ unsigned FindJsonDifferences(std::string_view input) {
   // of a JSON form of its own.
   struct Object {
     bool value = false, well_known = false;
+    std::string_view type;  // its @type, once read
   };
   std::vector<Object> objects;
   int deepest = 0;
@@ -442,6 +454,7 @@ unsigned FindJsonDifferences(std::string_view input) {
         if (text == "@type" && value != std::string_view::npos && input[value] == '"') {
           std::string_view type = input.substr(value + 1, input.find('"', value + 1) - value - 1);
           if (EndsWith(type, "google.protobuf.ListValue")) found |= kJsonListValueAny;
+          object.type = type;
           object.well_known = SpecialWellKnownType(type);
           if (type.rfind("type.googleapis.com/", 0) != 0) found |= kJsonAnyTypeHost;
         }
@@ -459,17 +472,19 @@ unsigned FindJsonDifferences(std::string_view input) {
         if (field.rfind("map", 0) == 0 && LooseNumberString(text)) found |= kJsonBeyondMapping;
         under.back() = text;
       } else if (!under.empty()) {
-        if (Named(under, input, "fieldmask", "protobuf.FieldMask") && FieldMaskPathsDiffer(text)) {
+        std::string_view any_type = objects.empty() ? std::string_view() : objects.back().type;
+        if (Named(under, input, any_type, "fieldmask", "protobuf.FieldMask") &&
+            FieldMaskPathsDiffer(text)) {
           found |= kJsonFieldMaskPath;
         }
         // A string for a bool field, or a map's bool value.
         if (Under(under, "bool")) found |= kJsonBeyondMapping;
         if (Under(under, "bytes") && Base64BitsPastLastByte(text)) found |= kJsonBase64Bits;
-        if (Named(under, input, "timestamp", "protobuf.Timestamp") &&
+        if (Named(under, input, any_type, "timestamp", "protobuf.Timestamp") &&
             (LooseTimestamp(text) || TimestampOffsetPastRange(text))) {
           found |= kJsonBeyondMapping;
         }
-        if (Named(under, input, "duration", "protobuf.Duration") && LooseDuration(text)) {
+        if (Named(under, input, any_type, "duration", "protobuf.Duration") && LooseDuration(text)) {
           found |= kJsonBeyondMapping;
         }
         if (LooseNumberString(text)) found |= kJsonBeyondMapping;

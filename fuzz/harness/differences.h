@@ -56,7 +56,8 @@ enum Difference : unsigned {
   // key other than "true" and "false" ("False"). quelt refuses them.
   kJsonBeyondMapping = 1U << 11,
   // A FieldMask path that is not the lowerCamelCase form of a snake_case path (a `_`, capitals
-  // in a row, a capital first), an empty path, or libprotobuf's parentheses, brackets and quotes: quelt
+  // in a row, a capital first), an empty path, or libprotobuf's parentheses, brackets and quotes:
+  // quelt
   // refuses or keeps it as it converts back (`aBC` to `a_b_c`, an empty path kept),
   // libprotobuf converts it by its own rule (`aBC` to `a_bc`, empty paths dropped).
   kJsonFieldMaskPath = 1U << 12,
@@ -86,8 +87,12 @@ enum Difference : unsigned {
   // resolver knows that one host and refuses the input, quelt reads the type named after the
   // last `/`.
   kJsonAnyTypeHost = 1U << 18,
+  // Found by the harness in what libprotobuf read: an Any whose value libprotobuf cannot read
+  // back as its type. libprotobuf 21.12 writes a proto2 group in an Any whose @type comes last
+  // without the group's end; quelt's encoding is whole, and so compares unequal.
+  kJsonUnreadableAny = 1U << 19,
 };
-constexpr int kDifferenceCount = 19;
+constexpr int kDifferenceCount = 20;
 // The differences for which quelt refuses what libprotobuf accepts.
 constexpr unsigned kRefusedByQuelt =
     kInvalidUtf8 | kWireTypeMismatch | kVarintOverflow | kKeyOverflow;

@@ -138,6 +138,9 @@ TEST(FindJsonDifferences, NamesEachInTheText) {
       {R"({"optionalAny": {"@type": "type.googleapis.com/google.protobuf.Duration",
            "value": "+1s"}})",
        kJsonBeyondMapping},
+      {R"({"optionalAny": {"@type": "type.googleapis.com/google.protobuf.FloatValue", "value": "NaN"},
+           "repeatedAny": [{"@type": "type.googleapis.com/google.protobuf.Duration", "value": "1s"}]})",
+       0},
       {R"({"optionalDuration": "-1.5s", "optionalFloat": "-125", "optionalInt32": "-7"})", 0},
       {R"({"mapInt32Float": {"1": "0x10"}})", kJsonBeyondMapping},
       {R"({"optionalInt32Wrapper": {"value": 5}})", kJsonBeyondMapping},
@@ -188,7 +191,8 @@ TEST(FindJsonDifferences, NamesEachInTheText) {
   EXPECT_EQ(FindJsonDifferences(deep), kJsonDepth);
   std::string deep_any;
   for (int i = 0; i < 51; ++i) deep_any += "{\"recursiveMessage\":";
-  deep_any += R"({"optionalAny": {"@type": "type.googleapis.com/google.protobuf.Value", "value": []}})";
+  deep_any +=
+      R"({"optionalAny": {"@type": "type.googleapis.com/google.protobuf.Value", "value": []}})";
   EXPECT_EQ(FindJsonDifferences(deep_any + std::string(51, '}')), kJsonDeepAny);
 }
 

@@ -92,6 +92,39 @@ void ZeroSigns(pb::Message &message) {
   }
 }
 
+// Whether `message`, or a message in it, is an Any whose value libprotobuf cannot parse as the
+// type it names (one the generated pool has).
+bool HoldsUnreadableAny(const pb::Message &message) {
+  using FD = pb::FieldDescriptor;
+  const pb::Reflection &r = *message.GetReflection();
+  if (message.GetDescriptor()->full_name() == "google.protobuf.Any") {
+    const pb::Descriptor *d = message.GetDescriptor();
+    std::string url = r.GetString(message, d->FindFieldByName("type_url"));
+    const pb::Descriptor *type = pb::DescriptorPool::generated_pool()->FindMessageTypeByName(
+        url.substr(url.rfind('/') == std::string::npos ? 0 : url.rfind('/') + 1));
+    if (type == nullptr) return false;
+    std::unique_ptr<pb::Message> inner(
+        pb::MessageFactory::generated_factory()->GetPrototype(type)->New());
+    if (!inner->ParsePartialFromString(r.GetString(message, d->FindFieldByName("value")))) {
+      return true;
+    }
+    return HoldsUnreadableAny(*inner);
+  }
+  std::vector<const FD *> fields;
+  r.ListFields(message, &fields);
+  for (const FD *field : fields) {
+    if (field->cpp_type() != FD::CPPTYPE_MESSAGE) continue;
+    if (!field->is_repeated()) {
+      if (HoldsUnreadableAny(r.GetMessage(message, field))) return true;
+      continue;
+    }
+    for (int i = 0, n = r.FieldSize(message, field); i < n; ++i) {
+      if (HoldsUnreadableAny(r.GetRepeatedMessage(message, field, i))) return true;
+    }
+  }
+  return false;
+}
+
 // Whether `a` and `b` are the same message as MessageDifferencer sees them, NaN equal to NaN;
 // else its report.
 bool SameMessage(const pb::Message &a, const pb::Message &b, std::string *report) {
@@ -201,10 +234,12 @@ class Harness {
   // to the file QUELT_FUZZ_COUNTS names, where the processes of a forking run add theirs up.
   void PrintCounts() const {
     std::string line = "inputs=" + std::to_string(runs_) + " compared=" + std::to_string(compared_);
-    std::fprintf(stderr, "quelt-fuzz: %llu inputs, %llu compared in full (%.1f%%); documented "
-                 "differences met:", static_cast<unsigned long long>(runs_),
-                 static_cast<unsigned long long>(compared_),
-                 runs_ == 0 ? 0.0 : 100.0 * static_cast<double>(compared_) / static_cast<double>(runs_));
+    std::fprintf(
+        stderr,
+        "quelt-fuzz: %llu inputs, %llu compared in full (%.1f%%); documented "
+        "differences met:",
+        static_cast<unsigned long long>(runs_), static_cast<unsigned long long>(compared_),
+        runs_ == 0 ? 0.0 : 100.0 * static_cast<double>(compared_) / static_cast<double>(runs_));
     for (int bit = 0; bit < quelt_fuzz::kDifferenceCount; ++bit) {
       std::fprintf(stderr, "%s %s %llu", bit == 0 ? "" : ",", quelt_fuzz::DifferenceName(bit),
                    static_cast<unsigned long long>(met_[bit]));
@@ -311,7 +346,7 @@ class Harness {
       }
       return wanted[unknown];
     };
-    bool own_encoding_refused = false;
+    bool own_encoding_refused = false, unreadable_any = false;
     for (const Decoder &decoder : schema.decoders) {
       QueltFuzzOutcome outcome = quelt_fuzz_decode(
           decoder.index, reinterpret_cast<const uint8_t *>(input.data()), input.size());
@@ -364,12 +399,17 @@ class Harness {
       }
       // An Any holds its message as each side wrote it; the differencer reads inside.
       if (SameMessage(*wanted_message, *reread, &report) && kFormat == kJson) continue;
+      if (kFormat == kJson && HoldsUnreadableAny(*expected)) {
+        unreadable_any = true;
+        continue;
+      }
       Fail(c, "libprotobuf reads quelt's encoding as another message",
            "libprotobuf read quelt's encoding as: " + Shown(*reread) + "\n  differences:\n" +
                report);
     }
     if (own_encoding_refused) ++met_[__builtin_ctz(quelt_fuzz::kOwnEncodingRefused)];
-    if (differences != 0 || own_encoding_refused) return Reading::kPartly;
+    if (unreadable_any) ++met_[__builtin_ctz(quelt_fuzz::kJsonUnreadableAny)];
+    if (differences != 0 || own_encoding_refused || unreadable_any) return Reading::kPartly;
     return accepted ? Reading::kCompared : Reading::kRefused;
   }
 
@@ -443,9 +483,8 @@ extern "C" size_t LLVMFuzzerCustomMutator(uint8_t *data, size_t size, size_t max
         out = quelt_fuzz::MutateRecords(input, *schema.prototype->GetDescriptor(), rng);
         break;
       default:
-        out = quelt_fuzz::Nest(input,
-                               static_cast<quelt_fuzz::Nesting>(rng() % quelt_fuzz::kNestingKinds),
-                               depth);
+        out = quelt_fuzz::Nest(
+            input, static_cast<quelt_fuzz::Nesting>(rng() % quelt_fuzz::kNestingKinds), depth);
     }
   }
   if (out.empty() || out.size() > max_size) return LLVMFuzzerMutate(data, size, max_size);

@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <limits>
 
+#include "differences.h"
+
 namespace quelt_fuzz {
 namespace {
 
@@ -28,8 +30,8 @@ class Parser {
 
  private:
   void Space() {
-    while (at_ < text_.size() && (text_[at_] == ' ' || text_[at_] == '\t' || text_[at_] == '\n' ||
-                                  text_[at_] == '\r')) {
+    while (at_ < text_.size() &&
+           (text_[at_] == ' ' || text_[at_] == '\t' || text_[at_] == '\n' || text_[at_] == '\r')) {
       ++at_;
     }
   }
@@ -201,9 +203,8 @@ Json Integer(std::string digits, Rng &rng) {
       if (magnitude == "0" || trailing == 0 || magnitude.size() > 15) break;
       size_t shift = 1 + rng() % trailing;
       std::string kept = magnitude.substr(0, magnitude.size() - shift);
-      std::string mantissa = kept.size() > 1 && rng() % 2 == 0
-                                 ? kept.substr(0, 1) + "." + kept.substr(1)
-                                 : kept;
+      std::string mantissa =
+          kept.size() > 1 && rng() % 2 == 0 ? kept.substr(0, 1) + "." + kept.substr(1) : kept;
       size_t exponent = shift + (mantissa.size() == kept.size() ? 0 : kept.size() - 1);
       return Json::Number((negative ? "-" : "") + mantissa + OneOf(rng, {"e", "E", "e+"}) +
                           std::to_string(exponent));
@@ -265,16 +266,14 @@ Json RealValue(bool is_float, Rng &rng) {
     return Json::String(OneOf(rng, {"NaN", "Infinity", "-Infinity", "1.5", "1e10", "-2.5E-3"}));
   }
   if (rng() % 2 == 0) {
-    return Json::Number(is_float ? OneOf(rng, {"0", "0.0", "1", "-1.5", "0.1", "3.4028235e+38",
-                                               "-3.4028235e38", "3.4028234663852886e38",
-                                               "1.17549435e-38", "1.4e-45", "1e-46", "16777217",
-                                               "3.5e38", "1E10"})
-                                 : OneOf(rng, {"0", "0.0", "1", "-1.5", "0.1", "1e308",
-                                               "1.7976931348623157e308", "-1.7976931348623157E+308",
-                                               "5e-324", "4.9406564584124654e-324",
-                                               "2.2250738585072014e-308", "9007199254740993",
-                                               "123456789012345678901234567890", "1e309",
-                                               "3.141592653589793"}));
+    return Json::Number(
+        is_float ? OneOf(rng, {"0", "0.0", "1", "-1.5", "0.1", "3.4028235e+38", "-3.4028235e38",
+                               "3.4028234663852886e38", "1.17549435e-38", "1.4e-45", "1e-46",
+                               "16777217", "3.5e38", "1E10"})
+                 : OneOf(rng, {"0", "0.0", "1", "-1.5", "0.1", "1e308", "1.7976931348623157e308",
+                               "-1.7976931348623157E+308", "5e-324", "4.9406564584124654e-324",
+                               "2.2250738585072014e-308", "9007199254740993",
+                               "123456789012345678901234567890", "1e309", "3.141592653589793"}));
   }
   char text[32];
   double value = static_cast<double>(static_cast<int64_t>(rng()) - (1 << 30)) /
@@ -288,10 +287,31 @@ Json RealValue(bool is_float, Rng &rng) {
 std::string StringText(Rng &rng) {
   std::string out;
   for (unsigned i = 0, n = rng() % 5; i < n; ++i) {
-    out += OneOf(rng, {"a", "hello", "\xc3\xa9", "\\u00e9", "\xf0\x9f\x98\x80", "\\ud83d\\ude00",
-                       "\\uD83D\\uDE00", "\\n", "\\t", "\\\"", "\\\\", "\\/", "/", "\\u0000",
-                       "\\u001f", "\\b\\f\\r", "\xe2\x82\xac", "\\u20AC", "\\uffff", "\\u0041",
-                       " ", "0", "-1", "true", "\xef\xbb\xbf"});
+    out += OneOf(rng, {"a",
+                       "hello",
+                       "\xc3\xa9",
+                       "\\u00e9",
+                       "\xf0\x9f\x98\x80",
+                       "\\ud83d\\ude00",
+                       "\\uD83D\\uDE00",
+                       "\\n",
+                       "\\t",
+                       "\\\"",
+                       "\\\\",
+                       "\\/",
+                       "/",
+                       "\\u0000",
+                       "\\u001f",
+                       "\\b\\f\\r",
+                       "\xe2\x82\xac",
+                       "\\u20AC",
+                       "\\uffff",
+                       "\\u0041",
+                       " ",
+                       "0",
+                       "-1",
+                       "true",
+                       "\xef\xbb\xbf"});
   }
   if (rng() % 64 == 0) out += OneOf(rng, {"\\ud800", "\\udc00", "\\ud800\\u0041"});
   return out;
@@ -327,17 +347,18 @@ std::string Fraction(Rng &rng) {
   unsigned width = kWidths[rng() % std::size(kWidths)];
   if (width == 0) return "";
   std::string out = ".";
-  for (unsigned i = 0; i < width; ++i) out += static_cast<char>('0' + (rng() % 3 == 0 ? 9 : rng() % 10));
+  for (unsigned i = 0; i < width; ++i)
+    out += static_cast<char>('0' + (rng() % 3 == 0 ? 9 : rng() % 10));
   return out;
 }
 
 std::string Timestamp(Rng &rng) {
   switch (rng() % 6) {
     case 0:
-      return OneOf(rng, {"1970-01-01T00:00:00Z", "0001-01-01T00:00:00Z",
-                         "9999-12-31T23:59:59.999999999Z", "1969-12-31T23:59:59.999999999Z",
-                         "0001-01-01T00:00:00+00:01", "9999-12-31T23:59:59-00:01",
-                         "2000-02-29T12:00:00.5Z", "1972-06-30T23:59:60Z"});
+      return OneOf(
+          rng, {"1970-01-01T00:00:00Z", "0001-01-01T00:00:00Z", "9999-12-31T23:59:59.999999999Z",
+                "1969-12-31T23:59:59.999999999Z", "0001-01-01T00:00:00+00:01",
+                "9999-12-31T23:59:59-00:01", "2000-02-29T12:00:00.5Z", "1972-06-30T23:59:60Z"});
     default: {
       char year[8];
       std::snprintf(year, sizeof year, "%04u", 1 + static_cast<unsigned>(rng() % 9999));
@@ -414,10 +435,9 @@ Json ValueValue(Rng &rng, int depth) {
   switch (rng() % (depth > 0 ? 6 : 4)) {
     case 0:
       return Json{};
-    case 1: {
-      Json number = RealValue(false, rng);
-      return number.kind == Json::kNumber ? number : Json::Number("-2.5e-3");
-    }
+    case 1:  // below 2^53 or with a fraction: libprotobuf reads a Value's number as a double
+      return Json::Number(OneOf(rng, {"0", "1.5", "-2.5e-3", "3.141592653589793", "1e-300",
+                                      "5e-324", "123", "-7", "0.1", "4503599627370496"}));
     case 2:
       return Json::String(StringText(rng));
     case 3:
@@ -463,7 +483,9 @@ Json ScalarValue(const FD &field, Rng &rng) {
         case 0:
           return Json::Number(std::to_string(value.number()));
         case 1:  // a number no value has: kept by proto3, an unknown field in proto2
-          return Json::Number(std::to_string(static_cast<int>(rng() % 100) + 100));
+          if (rng() % 4 == 0)
+            return Json::Number(std::to_string(static_cast<int>(rng() % 100) + 100));
+          return Json::Number(std::to_string(value.number()));
         default:
           return Json::String(value.name());
       }
@@ -706,7 +728,9 @@ void MutatePlace(const Place &place, Rng &rng) {
       }
       auto member = std::move(members[from]);
       members.erase(members.begin() + static_cast<std::ptrdiff_t>(from));
-      size_t to = rng() % 3 == 0 ? 0 : rng() % 2 == 0 ? members.size() : rng() % (members.size() + 1);
+      size_t to = rng() % 3 == 0   ? 0
+                  : rng() % 2 == 0 ? members.size()
+                                   : rng() % (members.size() + 1);
       members.emplace(members.begin() + static_cast<std::ptrdiff_t>(to), std::move(member));
       return;
     }
@@ -725,7 +749,8 @@ void MutatePlace(const Place &place, Rng &rng) {
       bool number_field = field->cpp_type() != FD::CPPTYPE_STRING &&
                           field->cpp_type() != FD::CPPTYPE_BOOL &&
                           field->cpp_type() != FD::CPPTYPE_MESSAGE;
-      if (number_field && value.kind == Json::kNumber) {
+      bool plain = value.text.find_first_of(".eE") == std::string::npos;
+      if (number_field && value.kind == Json::kNumber && plain && value.text != "-0") {
         value.kind = Json::kString;
       } else if (number_field && value.kind == Json::kString &&
                  ParseJson(value.text).value_or(Json{}).kind == Json::kNumber) {
@@ -766,6 +791,21 @@ std::string MutateJsonTree(std::string_view input, const pb::Descriptor &type, R
   std::optional<Json> tree = ParseJson(input);
   if (!tree || tree->kind != Json::kObject || rng() % 32 == 0) {
     tree = GenerateJsonMessage(type, rng);
+  }
+  // Members that hold a documented difference (left by the byte and token mutations, which the
+  // tree keeps), most often dropped: such an input is set aside, not compared.
+  if (FindJsonDifferences(input) != 0) {
+    auto &members = tree->members;
+    for (size_t i = 0; i < members.size();) {
+      Json alone = Json::Object();
+      alone.members.push_back(members[i]);
+      bool drop = FindJsonDifferences(PrintJson(alone)) != 0 && rng() % 4 != 0;
+      if (drop) {
+        members.erase(members.begin() + static_cast<std::ptrdiff_t>(i));
+      } else {
+        ++i;
+      }
+    }
   }
   for (unsigned i = 0, n = 1 + rng() % 3; i < n; ++i) {
     std::vector<Place> places;
