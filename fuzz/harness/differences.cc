@@ -403,6 +403,16 @@ bool Named(const std::vector<std::string> &under, std::string_view input, std::s
   return any_type.empty() ? input.find(type) != input.npos : EndsWith(any_type, type);
 }
 
+// Whether a value under the innermost keys may be a float or a double: of a field, list or map
+// whose name says so, or the value of an Any of a FloatValue or DoubleValue.
+template <typename Objects>
+bool Real(const std::vector<std::string> &under, const Objects &objects) {
+  if (Under(under, "float") || Under(under, "double")) return true;
+  if (objects.empty() || under.empty() || under.back() != "value") return false;
+  std::string_view type = objects.back().type;
+  return EndsWith(type, "protobuf.FloatValue") || EndsWith(type, "protobuf.DoubleValue");
+}
+
 }  // namespace
 
 unsigned FindJsonDifferences(std::string_view input) {
@@ -413,9 +423,10 @@ unsigned FindJsonDifferences(std::string_view input) {
   std::vector<char> open;
   std::vector<std::set<std::string>> keys;
   std::vector<std::string> under;
-  // For each open object: whether it has had a "value", and an @type naming a well-known type
-  // of a JSON form of its own.
+  // For each open object or list: the key it stands under, whether it has had a "value", and
+  // an @type naming a well-known type of a JSON form of its own.
   struct Object {
+    std::string key;
     bool value = false, well_known = false;
     std::string_view type;  // its @type, once read
   };
@@ -439,12 +450,16 @@ unsigned FindJsonDifferences(std::string_view input) {
       // A number in a string: base64 or a string field's text may start with "01" as they like.
       bool numeric = text.find_first_not_of("+-.0123456789eE") == std::string_view::npos;
       if (numeric && LeadingZero(text)) found |= kJsonOutsideRfc;
-      if (LenientInteger(text)) found |= kJsonLenientNumber;
       if (LongFraction(text)) found |= kJsonBeyondMapping;
       ++i;
       size_t next = input.find_first_not_of(" \t\n\r", i);
-      if (next != std::string_view::npos && input[next] == ':' && !open.empty() &&
-          open.back() == '{') {
+      bool key = next != std::string_view::npos && input[next] == ':' && !open.empty() &&
+                 open.back() == '{';
+      // A map's key is an integer whatever its value; a float's value may have a fraction.
+      if (LenientInteger(text) && (key || text == "-0" || !Real(under, objects))) {
+        found |= kJsonLenientNumber;
+      }
+      if (key) {
         // A key given twice; a list given twice is merged by both.
         size_t value = input.find_first_not_of(" \t\n\r", next + 1);
         bool list = value != std::string_view::npos && input[value] == '[';
@@ -456,13 +471,17 @@ unsigned FindJsonDifferences(std::string_view input) {
           if (EndsWith(type, "google.protobuf.ListValue")) found |= kJsonListValueAny;
           object.type = type;
           object.well_known = SpecialWellKnownType(type);
-          if (type.rfind("type.googleapis.com/", 0) != 0) found |= kJsonAnyTypeHost;
+          constexpr std::string_view kHost = "type.googleapis.com/";
+          if (type.substr(0, kHost.size()) != kHost ||
+              type.find('/', kHost.size()) != std::string_view::npos) {
+            found |= kJsonAnyTypeHost;
+          }
         }
         // One value for a repeated field, which libprotobuf takes as a list of one.
         bool null = value != std::string_view::npos && input.substr(value, 4) == "null";
         if (RepeatedKey(text) && !list && !null) found |= kJsonBeyondMapping;
         // null for a map's value, which libprotobuf takes as the value type's default.
-        if (Under(under, "map") && null) found |= kJsonBeyondMapping;
+        if (FieldKey(object.key).rfind("map", 0) == 0 && null) found |= kJsonBeyondMapping;
         // A map's key: a bool map's other than "true" and "false" ("False"), or a number as
         // strtol reads it ("+1"), which libprotobuf takes.
         std::string field = under.size() > 1 ? FieldKey(under[under.size() - 2]) : std::string();
@@ -497,7 +516,7 @@ unsigned FindJsonDifferences(std::string_view input) {
       }
       std::string_view number = input.substr(start, i - start);
       if (number == "-0") found |= kJsonNegativeZero;
-      if (RoundedInteger(number) && !Under(under, "float") && !Under(under, "double")) {
+      if (RoundedInteger(number) && !Real(under, objects)) {
         found |= kJsonRoundedInteger;
       }
       std::string_view magnitude = number[0] == '-' ? number.substr(1) : number;
@@ -529,14 +548,20 @@ unsigned FindJsonDifferences(std::string_view input) {
       if (c == '{' && Under(under, "wrapper")) {
         found |= kJsonBeyondMapping;  // a wrapper as its message, {"value": 1}
       }
-      if (c == '[' && !open.empty() && open.back() == '[') {
-        found |= kJsonBeyondMapping;  // a list in a list, which libprotobuf flattens
+      // A list in a repeated field's list, which libprotobuf flattens (a Value's lists nest).
+      bool in_value = std::any_of(under.begin(), under.end(), [](const std::string &key) {
+        std::string field = FieldKey(key);
+        return field.find("value") != std::string::npos ||
+               field.find("struct") != std::string::npos;
+      });
+      if (c == '[' && !open.empty() && open.back() == '[' && !in_value) {
+        found |= kJsonBeyondMapping;
       }
       if (c == '{' || c == '[') {
         under.push_back(under.empty() ? std::string() : under.back());
         open.push_back(c);
         keys.emplace_back();
-        objects.emplace_back();
+        objects.push_back({under.back(), false, false, {}});
         deepest = std::max(deepest, static_cast<int>(open.size()));
       }
       if ((c == '}' || c == ']') && !open.empty()) {

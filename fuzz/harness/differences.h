@@ -83,9 +83,9 @@ enum Difference : unsigned {
   // decoding does (an Any and the message it holds, a Value and its list, each a level),
   // libprotobuf its own levels of JSON, so near the limit either may refuse what the other reads.
   kJsonDeepAny = 1U << 17,
-  // An Any's @type with a host other than type.googleapis.com (or none): libprotobuf's type
-  // resolver knows that one host and refuses the input, quelt reads the type named after the
-  // last `/`.
+  // An Any's @type with a host other than type.googleapis.com (or none), or a path of more
+  // than one segment: libprotobuf's type resolver knows that one host and takes the whole path
+  // as the type's name, so refuses the input; quelt reads the type named after the last `/`.
   kJsonAnyTypeHost = 1U << 18,
   // Found by the harness in what libprotobuf read: an Any whose value libprotobuf cannot read
   // back as its type. libprotobuf 21.12 writes a proto2 group in an Any whose @type comes last

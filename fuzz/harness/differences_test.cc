@@ -124,6 +124,16 @@ TEST(FindJsonDifferences, NamesEachInTheText) {
       {R"({"repeatedInt32": null, "packedInt32": [1]})", 0},
       {R"({"mapInt32Int32": {"1":)", 0},  // the input ends where a value should stand
       {R"({"mapInt32Int32": {"1": null}})", kJsonBeyondMapping},
+      {R"({"mapInt32Int32": {"1": 2}, "optionalNestedMessage": null,
+           "optionalValue": [[], [1.5]], "repeatedListValue": [[[]]], "optionalStruct": {"a": [[]]}})",
+       0},
+      {R"({"mapInt32Float": {"1": 1.5, "3061.0": 2.5}})", kJsonLenientNumber},
+      {R"({"optionalFloat": "1.5", "mapInt32Double": {"1": "-2.5E-3"}, "optionalAny":
+           {"@type": "type.googleapis.com/google.protobuf.DoubleValue", "value": 3.4028235e+38}})",
+       0},
+      {R"({"optionalAny": {"@type": "type.googleapis.com/google.protobuf.Int64Value",
+           "value": 3.4028235e+38}})",
+       kJsonRoundedInteger},
       {R"({"mapStringNestedMessage": {"1": {"a": null}}, "optionalStruct": {"a": null}})", 0},
       {R"({"repeatedTimestamp": ["1970-01-01T00:00:0Z"]})", kJsonBeyondMapping},
       {R"({"optionalTimestamp": "1970-01-01T00:00:00+1:00"})", kJsonBeyondMapping},
@@ -172,6 +182,9 @@ TEST(FindJsonDifferences, NamesEachInTheText) {
       {R"({"optionalAny": {"@type": "type.googleapis.com/google.protobuf.Struct"}})",
        kJsonAnyWithoutValue},
       {R"({"optionalAny": {"@type": "a.com/google.protobuf.Duration", "value": "1s"}})",
+       kJsonAnyTypeHost},
+      {R"({"optionalAny": {"@type": "type.googleapis.com/a/google.protobuf.Duration",
+           "value": "1s"}})",
        kJsonAnyTypeHost},
       {R"({"optionalAny": {"@type": "type.googleapis.com/google.protobuf.Any", "value":
            {"@type": "type.googleapis.com/google.protobuf.Int32Value"}}})",

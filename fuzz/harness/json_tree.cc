@@ -252,8 +252,8 @@ template <typename T>
 Json IntegerValue(Rng &rng) {
   if (rng() % 20 == 0) {
     using L = std::numeric_limits<T>;
-    if (sizeof(T) == 8) {
-      return Json::Number(L::is_signed ? OneOf(rng, {"9223372036854775808", "-9223372036854775809"})
+    if (sizeof(T) == 8) {  // as strings: libprotobuf would round such a number to the limit
+      return Json::String(L::is_signed ? OneOf(rng, {"9223372036854775808", "-9223372036854775809"})
                                        : OneOf(rng, {"18446744073709551616", "-1"}));
     }
     return Json::Number(std::to_string(static_cast<int64_t>(L::max()) + 1));
@@ -799,7 +799,7 @@ std::string MutateJsonTree(std::string_view input, const pb::Descriptor &type, R
     for (size_t i = 0; i < members.size();) {
       Json alone = Json::Object();
       alone.members.push_back(members[i]);
-      bool drop = FindJsonDifferences(PrintJson(alone)) != 0 && rng() % 4 != 0;
+      bool drop = FindJsonDifferences(PrintJson(alone)) != 0 && rng() % 8 != 0;
       if (drop) {
         members.erase(members.begin() + static_cast<std::ptrdiff_t>(i));
       } else {
