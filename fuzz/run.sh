@@ -91,14 +91,17 @@ if [ "$found" -gt 0 ]; then
   exit 1
 fi
 # Every process of the run (one, or each job of -fork=N) added a line of counts: for text
-# numbers, for binary and json key=count words.
+# numbers, for binary and json key=count words; inputs first, then those compared in full (no
+# documented difference met, and the messages both sides read compared).
 if [ "$target" = text ]; then
   awk '{ for (i = 1; i <= NF; i++) sum[i] += $i } END {
-    printf "fuzz: %d inputs, none in disagreement; documented differences met: input not " \
-      "UTF-8 %d, extension %d, unicode escape %d, octal escape %d, string not UTF-8 %d, " \
-      "closed enum number %d, group by field name %d, Any past the depth limit %d, map entry " \
-      "field twice in an Any %d\n", sum[1], sum[2], sum[3], sum[4], sum[5], sum[6], sum[7], \
-      sum[8], sum[9], sum[10]
+    printf "fuzz: %d inputs, none in disagreement, %d compared in full (%.1f%%); documented " \
+      "differences met: input not UTF-8 %d, extension %d, unicode escape %d, octal escape %d, " \
+      "string not UTF-8 %d, closed enum number %d, group by field name %d, Any past the depth " \
+      "limit %d, map entry field twice in an Any %d, Any printed past the depth limit %d, " \
+      "unknown fields in an Any printed away %d\n", sum[1], sum[2], \
+      sum[1] ? 100 * sum[2] / sum[1] : 0, sum[3], sum[4], sum[5], sum[6], sum[7], sum[8], \
+      sum[9], sum[10], sum[11], sum[12], sum[13]
   }' "$counts"
   exit 0
 fi
