@@ -88,8 +88,8 @@ enum Difference : unsigned {
   // as the type's name, so refuses the input; quelt reads the type named after the last `/`.
   kJsonAnyTypeHost = 1U << 18,
   // Found by the harness in what libprotobuf read: an Any whose value libprotobuf cannot read
-  // back as its type. libprotobuf 21.12 writes a proto2 group in an Any whose @type comes last
-  // without the group's end; quelt's encoding is whole, and so compares unequal.
+  // back as its type. libprotobuf 21.12 writes a proto2 group in an Any from JSON without the
+  // group's end; quelt's encoding is whole, and so compares unequal.
   kJsonUnreadableAny = 1U << 19,
 };
 constexpr int kDifferenceCount = 20;

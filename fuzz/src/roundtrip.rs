@@ -4,10 +4,10 @@
 //! too and prints back in the first. `harness/roundtrip.cc` feeds it.
 //!
 //! Messages are those of quelt-build's configuration with ordered maps (`kept`), so a message's
-//! encoding is one sequence of bytes, and two messages are the same when their encodings are.
-//! The one exception is the sign of a NaN, which neither printer writes: where the input holds
-//! `-nan` (any case), two messages whose encodings differ but whose texts are alike count as
-//! the same.
+//! encoding is one sequence of bytes, and two messages are the same when their encodings are,
+//! or else their texts with unknown fields printed: an `Any` holds its message as encoded, which
+//! one side may have written with a default value given, and neither printer writes a NaN's
+//! sign.
 
 use std::cell::RefCell;
 use std::fmt;
@@ -117,15 +117,17 @@ struct Check<'a> {
 }
 
 impl Check<'_> {
-    /// Whether `again` is the message whose encoding is `expected`.
+    /// Whether `again` is `expected`: their encodings are the same, or else their texts with
+    /// unknown fields printed (an `Any` holds its message as encoded, by one side perhaps with a
+    /// default value written out; and neither printer writes a NaN's sign).
     fn same<M: Message + Reflect>(&self, expected: &M, again: &M) -> bool {
-        let bytes = expected.encode_to_vec();
-        if again.encode_to_vec() == bytes {
-            return true;
-        }
-        let negative_nan = self.input.to_ascii_lowercase().contains("-nan");
-        let text = |m: &M| Format::Text.print(m.as_dyn(), false).unwrap_or_default();
-        negative_nan && text(expected) == text(again)
+        let text = |m: &M| {
+            quelt::text::Printer::new()
+                .registry(registry())
+                .unknown_fields(true)
+                .print(m.as_dyn())
+        };
+        again.encode_to_vec() == expected.encode_to_vec() || text(expected) == text(again)
     }
 
     fn broken(&self, what: String, message: &dyn Reflect, detail: &str) -> String {
