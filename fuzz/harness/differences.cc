@@ -498,7 +498,10 @@ unsigned FindJsonDifferences(std::string_view input) {
         }
         // A string for a bool field, or a map's bool value.
         if (Under(under, "bool")) found |= kJsonBeyondMapping;
-        if (Under(under, "bytes") && Base64BitsPastLastByte(text)) found |= kJsonBase64Bits;
+        if (Named(under, input, any_type, "bytes", "protobuf.BytesValue") &&
+            Base64BitsPastLastByte(text)) {
+          found |= kJsonBase64Bits;
+        }
         if (Named(under, input, any_type, "timestamp", "protobuf.Timestamp") &&
             (LooseTimestamp(text) || TimestampOffsetPastRange(text))) {
           found |= kJsonBeyondMapping;

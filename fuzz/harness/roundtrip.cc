@@ -114,12 +114,10 @@ extern "C" size_t LLVMFuzzerCustomMutator(uint8_t *data, size_t size, size_t max
                  : quelt_fuzz::MutateText(input, {"nan", "-inf", "0x7fffffff", "{", "}"}, rng);
       break;
     case 2:
-      out = json ? quelt_fuzz::NestJson(input,
-                                        static_cast<int>(rng() % quelt_fuzz::kJsonNestingKinds),
-                                        depth)
-                 : quelt_fuzz::NestText(input,
-                                        static_cast<int>(rng() % quelt_fuzz::kTextNestingKinds),
-                                        depth);
+      out = json ? quelt_fuzz::NestJson(
+                       input, static_cast<int>(rng() % quelt_fuzz::kJsonNestingKinds), depth)
+                 : quelt_fuzz::NestText(
+                       input, static_cast<int>(rng() % quelt_fuzz::kTextNestingKinds), depth);
       break;
     default:
       out = json ? quelt_fuzz::MutateJsonTree(input, *prototype.GetDescriptor(), rng)
