@@ -133,7 +133,12 @@ impl Check<'_> {
     fn broken(&self, what: String, message: &dyn Reflect, detail: &str) -> String {
         let shown = Format::Text.print(message, true).unwrap_or_default();
         let cut = |s: &str| s.chars().take(2000).collect::<String>();
-        format!("{}: {what}\n  read: {}\n  {}", self.schema, cut(&shown), cut(detail))
+        format!(
+            "{}: {what}\n  read: {}\n  {}",
+            self.schema,
+            cut(&shown),
+            cut(detail)
+        )
     }
 
     /// Every round trip of `message`, which `format` read from the input.
@@ -146,11 +151,19 @@ impl Check<'_> {
         let dyn_message = message.as_dyn();
         for variant in [false, true] {
             let printed = format.print(dyn_message, variant).map_err(|e| {
-                self.broken(format!("{format} cannot print what it read"), dyn_message, &e)
+                self.broken(
+                    format!("{format} cannot print what it read"),
+                    dyn_message,
+                    &e,
+                )
             })?;
             let again: M = format.read(&printed).map_err(|e| {
                 let detail = format!("error: {e}\n  printed: {printed}");
-                self.broken(format!("{format} refuses what it printed"), dyn_message, &detail)
+                self.broken(
+                    format!("{format} refuses what it printed"),
+                    dyn_message,
+                    &detail,
+                )
             })?;
             if !self.same(message, &again) {
                 let detail = format!("printed: {printed}");
@@ -160,11 +173,19 @@ impl Check<'_> {
         }
         let encoding = message.encode_to_vec();
         if message.encoded_len() != encoding.len() {
-            let what = format!("encoded_len {} for {} bytes", message.encoded_len(), encoding.len());
+            let what = format!(
+                "encoded_len {} for {} bytes",
+                message.encoded_len(),
+                encoding.len()
+            );
             return Err(self.broken(what, dyn_message, ""));
         }
         let decoded = M::decode(&encoding[..]).map_err(|e| {
-            self.broken("binary decoding refuses the encoding".into(), dyn_message, &e.to_string())
+            self.broken(
+                "binary decoding refuses the encoding".into(),
+                dyn_message,
+                &e.to_string(),
+            )
         })?;
         if !self.same(message, &decoded) {
             let what = "binary decoding reads the encoding as another message".to_string();
@@ -182,18 +203,30 @@ impl Check<'_> {
         };
         let there: M = other.read(&converted).map_err(|e| {
             let detail = format!("error: {e}\n  printed: {converted}");
-            self.broken(format!("{other} refuses its printing"), dyn_message, &detail)
+            self.broken(
+                format!("{other} refuses its printing"),
+                dyn_message,
+                &detail,
+            )
         })?;
         if !self.same(message, &there) {
             let what = format!("{other} reads its printing as another message");
             return Err(self.broken(what, dyn_message, &format!("printed: {converted}")));
         }
         let back = format.print(there.as_dyn(), false).map_err(|e| {
-            self.broken(format!("{format} cannot print what {other} read"), dyn_message, &e)
+            self.broken(
+                format!("{format} cannot print what {other} read"),
+                dyn_message,
+                &e,
+            )
         })?;
         let home: M = format.read(&back).map_err(|e| {
             let detail = format!("error: {e}\n  {other}: {converted}\n  {format}: {back}");
-            self.broken(format!("{format} refuses what it printed of {other}"), dyn_message, &detail)
+            self.broken(
+                format!("{format} refuses what it printed of {other}"),
+                dyn_message,
+                &detail,
+            )
         })?;
         if !self.same(message, &home) {
             let detail = format!("{other}: {converted}\n  {format}: {back}");
@@ -213,7 +246,9 @@ impl Check<'_> {
                 Format::Text => outcome.read_as_text += 1,
             }
             if let Err(broken) = self.round_trips(format, &message, outcome) {
-                outcome.broken.get_or_insert(format!("read as {format}: {broken}"));
+                outcome
+                    .broken
+                    .get_or_insert(format!("read as {format}: {broken}"));
             }
         }
     }
@@ -226,8 +261,16 @@ pub fn check(input: &[u8]) -> Outcome {
     let Ok(input) = std::str::from_utf8(input) else {
         return outcome;
     };
-    Check { input, schema: "TestAllTypesProto2" }.run::<proto2::TestAllTypesProto2>(&mut outcome);
-    Check { input, schema: "TestAllTypesProto3" }.run::<proto3::TestAllTypesProto3>(&mut outcome);
+    Check {
+        input,
+        schema: "TestAllTypesProto2",
+    }
+    .run::<proto2::TestAllTypesProto2>(&mut outcome);
+    Check {
+        input,
+        schema: "TestAllTypesProto3",
+    }
+    .run::<proto3::TestAllTypesProto3>(&mut outcome);
     outcome
 }
 
