@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <set>
@@ -153,6 +154,13 @@ const char *DifferenceKey(int bit) {
                                                       "json-any-type-host",
                                                       "unreadable-any"};
   return kKeys[bit];
+}
+
+void PrintComparedShare(unsigned long long inputs, unsigned long long compared) {
+  double share =
+      inputs == 0 ? 0.0 : 100.0 * static_cast<double>(compared) / static_cast<double>(inputs);
+  std::fprintf(stderr, "quelt-fuzz: %llu inputs, %llu compared in full (%.1f%%)", inputs, compared,
+               share);
 }
 
 unsigned FindDifferences(std::string_view input, const pb::Descriptor &type) {

@@ -110,6 +110,9 @@ constexpr unsigned kReadOtherwise = kJsonFieldMaskPath | kJsonRoundedInteger;
 const char *DifferenceKey(int bit);
 const char *DifferenceName(int bit);
 
+// Starts a run's counts on standard error: "quelt-fuzz: N inputs, M compared in full (P%)".
+void PrintComparedShare(unsigned long long inputs, unsigned long long compared);
+
 // The differences in `input` read as a `type` message: every record of every known field,
 // through nested messages, groups and map entries, as deep as the nesting limit. Reading stops
 // at the first record that does not parse (libprotobuf refuses such input anyway).

@@ -234,12 +234,8 @@ class Harness {
   // to the file QUELT_FUZZ_COUNTS names, where the processes of a forking run add theirs up.
   void PrintCounts() const {
     std::string line = "inputs=" + std::to_string(runs_) + " compared=" + std::to_string(compared_);
-    std::fprintf(
-        stderr,
-        "quelt-fuzz: %llu inputs, %llu compared in full (%.1f%%); documented "
-        "differences met:",
-        static_cast<unsigned long long>(runs_), static_cast<unsigned long long>(compared_),
-        runs_ == 0 ? 0.0 : 100.0 * static_cast<double>(compared_) / static_cast<double>(runs_));
+    quelt_fuzz::PrintComparedShare(runs_, compared_);
+    std::fprintf(stderr, "; documented differences met:");
     for (int bit = 0; bit < quelt_fuzz::kDifferenceCount; ++bit) {
       std::fprintf(stderr, "%s %s %llu", bit == 0 ? "" : ",", quelt_fuzz::DifferenceName(bit),
                    static_cast<unsigned long long>(met_[bit]));

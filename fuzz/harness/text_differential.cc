@@ -35,6 +35,7 @@
 #include <string_view>
 #include <vector>
 
+#include "differences.h"
 #include "text_fuzz.h"
 #include "text_mutator.h"
 #include "wire.h"
@@ -311,12 +312,8 @@ class Harness {
   // run add theirs up.
   void PrintCounts() const {
     std::string line = std::to_string(runs_) + " " + std::to_string(compared_);
-    std::fprintf(
-        stderr,
-        "quelt-fuzz: %llu inputs, %llu compared in full (%.1f%%); documented differences "
-        "met:",
-        static_cast<unsigned long long>(runs_), static_cast<unsigned long long>(compared_),
-        runs_ == 0 ? 0.0 : 100.0 * static_cast<double>(compared_) / static_cast<double>(runs_));
+    quelt_fuzz::PrintComparedShare(runs_, compared_);
+    std::fprintf(stderr, "; documented differences met:");
     for (int i = 0; i < kDifferenceCount; ++i) {
       std::fprintf(stderr, "%s %s %llu", i == 0 ? "" : ",", kDifferences[i].name,
                    static_cast<unsigned long long>(met_[i]));
@@ -443,7 +440,8 @@ class Harness {
     }
     if (std::optional<std::string> report = Differences(*expected, *printed_back)) {
       if (input.find("type_url") != input.npos &&
-          Canonical(*Normalized(*expected, false)) == Canonical(*printed_back)) {
+          Canonical(*Normalized(*expected, false)) ==
+              Canonical(*Normalized(*printed_back, false))) {
         ++met_[kAnyUnknownPrintedAway];
         return Reading::kPartly;
       }
