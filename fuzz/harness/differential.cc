@@ -52,8 +52,7 @@ constexpr Format kFormat = static_cast<Format>(QUELT_FUZZ_FORMAT);
 // libprotobuf's reading of the input in the harness's format; when it refuses, why (JSON).
 bool Parse(std::string_view input, pb::Message &message, std::string *why) {
   if (kFormat == kJson) {
-    auto status =
-        pb::util::JsonStringToMessage(pb::StringPiece(input.data(), input.size()), &message);
+    auto status = quelt_fuzz::LibprotobufJson(input, message);
     if (!status.ok()) *why = status.ToString();
     return status.ok();
   }
@@ -436,7 +435,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
 // Binary: a quarter of the mutations are libFuzzer's own, on bytes; the rest work on fields, on
 // the wire's records, or nest the input deeply. JSON: most keep the text valid JSON within the
 // mapping (a value of the tree generated again from the schema, libprotobuf's reading mutated and
-// printed, the input nested), so that most inputs are compared in full; one in eight works on
+// printed, the input nested), so that most inputs are compared in full; one in sixteen works on
 // bytes or tokens, for what is not JSON.
 extern "C" size_t LLVMFuzzerCustomMutator(uint8_t *data, size_t size, size_t max_size,
                                           unsigned int seed) {
@@ -449,10 +448,10 @@ extern "C" size_t LLVMFuzzerCustomMutator(uint8_t *data, size_t size, size_t max
   if (kFormat == kJson) {
     switch (rng() % 16) {
       case 0:
-        return LLVMFuzzerMutate(data, size, max_size);
-      case 1:
+        if (rng() % 2 == 0) return LLVMFuzzerMutate(data, size, max_size);
         out = quelt_fuzz::MutateJsonToken(input, rng);
         break;
+      case 1:
       case 2:
       case 3:
         out = quelt_fuzz::MutateJsonFields(input, *schema.prototype, rng);

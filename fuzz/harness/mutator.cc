@@ -332,10 +332,18 @@ std::string Nest(std::string_view input, Nesting kind, int depth) {
   return body;
 }
 
+pb::util::Status LibprotobufJson(std::string_view input, pb::Message &message) {
+  try {
+    return pb::util::JsonStringToMessage(pb::StringPiece(input.data(), input.size()), &message);
+  } catch (const pb::FatalException &e) {
+    return pb::util::Status(pb::util::StatusCode::kInternal,
+                            std::string("libprotobuf failed a check: ") + e.what());
+  }
+}
+
 std::string MutateJsonFields(std::string_view input, const pb::Message &prototype, Rng &rng) {
   std::unique_ptr<pb::Message> message(prototype.New());
-  pb::StringPiece text(input.data(), input.size());
-  if (!pb::util::JsonStringToMessage(text, message.get()).ok()) return {};
+  if (!LibprotobufJson(input, *message).ok()) return {};
   std::string mutated = MutateFields(message->SerializePartialAsString(), prototype, rng);
   message->Clear();
   if (!message->ParsePartialFromString(mutated)) return {};

@@ -377,7 +377,7 @@ std::string MutateTextMessage(std::string_view text, const pb::Message &prototyp
   } else {
     std::string json = PrintJson(GenerateJsonMessage(*prototype.GetDescriptor(), rng));
     message->Clear();
-    if (!pb::util::JsonStringToMessage(json, message.get()).ok()) return {};
+    if (!LibprotobufJson(json, *message).ok()) return {};
   }
   pb::TextFormat::Printer printer;
   printer.SetSingleLineMode(rng() % 2 == 0);
