@@ -230,7 +230,7 @@ std::string LibprotobufSnakeCase(std::string_view name) {
       after_capital = true;
     } else {
       out.push_back(name[i]);
-      after_underscore = name[i] == '_';
+      after_underscore = name[i] == '_' || name[i] == '.';  // each path segment starts afresh
       after_capital = false;
     }
   }
@@ -358,13 +358,16 @@ bool LooseDuration(std::string_view text) {
 }
 
 // Whether a number given as a string is written as libprotobuf's strtod and strtol read it and
-// JSON does not: with a `+`, a bare point, or in hexadecimal.
+// JSON does not: with a `+`, a point without a digit before or after it, or in hexadecimal.
 bool LooseNumberString(std::string_view text) {
   if (text.empty() || text.find_first_not_of("+-.0123456789abcdefABCDEFxXpP") != text.npos) {
     return false;
   }
   std::string_view unsigned_text = text[0] == '-' ? text.substr(1) : text;
-  return text[0] == '+' || unsigned_text.substr(0, 1) == "." ||
+  size_t point = text.find('.');
+  bool bare_point = !unsigned_text.empty() && Digit(unsigned_text[0]) && point != text.npos &&
+                    (point + 1 == text.size() || !Digit(text[point + 1]));
+  return text[0] == '+' || unsigned_text.substr(0, 1) == "." || bare_point ||
          unsigned_text.substr(0, 2) == "0x" || unsigned_text.substr(0, 2) == "0X";
 }
 
