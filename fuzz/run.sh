@@ -115,9 +115,9 @@ if [ "$target" = text ]; then
       "differences met: input not UTF-8 %d, extension %d, unicode escape %d, octal escape %d, " \
       "string not UTF-8 %d, closed enum number %d, group by field name %d, Any past the depth " \
       "limit %d, map entry field twice in an Any %d, Any printed past the depth limit %d, " \
-      "unknown fields in an Any printed away %d\n", sum[1], sum[2], \
+      "unknown fields in an Any printed away %d, capital \\X escape %d\n", sum[1], sum[2], \
       sum[1] ? 100 * sum[2] / sum[1] : 0, sum[3], sum[4], sum[5], sum[6], sum[7], sum[8], \
-      sum[9], sum[10], sum[11], sum[12], sum[13]
+      sum[9], sum[10], sum[11], sum[12], sum[13], sum[14]
   }' "$counts"
   exit 0
 fi

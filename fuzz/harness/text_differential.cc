@@ -72,13 +72,27 @@ constexpr Difference kDifferences[] = {
     // And quelt's printing of an Any given by its bytes whose message holds unknown fields: it
     // prints the message expanded, without them.
     {"unknown fields in an Any printed away", false, ""},
+    // A hex escape with a capital X ("\X41"), which the text format has and libprotobuf 3.21
+    // does not (CapitalHexEscape).
+    {"capital \\X escape", false, "Invalid escape sequence in string literal"},
 };
 constexpr int kDifferenceCount = sizeof kDifferences / sizeof kDifferences[0];
-constexpr int kGroupName = kDifferenceCount - 5;
-constexpr int kAnyDepth = kDifferenceCount - 4;
-constexpr int kMapEntryInAny = kDifferenceCount - 3;
-constexpr int kAnyPrintedTooDeep = kDifferenceCount - 2;
-constexpr int kAnyUnknownPrintedAway = kDifferenceCount - 1;
+constexpr int kGroupName = kDifferenceCount - 6;
+constexpr int kAnyDepth = kDifferenceCount - 5;
+constexpr int kMapEntryInAny = kDifferenceCount - 4;
+constexpr int kAnyPrintedTooDeep = kDifferenceCount - 3;
+constexpr int kAnyUnknownPrintedAway = kDifferenceCount - 2;
+constexpr int kCapitalHexEscape = kDifferenceCount - 1;
+
+// Whether `text` holds a backslash, X and a hex digit (inside a string, or not: libprotobuf
+// refuses the input either way).
+bool CapitalHexEscape(std::string_view text) {
+  for (size_t at = text.find("\\X"); at != std::string_view::npos; at = text.find("\\X", at + 1)) {
+    if (at + 2 < text.size() && std::isxdigit(static_cast<unsigned char>(text[at + 2])))
+      return true;
+  }
+  return false;
+}
 
 // libprotobuf's default lookup of Any types, narrowed to those quelt's registry holds.
 class Finder : public pb::TextFormat::Finder {
@@ -349,11 +363,13 @@ class Harness {
 
   // Whether the side that refused did so for a documented difference, which is then counted.
   bool Documented(bool quelt_refuses, std::string_view error, std::string_view input) {
-    for (int i = 0; i < kAnyPrintedTooDeep; ++i) {
+    for (int i = 0; i < kDifferenceCount; ++i) {
+      if (i == kAnyPrintedTooDeep || i == kAnyUnknownPrintedAway) continue;
       const Difference &d = kDifferences[i];
       if (d.quelt_refuses == quelt_refuses && error.find(d.error) != std::string_view::npos &&
           (i != kGroupName || GroupFieldNamed(error)) &&
           (i != kAnyDepth || BraceDepth(input) > quelt_fuzz::kDepthLimit) &&
+          (i != kCapitalHexEscape || CapitalHexEscape(input)) &&
           (i != kMapEntryInAny || ((error.find("field \"key\"") != std::string_view::npos ||
                                     error.find("field \"value\"") != std::string_view::npos) &&
                                    InExpandedAny(input, error)))) {
@@ -429,6 +445,8 @@ class Harness {
     }
     std::unique_ptr<pb::Message> printed_back(prototype.New());
     if (!Parse(printed, *printed_back, &error)) {
+      // A closed enum's number that quelt keeps, printed in an Any given by its bytes.
+      if (Documented(false, error, printed)) return Reading::kPartly;
       if (error.find(kDifferences[kAnyPrintedTooDeep].error) != std::string::npos &&
           BraceDepth(input) <= quelt_fuzz::kDepthLimit && input.find("type_url") != input.npos) {
         ++met_[kAnyPrintedTooDeep];
