@@ -2,9 +2,11 @@
 # Builds the differential fuzzers of quelt against libprotobuf (the C++ harness in fuzz/harness/,
 # the Rust half fuzz/src/ instrumented for coverage) and runs one.
 #
-# usage: fuzz/run.sh [binary|json|text] [SECONDS [LIBFUZZER_FLAG...]]
+# usage: fuzz/run.sh [binary|json|text|roundtrip] [SECONDS [LIBFUZZER_FLAG...]]
 #   binary (the default) decodes the binary format, json reads protobuf's JSON mapping, text
-#   parses and prints the text format.
+#   parses and prints the text format, all against libprotobuf; roundtrip checks within quelt
+#   that what JSON or text reads prints back, encodes and converts to the other format and back
+#   as the same message.
 #   SECONDS: how long to fuzz (default 60; 0 runs only the tests, regressions and seeds).
 #   libFuzzer's flags follow, e.g. -fork=4 -ignore_crashes=1 to fuzz on four cores past any
 #   finding.
@@ -16,7 +18,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 target=binary
-case "${1:-}" in binary | json | text) target=$1 && shift ;; esac
+case "${1:-}" in binary | json | text | roundtrip) target=$1 && shift ;; esac
 seconds=${1:-60}
 shift || true
 build=build/fuzz-differential
@@ -42,25 +44,31 @@ fuzzer="$build/${target}_fuzz"
 rm -rf "$out/seeds"
 mkdir -p "$out/seeds" "$out/corpus" "$out/artifacts"
 vectors=(codegen-tests/vectors/protobuf_test_messages.proto{2.TestAllTypesProto2,3.TestAllTypesProto3}.bin)
-if [ "$target" = text ]; then
+if [ "$target" = text ] || [ "$target" = roundtrip ]; then
   "$build/quelt_fuzz_text_seeds" conformance/sources/conformance/text_format_conformance_suite.cc \
     "${vectors[@]}" "$out/seeds"
-else
+fi
+if [ "$target" = roundtrip ]; then
+  "$build/quelt_fuzz_seeds" json "${vectors[@]}" "$out/seeds"
+elif [ "$target" != text ]; then
   "$build/quelt_fuzz_seeds" "$target" "${vectors[@]}" "$out/seeds"
 fi
+
+# A finding's report, in libFuzzer's log.
+finding='/^quelt-fuzz: \([a-z.]*\.proto\|a round trip\)/,/ERROR: libFuzzer/p'
 
 shopt -s nullglob
 regressions=(fuzz/regressions/"$target"/*)
 shopt -u nullglob
 if [ ${#regressions[@]} -gt 0 ] && ! "$fuzzer" "${regressions[@]}" >"$out/regressions.log" 2>&1; then
-  sed -n '/^quelt-fuzz: [a-z.]*\.proto/,/ERROR: libFuzzer/p' "$out/regressions.log" >&2
+  sed -n "$finding" "$out/regressions.log" >&2
   echo "fuzz: a regression input disagrees (log: $out/regressions.log)" >&2
   exit 1
 fi
 echo "fuzz: the ${#regressions[@]} inputs of fuzz/regressions/$target agree"
 if [ "$seconds" -eq 0 ]; then
   if ! "$fuzzer" -runs=0 "$out/seeds" >"$out/seeds.log" 2>&1; then
-    sed -n '/^quelt-fuzz: [a-z.]*\.proto/,/ERROR: libFuzzer/p' "$out/seeds.log" >&2
+    sed -n "$finding" "$out/seeds.log" >&2
     echo "fuzz: a seed disagrees (log: $out/seeds.log)" >&2
     exit 1
   fi
@@ -81,7 +89,7 @@ QUELT_FUZZ_COUNTS="$PWD/$counts" "$fuzzer" -entropic=0 -max_total_time="$seconds
   -artifact_prefix="$out/artifacts/" "$@" "$out/corpus" "$out/seeds" >"$log" 2>&1 || status=$?
 found=$(find "$out/artifacts" -name 'crash-*' -newer "$out/started" | wc -l)
 if [ "$status" -ne 0 ] && [ "$found" -le 1 ]; then
-  sed -n '/^quelt-fuzz: [a-z.]*\.proto/,/ERROR: libFuzzer/p' "$log" >&2
+  sed -n "$finding" "$log" >&2
   grep -E 'Test unit written|^SUMMARY' "$log" >&2 || tail -n 30 "$log" >&2
   echo "fuzz: libFuzzer stopped with status $status" >&2
   exit 1
@@ -91,21 +99,38 @@ if [ "$found" -gt 0 ]; then
   exit 1
 fi
 # Every process of the run (one, or each job of -fork=N) added a line of counts: for text
-# numbers, for binary and json key=count words.
+# numbers, for binary and json key=count words; inputs first, then those compared in full (no
+# documented difference met, and the messages both sides read compared).
+if [ "$target" = roundtrip ]; then
+  awk '{ for (i = 1; i <= NF; i++) { split($i, kv, "="); sum[kv[1]] += kv[2] } } END {
+    printf "fuzz: %d inputs, every round trip whole; readings checked: %d JSON, %d text " \
+      "(%d of them with no JSON form)\n", sum["inputs"], sum["json"], sum["text"], \
+      sum["no-json-form"]
+  }' "$counts"
+  exit 0
+fi
 if [ "$target" = text ]; then
   awk '{ for (i = 1; i <= NF; i++) sum[i] += $i } END {
-    printf "fuzz: %d inputs, none in disagreement; documented differences met: input not " \
-      "UTF-8 %d, extension %d, unicode escape %d, octal escape %d, string not UTF-8 %d, " \
-      "closed enum number %d, group by field name %d, Any past the depth limit %d, map entry " \
-      "field twice in an Any %d\n", sum[1], sum[2], sum[3], sum[4], sum[5], sum[6], sum[7], \
-      sum[8], sum[9], sum[10]
+    printf "fuzz: %d inputs, none in disagreement, %d compared in full (%.1f%%); documented " \
+      "differences met: input not UTF-8 %d, extension %d, unicode escape %d, octal escape %d, " \
+      "string not UTF-8 %d, closed enum number %d, group by field name %d, Any past the depth " \
+      "limit %d, map entry field twice in an Any %d, Any printed past the depth limit %d, " \
+      "unknown fields in an Any printed away %d, capital \\X escape %d\n", sum[1], sum[2], \
+      sum[1] ? 100 * sum[2] / sum[1] : 0, sum[3], sum[4], sum[5], sum[6], sum[7], sum[8], \
+      sum[9], sum[10], sum[11], sum[12], sum[13], sum[14]
   }' "$counts"
   exit 0
 fi
 awk '{ for (i = 1; i <= NF; i++) { split($i, kv, "="); sum[kv[1]] += kv[2]; if (!(kv[1] in seen)) { seen[kv[1]] = 1; order[++n] = kv[1] } } }
   END {
-    line = sprintf("fuzz: %d inputs, none in disagreement; documented differences met:", sum["inputs"])
-    for (k = 2; k <= n; k++) if (sum[order[k]] > 0) line = line " " order[k] " " sum[order[k]] ","
+    line = sprintf("fuzz: %d inputs, none in disagreement, %d compared in full (%.1f%%); " \
+      "documented differences met:", sum["inputs"], sum["compared"],
+      sum["inputs"] ? 100 * sum["compared"] / sum["inputs"] : 0)
+    for (k = 1; k <= n; k++) {
+      if (order[k] != "inputs" && order[k] != "compared" && sum[order[k]] > 0) {
+        line = line " " order[k] " " sum[order[k]] ","
+      }
+    }
     sub(/,$/, "", line)
     print line
   }' "$counts"

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <set>
@@ -121,21 +123,44 @@ const char *DifferenceName(int bit) {
       "JSON beyond the mapping",
       "JSON FieldMask path",
       "JSON integer rounded through a double",
-      "JSON base64 with bits past its last byte"};
+      "JSON base64 with bits past its last byte",
+      "JSON Any of a ListValue",
+      "JSON Any of a well-known type without value",
+      "JSON Any more than 50 levels deep",
+      "JSON Any's type URL on another host",
+      "libprotobuf's Any it cannot read back"};
   return kNames[bit];
 }
 
 const char *DifferenceKey(int bit) {
-  static const char *const kKeys[kDifferenceCount] = {
-      "invalid-utf8",         "wire-type",
-      "unknown-enum-value",   "varint-past-64-bits",
-      "key-past-32-bits",     "own-encoding-refused",
-      "json-depth",           "json-minus-zero",
-      "json-outside-rfc",     "json-lenient-integer",
-      "json-message-depth",   "json-beyond-mapping",
-      "json-field-mask-path", "json-rounded-integer",
-      "json-base64-bits"};
+  static const char *const kKeys[kDifferenceCount] = {"invalid-utf8",
+                                                      "wire-type",
+                                                      "unknown-enum-value",
+                                                      "varint-past-64-bits",
+                                                      "key-past-32-bits",
+                                                      "own-encoding-refused",
+                                                      "json-depth",
+                                                      "json-minus-zero",
+                                                      "json-outside-rfc",
+                                                      "json-lenient-integer",
+                                                      "json-message-depth",
+                                                      "json-beyond-mapping",
+                                                      "json-field-mask-path",
+                                                      "json-rounded-integer",
+                                                      "json-base64-bits",
+                                                      "json-list-value-any",
+                                                      "json-any-without-value",
+                                                      "json-deep-any",
+                                                      "json-any-type-host",
+                                                      "unreadable-any"};
   return kKeys[bit];
+}
+
+void PrintComparedShare(unsigned long long inputs, unsigned long long compared) {
+  double share =
+      inputs == 0 ? 0.0 : 100.0 * static_cast<double>(compared) / static_cast<double>(inputs);
+  std::fprintf(stderr, "quelt-fuzz: %llu inputs, %llu compared in full (%.1f%%)", inputs, compared,
+               share);
 }
 
 unsigned FindDifferences(std::string_view input, const pb::Descriptor &type) {
@@ -205,7 +230,7 @@ std::string LibprotobufSnakeCase(std::string_view name) {
       after_capital = true;
     } else {
       out.push_back(name[i]);
-      after_underscore = name[i] == '_';
+      after_underscore = name[i] == '_' || name[i] == '.';  // each path segment starts afresh
       after_capital = false;
     }
   }
@@ -217,7 +242,7 @@ std::string LibprotobufSnakeCase(std::string_view name) {
 // and its lower case, and refuses a path with `_`.
 bool FieldMaskPathsDiffer(std::string_view text) {
   if (text.empty()) return false;  // no paths, for both
-  if (text.find_first_of("_()\\\"") != std::string_view::npos) return true;
+  if (text.find_first_of("_()[]\\\"") != std::string_view::npos) return true;
   size_t start = 0;
   while (true) {
     size_t end = std::min(text.find(',', start), text.size());
@@ -249,8 +274,15 @@ bool RoundedInteger(std::string_view number) {
   }
   // So small that the double is zero (201808913e-4010): an integer to libprotobuf.
   if (!digits.empty() && std::strtod(std::string(number).c_str(), nullptr) == 0) return true;
+  bool integer_as_written =
+      mantissa.size() == number.size() && mantissa.find('.') == std::string_view::npos;
+  // Past 2^53 a double misses integers, however few digits the text has (922337203685471E+2).
+  if (!integer_as_written &&
+      std::fabs(std::strtod(std::string(number).c_str(), nullptr)) >= 9007199254740992.0) {
+    return true;
+  }
   if (digits.size() <= 15) return false;
-  if (mantissa.size() != number.size() || mantissa.find('.') != std::string_view::npos) return true;
+  if (!integer_as_written) return true;
   std::string_view limit = negative ? "9223372036854775808" : "18446744073709551615";
   return digits.size() > limit.size() || (digits.size() == limit.size() && digits > limit);
 }
@@ -301,6 +333,19 @@ bool LooseTimestamp(std::string_view text) {
          !(rest.size() == 6 && (rest[0] == '+' || rest[0] == '-') && fits(rest.substr(1), "dd:dd"));
 }
 
+// Whether a Timestamp in its fixed form with an offset falls outside 0001-01-01 to 9999-12-31
+// in UTC ("9999-12-31T23:59:59-00:01"), which libprotobuf 21.12 takes.
+bool TimestampOffsetPastRange(std::string_view text) {
+  if (LooseTimestamp(text) || text.back() == 'Z') return false;
+  auto number = [&](size_t at) { return (text[at] - '0') * 10 + (text[at + 1] - '0'); };
+  int minutes = number(11) * 60 + number(14);
+  int offset = number(text.size() - 5) * 60 + number(text.size() - 2);
+  bool ahead = text[text.size() - 6] == '+';  // local time ahead of UTC: UTC is earlier
+  if (text.substr(0, 10) == "0001-01-01") return ahead && minutes < offset;
+  if (text.substr(0, 10) == "9999-12-31") return !ahead && minutes + offset >= 24 * 60;
+  return false;
+}
+
 // Whether a Duration's text departs from -?digits(.digits)?s, as libprotobuf 21.12 allows
 // ("+1s", "1.s").
 bool LooseDuration(std::string_view text) {
@@ -313,14 +358,34 @@ bool LooseDuration(std::string_view text) {
 }
 
 // Whether a number given as a string is written as libprotobuf's strtod and strtol read it and
-// JSON does not: with a `+`, a bare point, or in hexadecimal.
+// JSON does not: with a `+`, a point without a digit before or after it, or in hexadecimal.
 bool LooseNumberString(std::string_view text) {
   if (text.empty() || text.find_first_not_of("+-.0123456789abcdefABCDEFxXpP") != text.npos) {
     return false;
   }
   std::string_view unsigned_text = text[0] == '-' ? text.substr(1) : text;
-  return text[0] == '+' || unsigned_text.substr(0, 1) == "." ||
+  size_t point = text.find('.');
+  bool bare_point = !unsigned_text.empty() && Digit(unsigned_text[0]) && point != text.npos &&
+                    (point + 1 == text.size() || !Digit(text[point + 1]));
+  return text[0] == '+' || unsigned_text.substr(0, 1) == "." || bare_point ||
          unsigned_text.substr(0, 2) == "0x" || unsigned_text.substr(0, 2) == "0X";
+}
+
+bool EndsWith(std::string_view text, std::string_view end) {
+  return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
+}
+
+// Whether an Any's type URL names a well-known type that JSON writes in a form of its own, under
+// "value".
+bool SpecialWellKnownType(std::string_view url) {
+  static const char *const kTypes[] = {"Any",         "Duration",   "Timestamp",   "FieldMask",
+                                       "Struct",      "Value",      "ListValue",   "DoubleValue",
+                                       "FloatValue",  "Int64Value", "UInt64Value", "Int32Value",
+                                       "UInt32Value", "BoolValue",  "StringValue", "BytesValue"};
+  for (const char *type : kTypes) {
+    if (url.size() > 0 && EndsWith(url, std::string("/google.protobuf.") + type)) return true;
+  }
+  return false;
 }
 
 // Whether a JSON key names a repeated field of the test messages.
@@ -340,11 +405,23 @@ bool Under(const std::vector<std::string> &under, std::string_view word) {
 
 // Whether a string under the innermost keys may be a value of well-known `type`
 // ("protobuf.Timestamp"): of a field or list whose name holds `word` ("timestamp"), or the value
-// of an Any whose type the input names.
-bool Named(const std::vector<std::string> &under, std::string_view input, std::string_view word,
-           std::string_view type) {
-  return Under(under, word) ||
-         (!under.empty() && under.back() == "value" && input.find(type) != input.npos);
+// of an Any whose @type, `any_type` when it came first, names it (when it comes after, of an Any
+// whose type the input names).
+bool Named(const std::vector<std::string> &under, std::string_view input, std::string_view any_type,
+           std::string_view word, std::string_view type) {
+  if (Under(under, word)) return true;
+  if (under.empty() || under.back() != "value") return false;
+  return any_type.empty() ? input.find(type) != input.npos : EndsWith(any_type, type);
+}
+
+// Whether a value under the innermost keys may be a float or a double: of a field, list or map
+// whose name says so, or the value of an Any of a FloatValue or DoubleValue.
+template <typename Objects>
+bool Real(const std::vector<std::string> &under, const Objects &objects) {
+  if (Under(under, "float") || Under(under, "double")) return true;
+  if (objects.empty() || under.empty() || under.back() != "value") return false;
+  std::string_view type = objects.back().type;
+  return EndsWith(type, "protobuf.FloatValue") || EndsWith(type, "protobuf.DoubleValue");
 }
 
 }  // namespace
@@ -357,6 +434,14 @@ unsigned FindJsonDifferences(std::string_view input) {
   std::vector<char> open;
   std::vector<std::set<std::string>> keys;
   std::vector<std::string> under;
+  // For each open object or list: the key it stands under, whether it has had a "value", and
+  // an @type naming a well-known type of a JSON form of its own.
+  struct Object {
+    std::string key;
+    bool value = false, well_known = false;
+    std::string_view type;  // its @type, once read
+  };
+  std::vector<Object> objects;
   int deepest = 0;
   size_t i = 0;
   while (i < input.size()) {
@@ -376,21 +461,38 @@ unsigned FindJsonDifferences(std::string_view input) {
       // A number in a string: base64 or a string field's text may start with "01" as they like.
       bool numeric = text.find_first_not_of("+-.0123456789eE") == std::string_view::npos;
       if (numeric && LeadingZero(text)) found |= kJsonOutsideRfc;
-      if (LenientInteger(text)) found |= kJsonLenientNumber;
       if (LongFraction(text)) found |= kJsonBeyondMapping;
       ++i;
       size_t next = input.find_first_not_of(" \t\n\r", i);
-      if (next != std::string_view::npos && input[next] == ':' && !open.empty() &&
-          open.back() == '{') {
+      bool key = next != std::string_view::npos && input[next] == ':' && !open.empty() &&
+                 open.back() == '{';
+      // A map's key is an integer whatever its value; a float's value may have a fraction.
+      if (LenientInteger(text) && (key || text == "-0" || !Real(under, objects))) {
+        found |= kJsonLenientNumber;
+      }
+      if (key) {
         // A key given twice; a list given twice is merged by both.
         size_t value = input.find_first_not_of(" \t\n\r", next + 1);
         bool list = value != std::string_view::npos && input[value] == '[';
         if (!keys.back().insert(FieldKey(text)).second && !list) found |= kJsonBeyondMapping;
+        Object &object = objects.back();
+        if (text == "value") object.value = true;
+        if (text == "@type" && value != std::string_view::npos && input[value] == '"') {
+          std::string_view type = input.substr(value + 1, input.find('"', value + 1) - value - 1);
+          if (EndsWith(type, "google.protobuf.ListValue")) found |= kJsonListValueAny;
+          object.type = type;
+          object.well_known = SpecialWellKnownType(type);
+          constexpr std::string_view kHost = "type.googleapis.com/";
+          if (type.substr(0, kHost.size()) != kHost ||
+              type.find('/', kHost.size()) != std::string_view::npos) {
+            found |= kJsonAnyTypeHost;
+          }
+        }
         // One value for a repeated field, which libprotobuf takes as a list of one.
         bool null = value != std::string_view::npos && input.substr(value, 4) == "null";
         if (RepeatedKey(text) && !list && !null) found |= kJsonBeyondMapping;
         // null for a map's value, which libprotobuf takes as the value type's default.
-        if (Under(under, "map") && null) found |= kJsonBeyondMapping;
+        if (FieldKey(object.key).rfind("map", 0) == 0 && null) found |= kJsonBeyondMapping;
         // A map's key: a bool map's other than "true" and "false" ("False"), or a number as
         // strtol reads it ("+1"), which libprotobuf takes.
         std::string field = under.size() > 1 ? FieldKey(under[under.size() - 2]) : std::string();
@@ -400,16 +502,22 @@ unsigned FindJsonDifferences(std::string_view input) {
         if (field.rfind("map", 0) == 0 && LooseNumberString(text)) found |= kJsonBeyondMapping;
         under.back() = text;
       } else if (!under.empty()) {
-        if (Named(under, input, "fieldmask", "protobuf.FieldMask") && FieldMaskPathsDiffer(text)) {
+        std::string_view any_type = objects.empty() ? std::string_view() : objects.back().type;
+        if (Named(under, input, any_type, "fieldmask", "protobuf.FieldMask") &&
+            FieldMaskPathsDiffer(text)) {
           found |= kJsonFieldMaskPath;
         }
         // A string for a bool field, or a map's bool value.
         if (Under(under, "bool")) found |= kJsonBeyondMapping;
-        if (Under(under, "bytes") && Base64BitsPastLastByte(text)) found |= kJsonBase64Bits;
-        if (Named(under, input, "timestamp", "protobuf.Timestamp") && LooseTimestamp(text)) {
+        if (Named(under, input, any_type, "bytes", "protobuf.BytesValue") &&
+            Base64BitsPastLastByte(text)) {
+          found |= kJsonBase64Bits;
+        }
+        if (Named(under, input, any_type, "timestamp", "protobuf.Timestamp") &&
+            (LooseTimestamp(text) || TimestampOffsetPastRange(text))) {
           found |= kJsonBeyondMapping;
         }
-        if (Named(under, input, "duration", "protobuf.Duration") && LooseDuration(text)) {
+        if (Named(under, input, any_type, "duration", "protobuf.Duration") && LooseDuration(text)) {
           found |= kJsonBeyondMapping;
         }
         if (LooseNumberString(text)) found |= kJsonBeyondMapping;
@@ -422,7 +530,7 @@ unsigned FindJsonDifferences(std::string_view input) {
       }
       std::string_view number = input.substr(start, i - start);
       if (number == "-0") found |= kJsonNegativeZero;
-      if (RoundedInteger(number) && !Under(under, "float") && !Under(under, "double")) {
+      if (RoundedInteger(number) && !Real(under, objects)) {
         found |= kJsonRoundedInteger;
       }
       std::string_view magnitude = number[0] == '-' ? number.substr(1) : number;
@@ -454,24 +562,38 @@ unsigned FindJsonDifferences(std::string_view input) {
       if (c == '{' && Under(under, "wrapper")) {
         found |= kJsonBeyondMapping;  // a wrapper as its message, {"value": 1}
       }
-      if (c == '[' && !open.empty() && open.back() == '[') {
-        found |= kJsonBeyondMapping;  // a list in a list, which libprotobuf flattens
+      // A list in a repeated field's list, which libprotobuf flattens (a Value's lists nest).
+      bool in_value = std::any_of(under.begin(), under.end(), [](const std::string &key) {
+        std::string field = FieldKey(key);
+        return field.find("value") != std::string::npos ||
+               field.find("struct") != std::string::npos;
+      });
+      if (c == '[' && !open.empty() && open.back() == '[' && !in_value) {
+        found |= kJsonBeyondMapping;
       }
       if (c == '{' || c == '[') {
         under.push_back(under.empty() ? std::string() : under.back());
         open.push_back(c);
         keys.emplace_back();
+        objects.push_back({under.back(), false, false, {}});
         deepest = std::max(deepest, static_cast<int>(open.size()));
       }
       if ((c == '}' || c == ']') && !open.empty()) {
         open.pop_back();
         keys.pop_back();
+        if (c == '}' && objects.back().well_known && !objects.back().value) {
+          found |= kJsonAnyWithoutValue;
+        }
+        objects.pop_back();
         under.pop_back();
       }
       ++i;
     }
   }
   if (deepest > kDepthLimit) found |= kJsonDepth;
+  if (deepest > kDepthLimit / 2 && input.find("\"@type\"") != std::string_view::npos) {
+    found |= kJsonDeepAny;
+  }
   return found;
 }
 

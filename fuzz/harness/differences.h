@@ -56,7 +56,8 @@ enum Difference : unsigned {
   // key other than "true" and "false" ("False"). quelt refuses them.
   kJsonBeyondMapping = 1U << 11,
   // A FieldMask path that is not the lowerCamelCase form of a snake_case path (a `_`, capitals
-  // in a row, a capital first), an empty path, or libprotobuf's parentheses and quotes: quelt
+  // in a row, a capital first), an empty path, or libprotobuf's parentheses, brackets and quotes:
+  // quelt
   // refuses or keeps it as it converts back (`aBC` to `a_b_c`, an empty path kept),
   // libprotobuf converts it by its own rule (`aBC` to `a_bc`, empty paths dropped).
   kJsonFieldMaskPath = 1U << 12,
@@ -64,27 +65,53 @@ enum Difference : unsigned {
   // double and quelt reads exactly: of more than 15 significant digits and not an integer in
   // the 64-bit ranges as written (a fraction, an exponent, or past them), which the double
   // rounds (-9223372036854775809 as the smallest int64, 9223372036854775807.0 past the
-  // largest); or so small that the double is zero (201808913e-4010, 0 to libprotobuf).
+  // largest); with a fraction or an exponent and past 2^53 (922337203685471E+2); or so small
+  // that the double is zero (201808913e-4010, 0 to libprotobuf).
   kJsonRoundedInteger = 1U << 13,
   // Base64 for a bytes field whose last digit has bits set past the last whole byte (`QR==`,
   // `-_`): quelt drops them, as the conformance suite recommends; libprotobuf refuses it.
   kJsonBase64Bits = 1U << 14,
+  // An Any of a ListValue: libprotobuf 21.12 refuses every one ("value: Cannot find field."),
+  // quelt reads it.
+  kJsonListValueAny = 1U << 15,
+  // An Any of a well-known type with a JSON form of its own and no "value" ({"@type":
+  // ".../google.protobuf.Struct"}, as libprotobuf prints one holding an empty Struct):
+  // libprotobuf reads the type's default, quelt refuses it ("Any of google.protobuf.Struct
+  // without `value`").
+  kJsonAnyWithoutValue = 1U << 16,
+  // JSON more than 50 levels deep with an Any in it: quelt counts the messages as binary
+  // decoding does (an Any and the message it holds, a Value and its list, each a level),
+  // libprotobuf its own levels of JSON, so near the limit either may refuse what the other reads.
+  kJsonDeepAny = 1U << 17,
+  // An Any's @type with a host other than type.googleapis.com (or none), or a path of more
+  // than one segment: libprotobuf's type resolver knows that one host and takes the whole path
+  // as the type's name, so refuses the input; quelt reads the type named after the last `/`.
+  kJsonAnyTypeHost = 1U << 18,
+  // Found by the harness in what libprotobuf read: an Any whose value libprotobuf cannot read
+  // back as its type. libprotobuf 21.12 writes a proto2 group in an Any from JSON without the
+  // group's end; quelt's encoding is whole, and so compares unequal.
+  kJsonUnreadableAny = 1U << 19,
 };
-constexpr int kDifferenceCount = 15;
+constexpr int kDifferenceCount = 20;
 // The differences for which quelt refuses what libprotobuf accepts.
 constexpr unsigned kRefusedByQuelt =
     kInvalidUtf8 | kWireTypeMismatch | kVarintOverflow | kKeyOverflow;
 // The differences for which quelt may refuse what libprotobuf accepts.
-constexpr unsigned kMayBeRefusedByQuelt =
-    kJsonOutsideRfc | kJsonBeyondMapping | kJsonFieldMaskPath | kJsonRoundedInteger;
+constexpr unsigned kMayBeRefusedByQuelt = kJsonOutsideRfc | kJsonBeyondMapping |
+                                          kJsonFieldMaskPath | kJsonRoundedInteger |
+                                          kJsonAnyWithoutValue | kJsonDeepAny;
 // The differences for which quelt may accept what libprotobuf refuses.
 constexpr unsigned kAcceptedByQuelt = kJsonDepth | kJsonLenientNumber | kJsonMessageDepth |
-                                      kJsonFieldMaskPath | kJsonRoundedInteger | kJsonBase64Bits;
+                                      kJsonFieldMaskPath | kJsonRoundedInteger | kJsonBase64Bits |
+                                      kJsonListValueAny | kJsonDeepAny | kJsonAnyTypeHost;
 // The differences for which both may accept the input and read different messages.
 constexpr unsigned kReadOtherwise = kJsonFieldMaskPath | kJsonRoundedInteger;
 // A short name of each difference, for the counts file: "invalid-utf8", "json-depth", ...
 const char *DifferenceKey(int bit);
 const char *DifferenceName(int bit);
+
+// Starts a run's counts on standard error: "quelt-fuzz: N inputs, M compared in full (P%)".
+void PrintComparedShare(unsigned long long inputs, unsigned long long compared);
 
 // The differences in `input` read as a `type` message: every record of every known field,
 // through nested messages, groups and map entries, as deep as the nesting limit. Reading stops

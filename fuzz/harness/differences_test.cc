@@ -99,10 +99,15 @@ TEST(FindJsonDifferences, NamesEachInTheText) {
       {R"({"optionalBool": "yes"})", kJsonBeyondMapping},
       {R"({"optionalBytes": "QR==", "repeatedBytes": ["-_"]})", kJsonBase64Bits},
       {R"({"mapStringBytes": {"a": "QUJ"}})", kJsonBase64Bits},
+      {R"({"optionalAny": {"value": "Q-1ciDXJMRYIHK",
+           "@type": "type.googleapis.com/google.protobuf.BytesValue"}})",
+       kJsonBase64Bits},
       {R"({"optionalBytes": "QQ==", "repeatedBytes": ["QUI", "-w"], "optionalString": "QR"})", 0},
       {R"({"optionalInt64": -9223372036854775809})", kJsonRoundedInteger},
       {R"({"mapInt64Int64": {"1": 9007199254740993.0}})", kJsonRoundedInteger},
       {R"({"mapFixed32Fixed32": {"1": 201808913e-4010}})", kJsonRoundedInteger},
+      {R"({"packedInt64": [-922337203685471E+2]})", kJsonRoundedInteger},
+      {R"({"packedInt64": [900719925474099E1, 9007199254740993]})", 0},
       {R"({"optionalInt32": 0e-5, "optionalUint32": 0.0})", 0},
       {R"({"optionalInt64": -9223372036854775808, "optionalUint64": 18446744073709551615})", 0},
       {R"({"optionalDouble": 0.10000000000000001, "mapInt32Double": {"1": 1e-3000000000000000}})",
@@ -122,32 +127,78 @@ TEST(FindJsonDifferences, NamesEachInTheText) {
       {R"({"repeatedInt32": null, "packedInt32": [1]})", 0},
       {R"({"mapInt32Int32": {"1":)", 0},  // the input ends where a value should stand
       {R"({"mapInt32Int32": {"1": null}})", kJsonBeyondMapping},
+      {R"({"mapInt32Int32": {"1": 2}, "optionalNestedMessage": null,
+           "optionalValue": [[], [1.5]], "repeatedListValue": [[[]]], "optionalStruct": {"a": [[]]}})",
+       0},
+      {R"({"mapInt32Float": {"1": 1.5, "3061.0": 2.5}})", kJsonLenientNumber},
+      {R"({"optionalFloat": "1.5", "mapInt32Double": {"1": "-2.5E-3"}, "optionalAny":
+           {"@type": "type.googleapis.com/google.protobuf.DoubleValue", "value": 3.4028235e+38}})",
+       0},
+      {R"({"optionalAny": {"@type": "type.googleapis.com/google.protobuf.Int64Value",
+           "value": 3.4028235e+38}})",
+       kJsonRoundedInteger},
       {R"({"mapStringNestedMessage": {"1": {"a": null}}, "optionalStruct": {"a": null}})", 0},
       {R"({"repeatedTimestamp": ["1970-01-01T00:00:0Z"]})", kJsonBeyondMapping},
       {R"({"optionalTimestamp": "1970-01-01T00:00:00+1:00"})", kJsonBeyondMapping},
       {R"({"optionalTimestamp": "1970-01-01T00:00:00.5+01:00", "optionalString": "1970"})", 0},
+      {R"({"repeatedTimestamp": ["9999-12-31T23:59:59-00:01", "0001-01-01T00:00:00Z"]})",
+       kJsonBeyondMapping},
+      {R"({"optionalTimestamp": "0001-01-01T00:30:00+01:00"})", kJsonBeyondMapping},
+      {R"({"optionalTimestamp": "0001-01-01T01:00:00+01:00", "repeatedTimestamp":
+           ["9999-12-31T23:00:00-00:59", "0001-01-01T00:00:00-01:00"]})",
+       0},
       {R"({"optionalDuration": "1.s"})", kJsonBeyondMapping},
       {R"({"optionalAny": {"@type": "type.googleapis.com/google.protobuf.Duration",
            "value": "+1s"}})",
        kJsonBeyondMapping},
+      {R"({"optionalAny": {"@type": "type.googleapis.com/google.protobuf.FloatValue", "value": "NaN"},
+           "repeatedAny": [{"@type": "type.googleapis.com/google.protobuf.Duration", "value": "1s"}]})",
+       0},
       {R"({"optionalDuration": "-1.5s", "optionalFloat": "-125", "optionalInt32": "-7"})", 0},
       {R"({"mapInt32Float": {"1": "0x10"}})", kJsonBeyondMapping},
       {R"({"optionalInt32Wrapper": {"value": 5}})", kJsonBeyondMapping},
       {R"({"repeatedStringWrapper": ["a", {}], "optionalInt32Wrapper": 5})", kJsonBeyondMapping},
       {R"({"optionalInt32Wrapper": 5, "repeatedStringWrapper": ["a"]})", 0},
       {R"({"optionalFloat": ".5"})", kJsonBeyondMapping},
+      {R"({"repeatedDoubleWrapper": ["-21.", "1.e2"]})", kJsonBeyondMapping},
       {R"({"optionalInt32": "+1"})", kJsonBeyondMapping},
-      {R"({"optionalFieldMask": "fooBar,a.bC,x1Y"})", 0},
+      {R"({"optionalFieldMask": "fooBar,a.bC,x1Y", "optionalString": "a.b"})", 0},
       {R"({"optionalFieldMask": "aBC"})", kJsonFieldMaskPath},
+      {R"({"optionalFieldMask": "a.Bc"})", kJsonFieldMaskPath},
       {R"({"optional_field_mask": "Abc"})", kJsonFieldMaskPath},
       {R"({"repeatedFieldmask": ["a", "b_c"]})", kJsonFieldMaskPath},
       {R"({"optionalFieldMask": "a,,b"})", kJsonFieldMaskPath},
       {R"({"optionalFieldMask": "a(b"})", kJsonFieldMaskPath},
+      {R"({"repeatedFieldmask": ["[null]"]})", kJsonFieldMaskPath},
       {R"({"optionalFieldMask": ""})", 0},
       {R"({"optionalString": "aBC,,_"})", 0},
       {R"({"optionalAny": {"@type": "type.googleapis.com/google.protobuf.FieldMask",
            "value": "a_b"}})",
        kJsonFieldMaskPath},
+      {R"({"optionalAny": {"value": [1], "@type": "type.googleapis.com/google.protobuf.ListValue"}})",
+       kJsonListValueAny},
+      {R"({"optionalAny": {"@type": "type.googleapis.com/google.protobuf.ListValue", "value": []}})",
+       kJsonListValueAny},
+      {R"({"repeatedAny": [{"@type": "type.googleapis.com/google.protobuf.ListValue", "value": []},
+           {"value": 1.5, "@type": "type.googleapis.com/google.protobuf.FloatValue"}]})",
+       kJsonListValueAny},
+      {R"({"optionalAny": {"value": [1], "@type": "type.googleapis.com/google.protobuf.Value"}})",
+       0},
+      {R"({"optionalAny": {"@type": "type.googleapis.com/google.protobuf.Struct"}})",
+       kJsonAnyWithoutValue},
+      {R"({"optionalAny": {"@type": "a.com/google.protobuf.Duration", "value": "1s"}})",
+       kJsonAnyTypeHost},
+      {R"({"optionalAny": {"@type": "type.googleapis.com/a/google.protobuf.Duration",
+           "value": "1s"}})",
+       kJsonAnyTypeHost},
+      {R"({"optionalAny": {"@type": "type.googleapis.com/google.protobuf.Any", "value":
+           {"@type": "type.googleapis.com/google.protobuf.Int32Value"}}})",
+       kJsonAnyWithoutValue},
+      {R"({"optionalAny": {"@type": "type.googleapis.com/google.protobuf.Duration", "value": "1s"}})",
+       0},
+      {R"({"optionalAny": {"repeatedInt32": [1],
+           "@type": "type.googleapis.com/protobuf_test_messages.proto3.TestAllTypesProto3"}})",
+       0},
   };
   for (const auto &[input, differences] : cases) {
     EXPECT_EQ(FindJsonDifferences(input), differences) << input;
@@ -156,6 +207,11 @@ TEST(FindJsonDifferences, NamesEachInTheText) {
   for (int i = 0; i <= kDepthLimit; ++i) deep += "{\"recursiveMessage\":";
   deep += "{}" + std::string(kDepthLimit + 1, '}');
   EXPECT_EQ(FindJsonDifferences(deep), kJsonDepth);
+  std::string deep_any;
+  for (int i = 0; i < 51; ++i) deep_any += "{\"recursiveMessage\":";
+  deep_any +=
+      R"({"optionalAny": {"@type": "type.googleapis.com/google.protobuf.Value", "value": []}})";
+  EXPECT_EQ(FindJsonDifferences(deep_any + std::string(51, '}')), kJsonDeepAny);
 }
 
 TEST(IsUtf8, RefusesWhatRustsStrRefuses) {

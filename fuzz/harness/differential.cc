@@ -33,6 +33,7 @@
 #include <vector>
 
 #include "differences.h"
+#include "json_tree.h"
 #include "mutator.h"
 #include "quelt_fuzz.h"
 #include "wire.h"
@@ -51,8 +52,7 @@ constexpr Format kFormat = static_cast<Format>(QUELT_FUZZ_FORMAT);
 // libprotobuf's reading of the input in the harness's format; when it refuses, why (JSON).
 bool Parse(std::string_view input, pb::Message &message, std::string *why) {
   if (kFormat == kJson) {
-    auto status =
-        pb::util::JsonStringToMessage(pb::StringPiece(input.data(), input.size()), &message);
+    auto status = quelt_fuzz::LibprotobufJson(input, message);
     if (!status.ok()) *why = status.ToString();
     return status.ok();
   }
@@ -89,6 +89,39 @@ void ZeroSigns(pb::Message &message) {
       }
     }
   }
+}
+
+// Whether `message`, or a message in it, is an Any whose value libprotobuf cannot parse as the
+// type it names (one the generated pool has).
+bool HoldsUnreadableAny(const pb::Message &message) {
+  using FD = pb::FieldDescriptor;
+  const pb::Reflection &r = *message.GetReflection();
+  if (message.GetDescriptor()->full_name() == "google.protobuf.Any") {
+    const pb::Descriptor *d = message.GetDescriptor();
+    std::string url = r.GetString(message, d->FindFieldByName("type_url"));
+    const pb::Descriptor *type = pb::DescriptorPool::generated_pool()->FindMessageTypeByName(
+        url.substr(url.rfind('/') == std::string::npos ? 0 : url.rfind('/') + 1));
+    if (type == nullptr) return false;
+    std::unique_ptr<pb::Message> inner(
+        pb::MessageFactory::generated_factory()->GetPrototype(type)->New());
+    if (!inner->ParsePartialFromString(r.GetString(message, d->FindFieldByName("value")))) {
+      return true;
+    }
+    return HoldsUnreadableAny(*inner);
+  }
+  std::vector<const FD *> fields;
+  r.ListFields(message, &fields);
+  for (const FD *field : fields) {
+    if (field->cpp_type() != FD::CPPTYPE_MESSAGE) continue;
+    if (!field->is_repeated()) {
+      if (HoldsUnreadableAny(r.GetMessage(message, field))) return true;
+      continue;
+    }
+    for (int i = 0, n = r.FieldSize(message, field); i < n; ++i) {
+      if (HoldsUnreadableAny(r.GetRepeatedMessage(message, field, i))) return true;
+    }
+  }
+  return false;
 }
 
 // Whether `a` and `b` are the same message as MessageDifferencer sees them, NaN equal to NaN;
@@ -182,17 +215,26 @@ class Harness {
 
   const std::array<Schema, 2> &schemas() const { return schemas_; }
 
+  // An input is compared in full when no reading of it met a documented difference (none was
+  // set aside or left partly unchecked) and libprotobuf accepted at least one, whose messages
+  // were then compared.
   void Run(std::string_view input) {
     ++runs_;
-    for (const Schema &schema : schemas_) Check(schema, input);
+    bool full = true, compared = false;
+    for (const Schema &schema : schemas_) {
+      Reading reading = Check(schema, input);
+      full = full && reading != Reading::kPartly;
+      compared = compared || reading == Reading::kCompared;
+    }
+    if (full && compared) ++compared_;
   }
 
   // To standard error, and as a line of key=count words (inputs, then each difference) appended
   // to the file QUELT_FUZZ_COUNTS names, where the processes of a forking run add theirs up.
   void PrintCounts() const {
-    std::string line = "inputs=" + std::to_string(runs_);
-    std::fprintf(stderr, "quelt-fuzz: %llu inputs; documented differences met:",
-                 static_cast<unsigned long long>(runs_));
+    std::string line = "inputs=" + std::to_string(runs_) + " compared=" + std::to_string(compared_);
+    quelt_fuzz::PrintComparedShare(runs_, compared_);
+    std::fprintf(stderr, "; documented differences met:");
     for (int bit = 0; bit < quelt_fuzz::kDifferenceCount; ++bit) {
       std::fprintf(stderr, "%s %s %llu", bit == 0 ? "" : ",", quelt_fuzz::DifferenceName(bit),
                    static_cast<unsigned long long>(met_[bit]));
@@ -209,6 +251,13 @@ class Harness {
 
  private:
   struct Case;
+
+  // How fully one reading of an input was checked.
+  enum class Reading {
+    kCompared,  // both accepted; every declaration's message compared with libprotobuf's
+    kRefused,   // both refused
+    kPartly,    // a documented difference met: set aside, or some comparison left out
+  };
 
   // A reading that quelt refused and libprotobuf took, for a documented difference in the
   // input: quelt's report, one line to the file QUELT_FUZZ_SET_ASIDE names, so that the reasons
@@ -251,7 +300,7 @@ class Harness {
     std::abort();
   }
 
-  void Check(const Schema &schema, std::string_view input) {
+  Reading Check(const Schema &schema, std::string_view input) {
     std::unique_ptr<pb::Message> expected(schema.prototype->New());
     std::string why;
     bool accepted = Parse(input, *expected, &why);
@@ -292,7 +341,7 @@ class Harness {
       }
       return wanted[unknown];
     };
-    bool own_encoding_refused = false;
+    bool own_encoding_refused = false, unreadable_any = false;
     for (const Decoder &decoder : schema.decoders) {
       QueltFuzzOutcome outcome = quelt_fuzz_decode(
           decoder.index, reinterpret_cast<const uint8_t *>(input.data()), input.size());
@@ -345,15 +394,23 @@ class Harness {
       }
       // An Any holds its message as each side wrote it; the differencer reads inside.
       if (SameMessage(*wanted_message, *reread, &report) && kFormat == kJson) continue;
+      if (kFormat == kJson && HoldsUnreadableAny(*expected)) {
+        unreadable_any = true;
+        continue;
+      }
       Fail(c, "libprotobuf reads quelt's encoding as another message",
            "libprotobuf read quelt's encoding as: " + Shown(*reread) + "\n  differences:\n" +
                report);
     }
     if (own_encoding_refused) ++met_[__builtin_ctz(quelt_fuzz::kOwnEncodingRefused)];
+    if (unreadable_any) ++met_[__builtin_ctz(quelt_fuzz::kJsonUnreadableAny)];
+    if (differences != 0 || own_encoding_refused || unreadable_any) return Reading::kPartly;
+    return accepted ? Reading::kCompared : Reading::kRefused;
   }
 
   std::array<Schema, 2> schemas_;
   uint64_t runs_ = 0;
+  uint64_t compared_ = 0;
   uint64_t met_[quelt_fuzz::kDifferenceCount] = {};
 };
 
@@ -375,8 +432,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   return 0;
 }
 
-// A quarter of the mutations are libFuzzer's own, on bytes; the rest work on fields, on the
-// wire's records (JSON: on tokens), or nest the input deeply.
+// Binary: a quarter of the mutations are libFuzzer's own, on bytes; the rest work on fields, on
+// the wire's records, or nest the input deeply. JSON: most keep the text valid JSON within the
+// mapping (a value of the tree generated again from the schema, libprotobuf's reading mutated and
+// printed, the input nested), so that most inputs are compared in full; one in sixteen works on
+// bytes or tokens, for what is not JSON.
 extern "C" size_t LLVMFuzzerCustomMutator(uint8_t *data, size_t size, size_t max_size,
                                           unsigned int seed) {
   quelt_fuzz::Rng rng(seed);
@@ -385,27 +445,41 @@ extern "C" size_t LLVMFuzzerCustomMutator(uint8_t *data, size_t size, size_t max
   int depth = rng() % 2 == 0 ? quelt_fuzz::kDepthLimit - 2 + static_cast<int>(rng() % 5)
                              : static_cast<int>(rng() % 130);
   std::string out;
-  switch (rng() % 8) {
-    case 0:
-    case 1:
-      return LLVMFuzzerMutate(data, size, max_size);
-    case 2:
-    case 3:
-    case 4:
-      out = kFormat == kJson ? quelt_fuzz::MutateJsonFields(input, *schema.prototype, rng)
-                             : quelt_fuzz::MutateFields(input, *schema.prototype, rng);
-      break;
-    case 5:
-    case 6:
-      out = kFormat == kJson
-                ? quelt_fuzz::MutateJsonToken(input, rng)
-                : quelt_fuzz::MutateRecords(input, *schema.prototype->GetDescriptor(), rng);
-      break;
-    default: {
-      int kind = static_cast<int>(rng() % quelt_fuzz::kNestingKinds);
-      out = kFormat == kJson
-                ? quelt_fuzz::NestJson(input, kind, depth)
-                : quelt_fuzz::Nest(input, static_cast<quelt_fuzz::Nesting>(kind), depth);
+  if (kFormat == kJson) {
+    switch (rng() % 16) {
+      case 0:
+        if (rng() % 2 == 0) return LLVMFuzzerMutate(data, size, max_size);
+        out = quelt_fuzz::MutateJsonToken(input, rng);
+        break;
+      case 1:
+      case 2:
+      case 3:
+        out = quelt_fuzz::MutateJsonFields(input, *schema.prototype, rng);
+        break;
+      case 4:
+        out = quelt_fuzz::NestJson(input, static_cast<int>(rng() % quelt_fuzz::kJsonNestingKinds),
+                                   depth);
+        break;
+      default:
+        out = quelt_fuzz::MutateJsonTree(input, *schema.prototype->GetDescriptor(), rng);
+    }
+  } else {
+    switch (rng() % 8) {
+      case 0:
+      case 1:
+        return LLVMFuzzerMutate(data, size, max_size);
+      case 2:
+      case 3:
+      case 4:
+        out = quelt_fuzz::MutateFields(input, *schema.prototype, rng);
+        break;
+      case 5:
+      case 6:
+        out = quelt_fuzz::MutateRecords(input, *schema.prototype->GetDescriptor(), rng);
+        break;
+      default:
+        out = quelt_fuzz::Nest(
+            input, static_cast<quelt_fuzz::Nesting>(rng() % quelt_fuzz::kNestingKinds), depth);
     }
   }
   if (out.empty() || out.size() > max_size) return LLVMFuzzerMutate(data, size, max_size);

@@ -332,10 +332,18 @@ std::string Nest(std::string_view input, Nesting kind, int depth) {
   return body;
 }
 
+pb::util::Status LibprotobufJson(std::string_view input, pb::Message &message) {
+  try {
+    return pb::util::JsonStringToMessage(pb::StringPiece(input.data(), input.size()), &message);
+  } catch (const pb::FatalException &e) {
+    return pb::util::Status(pb::util::StatusCode::kInternal,
+                            std::string("libprotobuf failed a check: ") + e.what());
+  }
+}
+
 std::string MutateJsonFields(std::string_view input, const pb::Message &prototype, Rng &rng) {
   std::unique_ptr<pb::Message> message(prototype.New());
-  pb::StringPiece text(input.data(), input.size());
-  if (!pb::util::JsonStringToMessage(text, message.get()).ok()) return {};
+  if (!LibprotobufJson(input, *message).ok()) return {};
   std::string mutated = MutateFields(message->SerializePartialAsString(), prototype, rng);
   message->Clear();
   if (!message->ParsePartialFromString(mutated)) return {};
@@ -430,11 +438,15 @@ std::string MutateJsonToken(std::string_view input, Rng &rng) {
 }
 
 std::string NestJson(std::string_view input, int kind, int depth) {
+  constexpr std::string_view kAnyType =
+      "\"@type\":\"type.googleapis.com/protobuf_test_messages.proto3.TestAllTypesProto3\"";
+  std::string_view inner = input.empty() ? std::string_view("{}") : input;
+  if (depth <= 0) return std::string(inner);
   std::string out;
-  switch (kind % 3) {
+  switch (kind % kJsonNestingKinds) {
     case 0:
       for (int i = 0; i < depth; ++i) out += "{\"recursiveMessage\":";
-      out.append(input.empty() ? std::string_view("{}") : input);
+      out.append(inner);
       out.append(static_cast<size_t>(depth), '}');
       return out;
     case 1:
@@ -442,12 +454,35 @@ std::string NestJson(std::string_view input, int kind, int depth) {
       out.append(static_cast<size_t>(depth), '[');
       out.append(static_cast<size_t>(depth), ']');
       return out + "}";
-    default:
+    case 2:
       out = "{\"optionalStruct\":";
       for (int i = 0; i < depth; ++i) out += "{\"a\":";
       out += "1";
       out.append(static_cast<size_t>(depth), '}');
       return out + "}";
+    case 3:  // a message and its nested message in turn, two levels a round
+      for (int i = 0; i + 1 < depth; i += 2) out += "{\"optionalNestedMessage\":{\"corecursive\":";
+      out.append(inner);
+      out.append(static_cast<size_t>(depth / 2 * 2), '}');
+      return out;
+    case 4:  // a map's message value, then its corecursive: three levels a round
+      for (int i = 0; i + 2 < depth; i += 3) {
+        out += "{\"mapStringNestedMessage\":{\"k\":{\"corecursive\":";
+      }
+      out.append(inner);
+      out.append(static_cast<size_t>(depth / 3 * 4), '}');
+      return out;
+    default:  // an Any in an Any, @type first and last in turn
+      for (int i = 0; i < depth; ++i) {
+        out += "{\"optionalAny\":{";
+        if (i % 2 == 0) out.append(kAnyType).append(",");
+      }
+      out += "\"optionalInt32\":1";
+      for (int i = depth - 1; i >= 0; --i) {
+        if (i % 2 != 0) out.append(",").append(kAnyType);
+        out += "}}";
+      }
+      return out;
   }
 }
 

@@ -4,6 +4,7 @@
 #define QUELT_FUZZ_MUTATOR_H_
 
 #include <google/protobuf/message.h>
+#include <google/protobuf/util/json_util.h>
 
 #include <random>
 #include <string>
@@ -37,6 +38,12 @@ constexpr int kNestingKinds = 4;
 // `input` nested `depth` times in the way `kind` says.
 std::string Nest(std::string_view input, Nesting kind, int depth);
 
+// libprotobuf's JsonStringToMessage, but that a check of libprotobuf's own that fails (it
+// throws; 21.12 does on some Any of a wrapper with its @type last) is a refusal
+// ("INTERNAL: libprotobuf failed a check: ...").
+google::protobuf::util::Status LibprotobufJson(std::string_view input,
+                                               google::protobuf::Message &message);
+
 // JSON: libprotobuf parses `input`, MutateFields changes the message, and libprotobuf prints it
 // with options picked at random (defaults printed, protobuf names, enums as numbers). Empty
 // when libprotobuf does not parse the input.
@@ -49,7 +56,8 @@ std::string MutateJsonFields(std::string_view input, const google::protobuf::Mes
 std::string MutateJsonToken(std::string_view input, Rng &rng);
 
 // JSON nested `depth` times: a message in recursiveMessage, a list in optionalValue, an object
-// in optionalStruct.
+// in optionalStruct, corecursive in optionalNestedMessage, a map's message value, an Any.
+constexpr int kJsonNestingKinds = 6;
 std::string NestJson(std::string_view input, int kind, int depth);
 
 }  // namespace quelt_fuzz

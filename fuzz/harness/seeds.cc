@@ -93,7 +93,8 @@ int main(int argc, char **argv) {
       if (!written) return 1;
     }
   }
-  for (int kind = 0; kind < quelt_fuzz::kNestingKinds; ++kind) {
+  for (int kind = 0; kind < (json ? quelt_fuzz::kJsonNestingKinds : quelt_fuzz::kNestingKinds);
+       ++kind) {
     for (int depth : {quelt_fuzz::kDepthLimit - 1, quelt_fuzz::kDepthLimit,
                       quelt_fuzz::kDepthLimit + 1, quelt_fuzz::kDepthLimit + 2}) {
       std::string bomb =

@@ -35,6 +35,7 @@
 #include <string_view>
 #include <vector>
 
+#include "differences.h"
 #include "text_fuzz.h"
 #include "text_mutator.h"
 #include "wire.h"
@@ -64,11 +65,34 @@ constexpr Difference kDifferences[] = {
     // A map entry's key or value given twice, the first at its default, in an expanded Any's
     // value, which libprotobuf parses into a dynamic message (InExpandedAny).
     {"map entry field twice in an Any", true, "\" is specified multiple times"},
+    // Not a refusal of the input but of quelt's printing of it: an Any given by its type_url and
+    // value bytes, holding Anys nested past the limit, which quelt reads (bytes are no level)
+    // and prints expanded, deeper than libprotobuf parses. Counted here, not in Documented().
+    {"Any printed past the depth limit", false, "Message is too deep"},
+    // And quelt's printing of an Any given by its bytes whose message holds unknown fields: it
+    // prints the message expanded, without them.
+    {"unknown fields in an Any printed away", false, ""},
+    // A hex escape with a capital X ("\X41"), which the text format has and libprotobuf 3.21
+    // does not (CapitalHexEscape).
+    {"capital \\X escape", false, "Invalid escape sequence in string literal"},
 };
 constexpr int kDifferenceCount = sizeof kDifferences / sizeof kDifferences[0];
-constexpr int kGroupName = kDifferenceCount - 3;
-constexpr int kAnyDepth = kDifferenceCount - 2;
-constexpr int kMapEntryInAny = kDifferenceCount - 1;
+constexpr int kGroupName = kDifferenceCount - 6;
+constexpr int kAnyDepth = kDifferenceCount - 5;
+constexpr int kMapEntryInAny = kDifferenceCount - 4;
+constexpr int kAnyPrintedTooDeep = kDifferenceCount - 3;
+constexpr int kAnyUnknownPrintedAway = kDifferenceCount - 2;
+constexpr int kCapitalHexEscape = kDifferenceCount - 1;
+
+// Whether `text` holds a backslash, X and a hex digit (inside a string, or not: libprotobuf
+// refuses the input either way).
+bool CapitalHexEscape(std::string_view text) {
+  for (size_t at = text.find("\\X"); at != std::string_view::npos; at = text.find("\\X", at + 1)) {
+    if (at + 2 < text.size() && std::isxdigit(static_cast<unsigned char>(text[at + 2])))
+      return true;
+  }
+  return false;
+}
 
 // libprotobuf's default lookup of Any types, narrowed to those quelt's registry holds.
 class Finder : public pb::TextFormat::Finder {
@@ -112,10 +136,12 @@ std::string Deterministic(const pb::Message &message) {
 }
 
 // Replaces the value of every Any in `message` that holds a known type by its deterministic
-// encoding: libprotobuf writes the maps in an Any's value in no fixed order.
-void NormalizeAny(pb::Message &message) {
+// encoding: libprotobuf writes the maps in an Any's value in no fixed order. With
+// `unknown_in_any` false, the unknown fields of the messages in an Any's value are dropped.
+void NormalizeAny(pb::Message &message, bool unknown_in_any = true, bool in_any = false) {
   const pb::Descriptor *type = message.GetDescriptor();
   const pb::Reflection &r = *message.GetReflection();
+  if (in_any && !unknown_in_any) r.MutableUnknownFields(&message)->Clear();
   if (type->full_name() == "google.protobuf.Any") {
     std::string url = r.GetString(message, type->FindFieldByNumber(1));
     const pb::Descriptor *packed =
@@ -124,7 +150,7 @@ void NormalizeAny(pb::Message &message) {
       std::unique_ptr<pb::Message> value(
           pb::MessageFactory::generated_factory()->GetPrototype(packed)->New());
       if (value->ParseFromString(r.GetString(message, type->FindFieldByNumber(2)))) {
-        NormalizeAny(*value);
+        NormalizeAny(*value, unknown_in_any, true);
         r.SetString(&message, type->FindFieldByNumber(2), Deterministic(*value));
       }
     }
@@ -134,19 +160,19 @@ void NormalizeAny(pb::Message &message) {
   for (const pb::FieldDescriptor *field : fields) {
     if (field->cpp_type() != pb::FieldDescriptor::CPPTYPE_MESSAGE) continue;
     if (!field->is_repeated()) {
-      NormalizeAny(*r.MutableMessage(&message, field));
+      NormalizeAny(*r.MutableMessage(&message, field), unknown_in_any, in_any);
       continue;
     }
     for (int i = 0, n = r.FieldSize(message, field); i < n; ++i) {
-      NormalizeAny(*r.MutableRepeatedMessage(&message, field, i));
+      NormalizeAny(*r.MutableRepeatedMessage(&message, field, i), unknown_in_any, in_any);
     }
   }
 }
 
-std::unique_ptr<pb::Message> Normalized(const pb::Message &message) {
+std::unique_ptr<pb::Message> Normalized(const pb::Message &message, bool unknown_in_any = true) {
   std::unique_ptr<pb::Message> copy(message.New());
   copy->CopyFrom(message);
-  NormalizeAny(*copy);
+  NormalizeAny(*copy, unknown_in_any);
   return copy;
 }
 
@@ -280,18 +306,28 @@ class Harness {
   }
 
   const std::vector<std::string> &dictionary() const { return dictionary_; }
+  const pb::Message &prototype(size_t index) const { return *prototypes_[index]; }
 
+  // An input is compared in full when no reading of it met a documented difference and both
+  // accepted at least one, whose parse, encoding and printing were then checked.
   void Run(std::string_view input) {
     ++runs_;
-    for (const pb::Message *prototype : prototypes_) Check(*prototype, input);
+    bool full = true, compared = false;
+    for (const pb::Message *prototype : prototypes_) {
+      Reading reading = Check(*prototype, input);
+      full = full && reading != Reading::kPartly;
+      compared = compared || reading == Reading::kCompared;
+    }
+    if (full && compared) ++compared_;
   }
 
-  // To standard error, and as a line of numbers (inputs, then each difference) appended to the
-  // file QUELT_FUZZ_COUNTS names, where the processes of a forking run add theirs up.
+  // To standard error, and as a line of numbers (inputs, those compared in full, then each
+  // difference) appended to the file QUELT_FUZZ_COUNTS names, where the processes of a forking
+  // run add theirs up.
   void PrintCounts() const {
-    std::string line = std::to_string(runs_);
-    std::fprintf(stderr, "quelt-fuzz: %llu inputs; documented differences met:",
-                 static_cast<unsigned long long>(runs_));
+    std::string line = std::to_string(runs_) + " " + std::to_string(compared_);
+    quelt_fuzz::PrintComparedShare(runs_, compared_);
+    std::fprintf(stderr, "; documented differences met:");
     for (int i = 0; i < kDifferenceCount; ++i) {
       std::fprintf(stderr, "%s %s %llu", i == 0 ? "" : ",", kDifferences[i].name,
                    static_cast<unsigned long long>(met_[i]));
@@ -307,6 +343,13 @@ class Harness {
   }
 
  private:
+  // How fully one reading of an input was checked.
+  enum class Reading {
+    kCompared,  // both accepted; quelt's parse, encoding and printing checked
+    kRefused,   // both refused
+    kPartly,    // a documented difference met
+  };
+
   bool Parse(std::string_view text, pb::Message &out, std::string *error) {
     pb::TextFormat::Parser parser;
     parser.SetFinder(&finder_);
@@ -321,10 +364,12 @@ class Harness {
   // Whether the side that refused did so for a documented difference, which is then counted.
   bool Documented(bool quelt_refuses, std::string_view error, std::string_view input) {
     for (int i = 0; i < kDifferenceCount; ++i) {
+      if (i == kAnyPrintedTooDeep || i == kAnyUnknownPrintedAway) continue;
       const Difference &d = kDifferences[i];
       if (d.quelt_refuses == quelt_refuses && error.find(d.error) != std::string_view::npos &&
           (i != kGroupName || GroupFieldNamed(error)) &&
           (i != kAnyDepth || BraceDepth(input) > quelt_fuzz::kDepthLimit) &&
+          (i != kCapitalHexEscape || CapitalHexEscape(input)) &&
           (i != kMapEntryInAny || ((error.find("field \"key\"") != std::string_view::npos ||
                                     error.find("field \"value\"") != std::string_view::npos) &&
                                    InExpandedAny(input, error)))) {
@@ -360,7 +405,7 @@ class Harness {
     if (go_on == nullptr) std::abort();
   }
 
-  void Check(const pb::Message &prototype, std::string_view input) {
+  Reading Check(const pb::Message &prototype, std::string_view input) {
     std::unique_ptr<pb::Message> expected(prototype.New());
     std::string error;
     bool accepted = Parse(input, *expected, &error);
@@ -372,39 +417,58 @@ class Harness {
     std::string_view printed(reinterpret_cast<const char *>(quelt.printed), quelt.printed_len);
     if (!accepted) {
       if (quelt.accepted) {
-        if (Documented(false, error, input)) return;
+        if (Documented(false, error, input)) return Reading::kPartly;
         Fail(prototype, input, "quelt accepts what libprotobuf refuses",
              "libprotobuf: " + error + "\n  quelt printed: " + Shown(printed), error);
       }
-      return;
+      return Reading::kRefused;
     }
     if (!quelt.accepted) {
-      if (Documented(true, data, input)) return;
-      return Fail(prototype, input, "quelt refuses what libprotobuf accepts",
-                  "quelt: " + std::string(data) +
-                      "\n  libprotobuf read: " + Shown(expected->ShortDebugString()),
-                  data);
+      if (Documented(true, data, input)) return Reading::kPartly;
+      Fail(prototype, input, "quelt refuses what libprotobuf accepts",
+           "quelt: " + std::string(data) +
+               "\n  libprotobuf read: " + Shown(expected->ShortDebugString()),
+           data);
+      return Reading::kPartly;
     }
     std::unique_ptr<pb::Message> reread(prototype.New());
     if (!reread->ParseFromArray(data.data(), static_cast<int>(data.size()))) {
-      return Fail(prototype, input, "libprotobuf refuses quelt's encoding of its parse",
-                  "libprotobuf read: " + Shown(expected->ShortDebugString()));
+      Fail(prototype, input, "libprotobuf refuses quelt's encoding of its parse",
+           "libprotobuf read: " + Shown(expected->ShortDebugString()));
+      return Reading::kPartly;
     }
     if (std::optional<std::string> report = Differences(*expected, *reread)) {
-      return Fail(prototype, input, "quelt parsed another message than libprotobuf",
-                  "libprotobuf read: " + Shown(expected->ShortDebugString()) + "\n  quelt read: " +
-                      Shown(reread->ShortDebugString()) + "\n  differences:\n" + *report);
+      Fail(prototype, input, "quelt parsed another message than libprotobuf",
+           "libprotobuf read: " + Shown(expected->ShortDebugString()) + "\n  quelt read: " +
+               Shown(reread->ShortDebugString()) + "\n  differences:\n" + *report);
+      return Reading::kPartly;
     }
     std::unique_ptr<pb::Message> printed_back(prototype.New());
     if (!Parse(printed, *printed_back, &error)) {
-      return Fail(prototype, input, "libprotobuf refuses the text quelt prints",
-                  "libprotobuf: " + error + "\n  quelt printed: " + Shown(printed), error);
+      // A closed enum's number that quelt keeps, printed in an Any given by its bytes.
+      if (Documented(false, error, printed)) return Reading::kPartly;
+      if (error.find(kDifferences[kAnyPrintedTooDeep].error) != std::string::npos &&
+          BraceDepth(input) <= quelt_fuzz::kDepthLimit && input.find("type_url") != input.npos) {
+        ++met_[kAnyPrintedTooDeep];
+        return Reading::kPartly;
+      }
+      Fail(prototype, input, "libprotobuf refuses the text quelt prints",
+           "libprotobuf: " + error + "\n  quelt printed: " + Shown(printed), error);
+      return Reading::kPartly;
     }
     if (std::optional<std::string> report = Differences(*expected, *printed_back)) {
+      if (input.find("type_url") != input.npos &&
+          Canonical(*Normalized(*expected, false)) ==
+              Canonical(*Normalized(*printed_back, false))) {
+        ++met_[kAnyUnknownPrintedAway];
+        return Reading::kPartly;
+      }
       Fail(prototype, input, "libprotobuf reads the text quelt prints as another message",
            "quelt printed: " + Shown(printed) + "\n  libprotobuf read it as: " +
                Shown(printed_back->ShortDebugString()) + "\n  differences:\n" + *report);
+      return Reading::kPartly;
     }
+    return Reading::kCompared;
   }
 
   Finder finder_;
@@ -412,6 +476,7 @@ class Harness {
   std::vector<std::string> dictionary_;
   std::set<std::string> reported_;
   uint64_t runs_ = 0;
+  uint64_t compared_ = 0;
   uint64_t met_[kDifferenceCount] = {};
 };
 
@@ -433,18 +498,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   return 0;
 }
 
-// A quarter of the mutations are libFuzzer's own, on bytes; the rest work on tokens, or nest
-// the input deeply.
+// Most mutations keep the text one libprotobuf reads (a message's fields changed, or a message
+// generated, then printed by libprotobuf), so that most inputs are compared in full; the others
+// are libFuzzer's own, on bytes, work on tokens, or nest the input deeply.
 extern "C" size_t LLVMFuzzerCustomMutator(uint8_t *data, size_t size, size_t max_size,
                                           unsigned int seed) {
   std::minstd_rand rng(seed);
   std::string_view input(reinterpret_cast<const char *>(data), size);
   std::string out;
-  switch (rng() % 8) {
+  switch (rng() % 16) {
     case 0:
-    case 1:
       return LLVMFuzzerMutate(data, size, max_size);
-    case 7: {
+    case 1:
+    case 2:
+    case 3:
+      out = quelt_fuzz::MutateText(input, TheHarness().dictionary(), rng);
+      break;
+    case 4: {
       int kind = static_cast<int>(rng() % quelt_fuzz::kTextNestingKinds);
       int levels = rng() % 2 == 0 ? quelt_fuzz::kDepthLimit - 2 + static_cast<int>(rng() % 4)
                                   : static_cast<int>(rng() % 50);
@@ -452,7 +522,7 @@ extern "C" size_t LLVMFuzzerCustomMutator(uint8_t *data, size_t size, size_t max
       break;
     }
     default:
-      out = quelt_fuzz::MutateText(input, TheHarness().dictionary(), rng);
+      out = quelt_fuzz::MutateTextMessage(input, TheHarness().prototype(rng() % 2), rng);
   }
   if (out.empty() || out.size() > max_size) return LLVMFuzzerMutate(data, size, max_size);
   std::memcpy(data, out.data(), out.size());

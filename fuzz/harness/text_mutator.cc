@@ -1,12 +1,19 @@
 #include "text_mutator.h"
 
+#include <google/protobuf/text_format.h>
+#include <google/protobuf/util/json_util.h>
+
 #include <cctype>
 #include <cinttypes>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <set>
 #include <string>
 #include <utility>
+
+#include "json_tree.h"
+#include "mutator.h"
 
 namespace quelt_fuzz {
 namespace {
@@ -356,6 +363,28 @@ std::string NestText(std::string_view inner, int kind, int levels) {
   for (int i = 0; i < depth; ++i) out += std::string(kOpen[kind]) + " ";
   out += inner;
   for (int i = 0; i < depth; ++i) out += std::string(" ") + kClose[kind];
+  return out;
+}
+
+std::string MutateTextMessage(std::string_view text, const pb::Message &prototype,
+                              std::minstd_rand &rng) {
+  std::unique_ptr<pb::Message> message(prototype.New());
+  bool parsed = rng() % 8 != 0 && pb::TextFormat::ParseFromString(std::string(text), message.get());
+  if (parsed) {
+    std::string mutated = MutateFields(message->SerializePartialAsString(), prototype, rng);
+    message->Clear();
+    if (!message->ParsePartialFromString(mutated)) return {};
+  } else {
+    std::string json = PrintJson(GenerateJsonMessage(*prototype.GetDescriptor(), rng));
+    message->Clear();
+    if (!LibprotobufJson(json, *message).ok()) return {};
+  }
+  pb::TextFormat::Printer printer;
+  printer.SetSingleLineMode(rng() % 2 == 0);
+  printer.SetUseShortRepeatedPrimitives(rng() % 2 == 0);
+  printer.SetHideUnknownFields(true);
+  std::string out;
+  if (!printer.PrintToString(*message, &out)) return {};
   return out;
 }
 

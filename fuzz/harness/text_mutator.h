@@ -3,6 +3,7 @@
 #define QUELT_FUZZ_TEXT_MUTATOR_H_
 
 #include <google/protobuf/descriptor.h>
+#include <google/protobuf/message.h>
 
 #include <random>
 #include <string>
@@ -32,6 +33,14 @@ std::vector<TextPiece> SplitText(std::string_view text);
 // whole text nested deeply in a message field.
 std::string MutateText(std::string_view text, const std::vector<std::string> &dictionary,
                        std::minstd_rand &rng);
+
+// A `prototype` message in the text format that libprotobuf reads: libprotobuf's parse of
+// `text` with one to three fields changed (MutateFields), or, when it does not parse or one time
+// in eight, a message generated as JSON within the mapping (GenerateJsonMessage) and read by
+// libprotobuf; printed by libprotobuf's TextFormat::Printer, on one line or many, lists short or
+// long, Any expanded. Empty when libprotobuf refuses the generated JSON.
+std::string MutateTextMessage(std::string_view text, const google::protobuf::Message &prototype,
+                              std::minstd_rand &rng);
 
 // `inner` nested in message fields of TestAllTypesProto2/3 until it is `levels` messages deep
 // (or one more): kind 0 in recursive_message, 1 in optional_nested_message.corecursive, 2 in a

@@ -17,6 +17,7 @@ use quelt::Message;
 
 #[allow(dead_code)]
 mod declared;
+mod roundtrip;
 mod text;
 // proto3.rs names the well-known types as the testee's crate root has them.
 use declared::well_known;
