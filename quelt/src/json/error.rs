@@ -66,6 +66,38 @@ impl Error {
         }
     }
 
+    /// Moves the position of a data error to where the value at fault starts in `input`:
+    /// `blamed`, when the parse knows it, else the value after the one serde_json stopped
+    /// on, if it stopped before a value (on `:`, `,`, `[`, `{` or before the first byte of a
+    /// line: it names a value by what comes before it when the value is of the wrong type).
+    pub(crate) fn placed(mut self, input: &[u8], blamed: Option<usize>) -> Self {
+        if self.category != Category::Data || self.line == 0 || input.is_empty() {
+            return self;
+        }
+        let at = blamed.or_else(|| {
+            let stop = offset_of(input, self.line, self.column);
+            let before_value =
+                self.column == 0 || matches!(input.get(stop), Some(b':' | b',' | b'[' | b'{'));
+            let after = stop + usize::from(self.column != 0);
+            before_value.then(|| {
+                after
+                    + input[after.min(input.len())..]
+                        .iter()
+                        .take_while(|b| b.is_ascii_whitespace())
+                        .count()
+            })
+        });
+        if let Some(at) = at.filter(|&at| at < input.len()) {
+            (self.line, self.column) = line_column(input, at);
+        }
+        self
+    }
+
+    /// The offset in `input` of the error's position.
+    pub(crate) fn offset_in(&self, input: &[u8]) -> usize {
+        offset_of(input, self.line, self.column)
+    }
+
     /// What went wrong.
     pub fn category(&self) -> Category {
         self.category
@@ -106,3 +138,24 @@ impl fmt::Display for Error {
 }
 
 impl std::error::Error for Error {}
+
+/// The offset of the byte at `line` and `column` (both from 1, as serde_json counts them:
+/// column 0 is before the line's first byte, whose offset is then given).
+fn offset_of(input: &[u8], line: usize, column: usize) -> usize {
+    let line_start = input
+        .iter()
+        .enumerate()
+        .filter(|(_, &b)| b == b'\n')
+        .nth(line.saturating_sub(2))
+        .map_or(0, |(at, _)| at + 1);
+    let line_start = if line <= 1 { 0 } else { line_start };
+    (line_start + column.saturating_sub(1)).min(input.len())
+}
+
+/// The line and column (from 1) of the byte at `offset`.
+fn line_column(input: &[u8], offset: usize) -> (usize, usize) {
+    let before = &input[..offset];
+    let line = 1 + before.iter().filter(|&&b| b == b'\n').count();
+    let line_start = before.iter().rposition(|&b| b == b'\n').map_or(0, |at| at + 1);
+    (line, offset - line_start + 1)
+}

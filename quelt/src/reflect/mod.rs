@@ -52,6 +52,8 @@ use core::fmt;
 
 use crate::{DecodeError, Message, UnknownFields};
 
+#[cfg(any(feature = "json", feature = "text"))]
+mod depth;
 mod descriptor;
 mod registry;
 mod storage;
@@ -60,6 +62,8 @@ mod value;
 pub use descriptor::{
     Cardinality, EnumDescriptor, FieldDescriptor, Kind, MessageDescriptor, OneofDescriptor,
 };
+#[cfg(any(feature = "json", feature = "text"))]
+pub(crate) use depth::{clamp_limit, Depth};
 pub use registry::TypeRegistry;
 #[doc(hidden)]
 pub use storage::{get, get_mut, Element, Field, OneofSlot};
