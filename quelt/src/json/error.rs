@@ -156,6 +156,9 @@ fn offset_of(input: &[u8], line: usize, column: usize) -> usize {
 fn line_column(input: &[u8], offset: usize) -> (usize, usize) {
     let before = &input[..offset];
     let line = 1 + before.iter().filter(|&&b| b == b'\n').count();
-    let line_start = before.iter().rposition(|&b| b == b'\n').map_or(0, |at| at + 1);
+    let line_start = before
+        .iter()
+        .rposition(|&b| b == b'\n')
+        .map_or(0, |at| at + 1);
     (line, offset - line_start + 1)
 }

@@ -37,7 +37,7 @@ pub use serde;
 use crate::encoding::RECURSION_LIMIT;
 use crate::reflect::{clamp_limit, Reflect, TypeRegistry};
 use parse::{Context, MessageSeed};
-use print::MessageOut;
+use print::{At, MessageOut};
 use serde::de::DeserializeSeed;
 use serde::{Deserializer, Serialize, Serializer};
 
@@ -91,10 +91,17 @@ impl<'r> Options<'r> {
         self
     }
 
-    /// The types that an `Any` may hold, by full name.
+    /// The types that an `Any` may hold, by full name, and the extensions printed and parsed.
+    /// Without it the process-wide registry is used, if one is set
+    /// ([`TypeRegistry::set_global`]); with it, only this one.
     pub const fn registry(mut self, registry: &'r TypeRegistry) -> Self {
         self.registry = Some(registry);
         self
+    }
+
+    /// The registry in use: the options' own, else the process-wide one.
+    pub(crate) fn types(&self) -> Option<&'r TypeRegistry> {
+        self.registry.or_else(|| TypeRegistry::global())
     }
 
     /// How deep messages may nest, in printing and parsing: 100 levels by default, as in
@@ -123,7 +130,7 @@ impl<'r> Options<'r> {
     /// `message` as serde data under these options.
     pub fn serializable<'a>(&'a self, message: &'a dyn Reflect) -> impl Serialize + 'a {
         MessageOut {
-            options: self,
+            at: At::top(self),
             message,
         }
     }
@@ -189,12 +196,20 @@ impl<'r> Options<'r> {
     /// ```
     pub fn merge_str(&self, message: &mut dyn Reflect, text: &str) -> Result<(), Error> {
         let input = text.as_bytes();
-        self.merge(message, input, &mut serde_json::Deserializer::from_str(text))
+        self.merge(
+            message,
+            input,
+            &mut serde_json::Deserializer::from_str(text),
+        )
     }
 
     /// Parses JSON bytes into `message`, merging as [`merge_str`](Options::merge_str) does.
     pub fn merge_slice(&self, message: &mut dyn Reflect, bytes: &[u8]) -> Result<(), Error> {
-        self.merge(message, bytes, &mut serde_json::Deserializer::from_slice(bytes))
+        self.merge(
+            message,
+            bytes,
+            &mut serde_json::Deserializer::from_slice(bytes),
+        )
     }
 
     fn merge<'de, R: serde_json::de::Read<'de>>(

@@ -1426,5 +1426,7 @@ impl<'de, A: MapAccess<'de>> Entry<'_, 'de, A> {
 }
 
 fn short_error(error: serde_json::Error) -> String {
-    super::Error::from_serde_json(error, String::new()).message().to_owned()
+    super::Error::from_serde_json(error, String::new())
+        .message()
+        .to_owned()
 }

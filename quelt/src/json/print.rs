@@ -6,12 +6,38 @@ use serde::{Serialize, Serializer};
 use super::well_known::{self, WellKnown};
 use super::{base64, extension, field_mask, time, Options};
 use crate::reflect::{
-    defaults_for, is_default_of, Cardinality, FieldRef, Kind, List, Map, Reflect, Value,
+    any_parts_in, defaults_for, is_default_of, Cardinality, Depth, FieldDescriptor, FieldRef, Kind,
+    List, Map, MessageDescriptor, Reflect, Value,
 };
 
-/// A message to be printed with `options`.
-pub(crate) struct MessageOut<'a> {
+/// Where printing is: the options and the level of the value being printed.
+#[derive(Clone, Copy)]
+pub(crate) struct At<'a> {
     pub(crate) options: &'a Options<'a>,
+    depth: Depth,
+}
+
+impl<'a> At<'a> {
+    /// The top of a message printed with `options`.
+    pub(crate) fn top(options: &'a Options<'a>) -> Self {
+        At {
+            options,
+            depth: Depth::new(options.recursion_limit),
+        }
+    }
+
+    /// One level further down, or the error of a message nested too deeply.
+    fn enter<E: serde::ser::Error>(self) -> Result<Self, E> {
+        Ok(At {
+            options: self.options,
+            depth: self.depth.enter().map_err(E::custom)?,
+        })
+    }
+}
+
+/// A message to be printed.
+pub(crate) struct MessageOut<'a> {
+    pub(crate) at: At<'a>,
     pub(crate) message: &'a dyn Reflect,
 }
 
@@ -27,20 +53,35 @@ impl Serialize for MessageOut<'_> {
     }
 }
 
-impl<'a> MessageOut<'a> {
-    fn with(&self, message: &'a dyn Reflect) -> MessageOut<'a> {
-        MessageOut {
-            options: self.options,
-            message,
-        }
+/// The fields of a message in number order, as libprotobuf prints them, oneof members among
+/// the others. Declarations mostly list fields in number order, oneofs last; the order is
+/// sorted only when it is not.
+fn in_number_order(
+    descriptor: &'static MessageDescriptor,
+) -> impl Iterator<Item = (usize, &'static FieldDescriptor)> {
+    let mut previous = 0;
+    let ordered = descriptor.iter().all(|(_, field)| {
+        let next = field.number > previous;
+        previous = field.number;
+        next
+    });
+    let mut sorted = Vec::new();
+    if !ordered {
+        sorted.extend(descriptor.iter());
+        sorted.sort_unstable_by_key(|(_, field)| field.number);
     }
+    let fields = ordered.then(|| descriptor.iter());
+    fields.into_iter().flatten().chain(sorted)
+}
 
+impl<'a> MessageOut<'a> {
     /// Writes the message's fields as entries of `map`.
     fn fields<M: SerializeMap>(&self, map: &mut M) -> Result<(), M::Error> {
-        let options = self.options;
+        let at = self.at;
+        let options = at.options;
         // What a field without presence leaves out is what it holds in a default message.
         let defaults = defaults_for(self.message);
-        for (index, field) in self.message.descriptor().iter() {
+        for (index, field) in in_number_order(self.message.descriptor()) {
             let name = if options.proto_names {
                 field.name
             } else {
@@ -57,7 +98,7 @@ impl<'a> MessageOut<'a> {
                     map.serialize_entry(
                         name,
                         &ValueOut {
-                            options,
+                            at,
                             kind: field.kind,
                             value,
                         },
@@ -69,7 +110,7 @@ impl<'a> MessageOut<'a> {
                         map.serialize_entry(
                             name,
                             &ListOut {
-                                options,
+                                at,
                                 kind: field.kind,
                                 list,
                             },
@@ -81,7 +122,7 @@ impl<'a> MessageOut<'a> {
                         map.serialize_entry(
                             name,
                             &MapOut {
-                                options,
+                                at,
                                 kind: field.kind,
                                 map: entries,
                             },
@@ -90,12 +131,12 @@ impl<'a> MessageOut<'a> {
                 }
             }
         }
-        extension::print(options, self.message, map)
+        extension::print(at, self.message, map)
     }
 
     fn well_known<S: Serializer>(&self, kind: WellKnown, serializer: S) -> Result<S::Ok, S::Error> {
         let message = self.message;
-        let options = self.options;
+        let at = self.at;
         match kind {
             WellKnown::Timestamp | WellKnown::Duration => {
                 let (seconds, nanos) = well_known::seconds_nanos(message);
@@ -122,7 +163,7 @@ impl<'a> MessageOut<'a> {
             }
             WellKnown::Struct => match well_known::field(message, 1) {
                 Some((field, FieldRef::Map(map))) => MapOut {
-                    options,
+                    at,
                     kind: field.kind,
                     map,
                 }
@@ -131,7 +172,7 @@ impl<'a> MessageOut<'a> {
             },
             WellKnown::ListValue => match well_known::field(message, 1) {
                 Some((field, FieldRef::List(list))) => ListOut {
-                    options,
+                    at,
                     kind: field.kind,
                     list,
                 }
@@ -144,7 +185,7 @@ impl<'a> MessageOut<'a> {
                     "Value number {v} has no JSON form (it would read back as a string)"
                 ))),
                 Some((field, value)) => ValueOut {
-                    options,
+                    at,
                     kind: field.kind,
                     value,
                 }
@@ -153,7 +194,7 @@ impl<'a> MessageOut<'a> {
             },
             WellKnown::Wrapper => match well_known::field(message, 1) {
                 Some((field, FieldRef::Value(Some(value)))) => ValueOut {
-                    options,
+                    at,
                     kind: field.kind,
                     value,
                 }
@@ -164,17 +205,50 @@ impl<'a> MessageOut<'a> {
         }
     }
 
-    /// `{"@type": url, ...fields}`, or `{"@type": url, "value": ...}` for a type with a form
-    /// of its own; `{}` for an empty `Any`.
     fn any<S: Serializer>(&self, serializer: S) -> Result<S::Ok, S::Error> {
         let (url, bytes) = well_known::any_parts(self.message);
+        AnyOut {
+            at: self.at,
+            url,
+            bytes,
+        }
+        .serialize(serializer)
+    }
+}
+
+/// An `Any` from its parts: `{"@type": url, ...fields}`, or `{"@type": url, "value": ...}`
+/// for a type with a form of its own; `{}` for an empty `Any`. The message it holds is a
+/// level below it. An `Any` in an `Any` is read in place from the outer one's bytes, so a
+/// chain of them costs no copies.
+struct AnyOut<'a> {
+    at: At<'a>,
+    url: &'a str,
+    bytes: &'a [u8],
+}
+
+impl Serialize for AnyOut<'_> {
+    fn serialize<S: Serializer>(&self, serializer: S) -> Result<S::Ok, S::Error> {
+        let (url, bytes) = (self.url, self.bytes);
         if url.is_empty() && bytes.is_empty() {
             return serializer.serialize_map(Some(0))?.end();
         }
-        let inner = well_known::unpack(self.options, url, bytes).map_err(S::Error::custom)?;
+        let at = self.at.enter()?;
+        let mut inner = well_known::resolve(at.options, url).map_err(S::Error::custom)?;
         let mut map = serializer.serialize_map(None)?;
         map.serialize_entry("@type", url)?;
-        let inner = self.with(&*inner);
+        if inner.descriptor().full_name == well_known::ANY {
+            let (url, bytes) = any_parts_in(bytes)
+                .map_err(|error| S::Error::custom(well_known::undecodable(url, error)))?;
+            map.serialize_entry("value", &AnyOut { at, url, bytes })?;
+            return map.end();
+        }
+        inner
+            .merge_dyn(bytes)
+            .map_err(|error| S::Error::custom(well_known::undecodable(url, error)))?;
+        let inner = MessageOut {
+            at,
+            message: &*inner,
+        };
         if WellKnown::of(inner.message.descriptor().full_name).is_some() {
             map.serialize_entry("value", &inner)?;
         } else {
@@ -186,7 +260,7 @@ impl<'a> MessageOut<'a> {
 
 /// One value of a field of type `kind`.
 pub(crate) struct ValueOut<'a> {
-    options: &'a Options<'a>,
+    at: At<'a>,
     kind: Kind,
     value: Value<'a>,
 }
@@ -205,12 +279,8 @@ fn float<S: Serializer>(value: f64, serializer: S, single: bool) -> Result<S::Ok
 }
 
 impl<'a> ValueOut<'a> {
-    pub(crate) fn new(options: &'a Options<'a>, kind: Kind, value: Value<'a>) -> Self {
-        ValueOut {
-            options,
-            kind,
-            value,
-        }
+    pub(crate) fn new(at: At<'a>, kind: Kind, value: Value<'a>) -> Self {
+        ValueOut { at, kind, value }
     }
 }
 
@@ -224,7 +294,7 @@ impl Serialize for ValueOut<'_> {
                         serializer.serialize_unit()
                     } else {
                         match descriptor.name_of(v) {
-                            Some(name) if !self.options.enums_as_ints => {
+                            Some(name) if !self.at.options.enums_as_ints => {
                                 serializer.serialize_str(name)
                             }
                             _ => serializer.serialize_i32(v),
@@ -246,7 +316,7 @@ impl Serialize for ValueOut<'_> {
                 serializer.serialize_str(&text)
             }
             Value::Message(message) => MessageOut {
-                options: self.options,
+                at: self.at.enter()?,
                 message,
             }
             .serialize(serializer),
@@ -255,7 +325,7 @@ impl Serialize for ValueOut<'_> {
 }
 
 struct ListOut<'a> {
-    options: &'a Options<'a>,
+    at: At<'a>,
     kind: Kind,
     list: &'a dyn List,
 }
@@ -266,7 +336,7 @@ impl Serialize for ListOut<'_> {
         for i in 0..self.list.len() {
             if let Some(value) = self.list.get(i) {
                 seq.serialize_element(&ValueOut {
-                    options: self.options,
+                    at: self.at,
                     kind: self.kind,
                     value,
                 })?;
@@ -278,7 +348,7 @@ impl Serialize for ListOut<'_> {
 
 /// A map field as an object: keys are strings whatever their type.
 struct MapOut<'a> {
-    options: &'a Options<'a>,
+    at: At<'a>,
     kind: Kind,
     map: &'a dyn Map,
 }
@@ -303,11 +373,17 @@ impl Serialize for KeyOut<'_> {
 impl Serialize for MapOut<'_> {
     fn serialize<S: Serializer>(&self, serializer: S) -> Result<S::Ok, S::Error> {
         let mut map = serializer.serialize_map(Some(self.map.len()))?;
+        // Each entry is a level, as it is a message on the wire.
+        let entry = if self.map.is_empty() {
+            self.at
+        } else {
+            self.at.enter()?
+        };
         for (key, value) in self.map.iter() {
             map.serialize_entry(
                 &KeyOut(key),
                 &ValueOut {
-                    options: self.options,
+                    at: entry,
                     kind: self.kind,
                     value,
                 },

@@ -64,7 +64,8 @@ impl Depth {
     }
 
     /// The levels still open below this one.
-    pub(crate) fn remaining(self) -> u32 {
+    #[cfg(test)]
+    fn remaining(self) -> u32 {
         self.limit - self.level
     }
 }

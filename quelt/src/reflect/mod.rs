@@ -53,17 +53,21 @@ use core::fmt;
 use crate::{DecodeError, Message, UnknownFields};
 
 #[cfg(any(feature = "json", feature = "text"))]
+mod any;
+#[cfg(any(feature = "json", feature = "text"))]
 mod depth;
 mod descriptor;
 mod registry;
 mod storage;
 mod value;
 
+#[cfg(any(feature = "json", feature = "text"))]
+pub(crate) use any::any_parts_in;
+#[cfg(any(feature = "json", feature = "text"))]
+pub(crate) use depth::{clamp_limit, Depth};
 pub use descriptor::{
     Cardinality, EnumDescriptor, FieldDescriptor, Kind, MessageDescriptor, OneofDescriptor,
 };
-#[cfg(any(feature = "json", feature = "text"))]
-pub(crate) use depth::{clamp_limit, Depth};
 pub use registry::TypeRegistry;
 #[doc(hidden)]
 pub use storage::{get, get_mut, Element, Field, OneofSlot};
