@@ -68,7 +68,7 @@ impl Error {
 
     /// Moves the position of a data error to where the value at fault starts in `input`:
     /// `blamed`, when the parse knows it, else the value after the one serde_json stopped
-    /// on, if it stopped before a value (on `:`, `,`, `[`, `{` or before the first byte of a
+    /// on, if it stopped before a value (on `:`, `,`, `[`, `{`, white space or before the first byte of a
     /// line: it names a value by what comes before it when the value is of the wrong type).
     pub(crate) fn placed(mut self, input: &[u8], blamed: Option<usize>) -> Self {
         if self.category != Category::Data || self.line == 0 || input.is_empty() {
@@ -76,8 +76,11 @@ impl Error {
         }
         let at = blamed.or_else(|| {
             let stop = offset_of(input, self.line, self.column);
-            let before_value =
-                self.column == 0 || matches!(input.get(stop), Some(b':' | b',' | b'[' | b'{'));
+            let before_value = self.column == 0
+                || matches!(
+                    input.get(stop),
+                    Some(b':' | b',' | b'[' | b'{' | b' ' | b'\t' | b'\n' | b'\r')
+                );
             let after = stop + usize::from(self.column != 0);
             before_value.then(|| {
                 after

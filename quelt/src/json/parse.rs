@@ -827,13 +827,14 @@ fn scalar<'de, D: Deserializer<'de>>(
     kind: Kind,
     deserializer: D,
 ) -> Result<(), D::Error> {
+    let numeric = integer(kind).is_some() || matches!(kind, Kind::Double | Kind::Float);
     let visitor = ScalarVisitor {
         context,
         slot,
         kind,
-        handover: true,
+        handover: numeric,
     };
-    if integer(kind).is_some() || matches!(kind, Kind::Double | Kind::Float) {
+    if numeric {
         deserializer.deserialize_newtype_struct(RAW_VALUE, visitor)
     } else {
         deserializer.deserialize_any(visitor)
@@ -998,14 +999,17 @@ fn map_key<E: de::Error>(kind: Kind, text: &str) -> Result<Value<'_>, E> {
     if let Some((min, max, store)) = integer(kind) {
         return number::parse_integer(text, min, max)
             .map(store)
-            .map_err(|error| E::custom(format!("map key `{text}`: {}", error.describe())));
+            .map_err(|error| {
+                E::custom(format!("map key `{}`: {}", short(text), error.describe()))
+            });
     }
     match (kind, text) {
         (Kind::Bool, "true") => Ok(Value::Bool(true)),
         (Kind::Bool, "false") => Ok(Value::Bool(false)),
         (Kind::String, _) => Ok(Value::String(text)),
         _ => Err(E::custom(format!(
-            "map key `{text}` is not a {}",
+            "map key `{}` is not a {}",
+            short(text),
             type_name(kind)
         ))),
     }
@@ -1028,7 +1032,10 @@ impl<'de> Visitor<'de> for MapVisitor<'_, '_> {
             let result = (|| {
                 context.enter()?;
                 if seen.contains(&key) {
-                    return Err(A::Error::custom(format!("map key `{key}` given twice")));
+                    return Err(A::Error::custom(format!(
+                        "map key `{}` given twice",
+                        short(&key)
+                    )));
                 }
                 let key_value = map_key::<A::Error>(self.key, &key)?;
                 if let Kind::Enum(descriptor) = self.kind {

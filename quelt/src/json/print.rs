@@ -10,11 +10,25 @@ use crate::reflect::{
     List, Map, MessageDescriptor, Reflect, Value,
 };
 
-/// Where printing is: the options and the level of the value being printed.
+/// Where printing is: the options, the level of the value being printed and the path to it.
 #[derive(Clone, Copy)]
 pub(crate) struct At<'a> {
     pub(crate) options: &'a Options<'a>,
     depth: Depth,
+    path: Option<&'a Trail<'a>>,
+}
+
+/// One step of the path to the value being printed, after the steps of `parent`: kept on the
+/// stack of the printing walk, read only to name the field of an error.
+pub(crate) struct Trail<'a> {
+    parent: Option<&'a Trail<'a>>,
+    step: Step<'a>,
+}
+
+pub(crate) enum Step<'a> {
+    Field(&'a str),
+    Index(usize),
+    Key(Value<'a>),
 }
 
 impl<'a> At<'a> {
@@ -23,15 +37,76 @@ impl<'a> At<'a> {
         At {
             options,
             depth: Depth::new(options.recursion_limit),
+            path: None,
         }
     }
 
     /// One level further down, or the error of a message nested too deeply.
     fn enter<E: serde::ser::Error>(self) -> Result<Self, E> {
-        Ok(At {
+        match self.depth.enter() {
+            Ok(depth) => Ok(At { depth, ..self }),
+            Err(error) => Err(self.fail(error)),
+        }
+    }
+
+    /// The step `step` further along the path.
+    pub(crate) fn trail(&self, step: Step<'a>) -> Trail<'a> {
+        Trail {
+            parent: self.path,
+            step,
+        }
+    }
+
+    /// At the value that `trail`, made by [`trail`](At::trail), leads to.
+    pub(crate) fn along<'b>(self, trail: &'b Trail<'b>) -> At<'b>
+    where
+        'a: 'b,
+    {
+        At {
             options: self.options,
-            depth: self.depth.enter().map_err(E::custom)?,
-        })
+            depth: self.depth,
+            path: Some(trail),
+        }
+    }
+
+    /// An error of the value printed here, after the path to it (`child.items[2]: ...`).
+    pub(crate) fn fail<E: serde::ser::Error>(&self, message: impl core::fmt::Display) -> E {
+        let mut steps = Vec::new();
+        let mut next = self.path;
+        while let Some(trail) = next {
+            steps.push(&trail.step);
+            next = trail.parent;
+        }
+        if steps.is_empty() {
+            return E::custom(message);
+        }
+        let mut path = String::new();
+        for step in steps.iter().rev() {
+            match step {
+                Step::Field(name) => {
+                    if !path.is_empty() {
+                        path.push('.');
+                    }
+                    path.push_str(name);
+                }
+                Step::Index(i) => path.push_str(&format!("[{i}]")),
+                Step::Key(key) => path.push_str(&format!("[\"{}\"]", key_text(*key))),
+            }
+        }
+        E::custom(format!("{path}: {message}"))
+    }
+}
+
+/// A map key as a string.
+fn key_text(key: Value<'_>) -> String {
+    match key {
+        Value::String(v) => v.to_owned(),
+        Value::Bool(v) => v.to_string(),
+        Value::I32(v) => v.to_string(),
+        Value::I64(v) => v.to_string(),
+        Value::U32(v) => v.to_string(),
+        Value::U64(v) => v.to_string(),
+        _ => String::new(),
     }
 }
 
@@ -95,10 +170,11 @@ impl<'a> MessageOut<'a> {
                     {
                         continue;
                     }
+                    let trail = at.trail(Step::Field(name));
                     map.serialize_entry(
                         name,
                         &ValueOut {
-                            at,
+                            at: at.along(&trail),
                             kind: field.kind,
                             value,
                         },
@@ -107,10 +183,11 @@ impl<'a> MessageOut<'a> {
                 FieldRef::Value(None) => {}
                 FieldRef::List(list) => {
                     if options.emit_defaults || !list.is_empty() {
+                        let trail = at.trail(Step::Field(name));
                         map.serialize_entry(
                             name,
                             &ListOut {
-                                at,
+                                at: at.along(&trail),
                                 kind: field.kind,
                                 list,
                             },
@@ -119,10 +196,11 @@ impl<'a> MessageOut<'a> {
                 }
                 FieldRef::Map(entries) => {
                     if options.emit_defaults || !entries.is_empty() {
+                        let trail = at.trail(Step::Field(name));
                         map.serialize_entry(
                             name,
                             &MapOut {
-                                at,
+                                at: at.along(&trail),
                                 kind: field.kind,
                                 map: entries,
                             },
@@ -145,7 +223,7 @@ impl<'a> MessageOut<'a> {
                 } else {
                     time::format_duration(seconds, nanos)
                 };
-                serializer.serialize_str(&text.map_err(S::Error::custom)?)
+                serializer.serialize_str(&text.map_err(|error| at.fail::<S::Error>(error))?)
             }
             WellKnown::FieldMask => {
                 let mut text = String::new();
@@ -155,7 +233,8 @@ impl<'a> MessageOut<'a> {
                             if i > 0 {
                                 text.push(',');
                             }
-                            field_mask::push_camel(path, &mut text).map_err(S::Error::custom)?;
+                            field_mask::push_camel(path, &mut text)
+                                .map_err(|error| at.fail::<S::Error>(error))?;
                         }
                     }
                 }
@@ -181,7 +260,7 @@ impl<'a> MessageOut<'a> {
             },
             WellKnown::Value => match well_known::value_kind(message) {
                 Some((field, _)) if field.number == 1 => serializer.serialize_unit(),
-                Some((_, Value::F64(v))) if !v.is_finite() => Err(S::Error::custom(format!(
+                Some((_, Value::F64(v))) if !v.is_finite() => Err(at.fail(format!(
                     "Value number {v} has no JSON form (it would read back as a string)"
                 ))),
                 Some((field, value)) => ValueOut {
@@ -190,7 +269,7 @@ impl<'a> MessageOut<'a> {
                     value,
                 }
                 .serialize(serializer),
-                None => Err(S::Error::custom("Value without a kind has no JSON form")),
+                None => Err(at.fail("Value without a kind has no JSON form")),
             },
             WellKnown::Wrapper => match well_known::field(message, 1) {
                 Some((field, FieldRef::Value(Some(value)))) => ValueOut {
@@ -233,18 +312,19 @@ impl Serialize for AnyOut<'_> {
             return serializer.serialize_map(Some(0))?.end();
         }
         let at = self.at.enter()?;
-        let mut inner = well_known::resolve(at.options, url).map_err(S::Error::custom)?;
+        let mut inner =
+            well_known::resolve(at.options, url).map_err(|error| at.fail::<S::Error>(error))?;
         let mut map = serializer.serialize_map(None)?;
         map.serialize_entry("@type", url)?;
         if inner.descriptor().full_name == well_known::ANY {
             let (url, bytes) = any_parts_in(bytes)
-                .map_err(|error| S::Error::custom(well_known::undecodable(url, error)))?;
+                .map_err(|error| at.fail::<S::Error>(well_known::undecodable(url, error)))?;
             map.serialize_entry("value", &AnyOut { at, url, bytes })?;
             return map.end();
         }
         inner
             .merge_dyn(bytes)
-            .map_err(|error| S::Error::custom(well_known::undecodable(url, error)))?;
+            .map_err(|error| at.fail::<S::Error>(well_known::undecodable(url, error)))?;
         let inner = MessageOut {
             at,
             message: &*inner,
@@ -335,8 +415,9 @@ impl Serialize for ListOut<'_> {
         let mut seq = serializer.serialize_seq(Some(self.list.len()))?;
         for i in 0..self.list.len() {
             if let Some(value) = self.list.get(i) {
+                let trail = self.at.trail(Step::Index(i));
                 seq.serialize_element(&ValueOut {
-                    at: self.at,
+                    at: self.at.along(&trail),
                     kind: self.kind,
                     value,
                 })?;
@@ -380,10 +461,11 @@ impl Serialize for MapOut<'_> {
             self.at.enter()?
         };
         for (key, value) in self.map.iter() {
+            let trail = entry.trail(Step::Key(key));
             map.serialize_entry(
                 &KeyOut(key),
                 &ValueOut {
-                    at: entry,
+                    at: entry.along(&trail),
                     kind: self.kind,
                     value,
                 },
