@@ -583,6 +583,46 @@ fn the_recursion_limit_is_settable_and_capped() {
 }
 
 #[test]
+fn the_highest_limit_fits_the_stack_of_a_2_mib_thread() {
+    // Built by hand, 1,200 levels deep: deeper than any limit may be set. (A debug build
+    // spends up to some 4 KB of stack a level.)
+    let mut message = All::default();
+    for _ in 0..1200 {
+        message = All {
+            child: Some(Box::new(message)),
+            ..All::default()
+        };
+    }
+    let mut value = serde_json::json!({});
+    for _ in 0..1200 {
+        value = serde_json::json!({ "child": value });
+    }
+    let options = Options::new().recursion_limit(u32::MAX);
+    std::thread::Builder::new()
+        .stack_size(2 << 20)
+        .spawn(move || {
+            let error = options.to_string(&message).unwrap_err();
+            assert!(
+                error.message().ends_with("nesting deeper than 300 levels"),
+                "{error}"
+            );
+            let mut read = All::default();
+            let error = options.deserialize_into(&mut read, &value).unwrap_err();
+            assert!(
+                error
+                    .to_string()
+                    .ends_with("nesting deeper than 300 levels"),
+                "{error}"
+            );
+            // serde_json's Value drops recursively: not on this thread.
+            (message, value, read)
+        })
+        .unwrap()
+        .join()
+        .unwrap();
+}
+
+#[test]
 fn an_any_reads_its_fields_the_same_whatever_their_order() {
     let registry = registry();
     let options = Options::new().registry(&registry);
