@@ -14,9 +14,17 @@
 //! let text = options.to_string(&task)?;
 //! ```
 //!
+//! Printing and parsing refuse messages nested deeper than the recursion limit (100 levels by
+//! default, counted as binary decoding counts them; see [`Options::recursion_limit`]) with an
+//! error, so neither hostile input nor a deep message built by hand overflows the stack. An
+//! `Any` prints and parses through a [`TypeRegistry`](crate::reflect::TypeRegistry): the
+//! options' own, else the process-wide one
+//! ([`TypeRegistry::set_global`](crate::reflect::TypeRegistry::set_global)).
+//!
 //! Messages are also serde [`Serialize`] and
 //! [`Deserialize`](serde::Deserialize) with this mapping (and the default options), so they
-//! work with `serde_json::Value` and any other serde format.
+//! work with `serde_json::Value` and any other serde format; their `Any` fields use the
+//! process-wide registry.
 
 mod base64;
 mod error;
@@ -101,7 +109,10 @@ impl<'r> Options<'r> {
 
     /// The registry in use: the options' own, else the process-wide one.
     pub(crate) fn types(&self) -> Option<&'r TypeRegistry> {
-        self.registry.or_else(|| TypeRegistry::global())
+        match self.registry {
+            Some(registry) => Some(registry),
+            None => TypeRegistry::global(),
+        }
     }
 
     /// How deep messages may nest, in printing and parsing: 100 levels by default, as in
@@ -182,6 +193,13 @@ impl<'r> Options<'r> {
     }
 
     /// Parses JSON text into `message`, merging as binary decoding merges: singular fields
+    /// given are replaced, messages merged, lists and maps added to. The same as
+    /// [`merge_str`](Options::merge_str).
+    pub fn merge(&self, message: &mut dyn Reflect, text: &str) -> Result<(), Error> {
+        self.merge_str(message, text)
+    }
+
+    /// Parses JSON text into `message`, merging as binary decoding merges: singular fields
     /// given are replaced, messages merged, lists and maps added to.
     ///
     /// ```
@@ -196,7 +214,7 @@ impl<'r> Options<'r> {
     /// ```
     pub fn merge_str(&self, message: &mut dyn Reflect, text: &str) -> Result<(), Error> {
         let input = text.as_bytes();
-        self.merge(
+        self.merge_from(
             message,
             input,
             &mut serde_json::Deserializer::from_str(text),
@@ -205,14 +223,14 @@ impl<'r> Options<'r> {
 
     /// Parses JSON bytes into `message`, merging as [`merge_str`](Options::merge_str) does.
     pub fn merge_slice(&self, message: &mut dyn Reflect, bytes: &[u8]) -> Result<(), Error> {
-        self.merge(
+        self.merge_from(
             message,
             bytes,
             &mut serde_json::Deserializer::from_slice(bytes),
         )
     }
 
-    fn merge<'de, R: serde_json::de::Read<'de>>(
+    fn merge_from<'de, R: serde_json::de::Read<'de>>(
         &self,
         message: &mut dyn Reflect,
         input: &[u8],
