@@ -238,22 +238,22 @@ fn refuses_bad_input_saying_what_and_where() {
         (r#"{"single": 3.5e38}"#, "single: float value 3.5e38: out of range at line 1 column 12"),
         (r#"{"single": "nan"}"#, "single: float value nan: not a number at line 1 column 12"),
         (r#"{"doubles": [1, null]}"#, "doubles[1]: invalid type: null, expected a double number or string at line 1 column 17"),
-        (r#"{"color": "GREEN"}"#, "color: unknown t.Color name `GREEN` at line 1 column 17"),
-        (r#"{"color": "7"}"#, "color: unknown t.Color name `7` at line 1 column 13"),
-        (r#"{"color": 1.5}"#, "color: invalid value: floating point `1.5`, expected a name or number of t.Color at line 1 column 13"),
-        (r#"{"byId": {"x": "a"}}"#, r#"byId["x"]: map key `x`: not a number at line 1 column 13"#),
-        (r#"{"byFlag": {"1": "RED"}}"#, r#"byFlag["1"]: map key `1` is not a bool at line 1 column 15"#),
-        (r#"{"byId": {"7": "a", "7": "b"}}"#, r#"byId["7"]: map key `7` given twice at line 1 column 23"#),
+        (r#"{"color": "GREEN"}"#, "color: unknown t.Color name `GREEN` at line 1 column 11"),
+        (r#"{"color": "7"}"#, "color: unknown t.Color name `7` at line 1 column 11"),
+        (r#"{"color": 1.5}"#, "color: invalid value: floating point `1.5`, expected a name or number of t.Color at line 1 column 11"),
+        (r#"{"byId": {"x": "a"}}"#, r#"byId["x"]: map key `x`: not a number at line 1 column 11"#),
+        (r#"{"byFlag": {"1": "RED"}}"#, r#"byFlag["1"]: map key `1` is not a bool at line 1 column 13"#),
+        (r#"{"byId": {"7": "a", "7": "b"}}"#, r#"byId["7"]: map key `7` given twice at line 1 column 21"#),
         (r#"{"data": "a$=="}"#, "data: bytes value: not base64 at line 1 column 10"),
         (r#"{"data": "-+8="}"#, "data: bytes value: not base64 at line 1 column 10"),
         (r#"{"text": "a", "picked": {}}"#, "picked: another member of oneof `choice` is given already at line 1 column 27"),
-        (r#"{"small": 1, "small": 2}"#, "small: the field is given twice at line 1 column 20"),
-        (r#"{"leaf": {"nam": "x"}}"#, "leaf: unknown field `nam` in t.Leaf at line 1 column 15"),
+        (r#"{"small": 1, "small": 2}"#, "small: the field is given twice at line 1 column 14"),
+        (r#"{"leaf": {"nam": "x"}}"#, "leaf: unknown field `nam` in t.Leaf at line 1 column 11"),
         (r#"{"flag": 1}"#, "flag: invalid type: integer `1`, expected true or false at line 1 column 10"),
         (r#"{"small": {"value": 1}}"#, "small: invalid type: map, expected a int32 number or string at line 1 column 11"),
         (r#"{"text": {"value": "a"}}"#, "text: invalid type: map, expected a string at line 1 column 11"),
         (r#"{"small": 1,}"#, "trailing comma at line 1 column 13"),
-        ("null", "invalid type: null, expected an object of t.All at line 1 column 4"),
+        ("null", "invalid type: null, expected an object of t.All at line 1 column 1"),
         (r#"{"small": 1"#, "EOF while parsing an object at line 1 column 11"),
     ];
     for (input, expected) in cases {
@@ -340,15 +340,15 @@ fn well_known_types_have_their_own_forms() {
     let refused = [
         (
             r#"{"at":"1972-01-01T10:00:20"}"#,
-            r#"at: invalid value: string "1972-01-01T10:00:20", expected an RFC 3339 timestamp string at line 1 column 27"#,
+            r#"at: invalid value: string "1972-01-01T10:00:20", expected an RFC 3339 timestamp string at line 1 column 7"#,
         ),
         (
             r#"{"took":"1"}"#,
-            r#"took: invalid value: string "1", expected a duration string such as "1.5s" at line 1 column 11"#,
+            r#"took: invalid value: string "1", expected a duration string such as "1.5s" at line 1 column 9"#,
         ),
         (
             r#"{"mask":"a_b"}"#,
-            "mask: FieldMask path `a_b` is not lowerCamelCase at line 1 column 13",
+            "mask: FieldMask path `a_b` is not lowerCamelCase at line 1 column 9",
         ),
         (
             r#"{"any":{"@type":"x/t.Nope"}}"#,
@@ -706,7 +706,7 @@ fn serde_json_raw_text_key_is_an_ordinary_unknown_key() {
         (
             raw.to_owned(),
             known,
-            "unknown field `$serde_json::private::RawValue` in t.Known at line 1 column 33",
+            "unknown field `$serde_json::private::RawValue` in t.Known at line 1 column 2",
         ),
     ];
     for (input, is_known, expected) in cases {
@@ -736,6 +736,8 @@ fn errors_repeat_a_short_prefix_of_a_long_token() {
         format!(r#"{{"{long}":1}}"#),
         format!(r#"{{"byId":{{"{long}":"a"}}}}"#),
         format!(r#"{{"flag":"{long}"}}"#),
+        format!(r#"{{"doubles":"{long}"}}"#),
+        format!(r#"{{"leaf":"{long}"}}"#),
     ] {
         let error = json::from_str::<All>(&input).unwrap_err();
         assert!(
@@ -744,6 +746,28 @@ fn errors_repeat_a_short_prefix_of_a_long_token() {
             &error.to_string()[..300]
         );
     }
+    let registry = registry();
+    let options = Options::new().registry(&registry);
+    for input in [
+        format!(r#"{{"at":"{long}"}}"#),
+        format!(r#"{{"any":{{"@type":"{long}"}}}}"#),
+        format!(r#"{{"any":{{"@type":"a/{long}"}}}}"#),
+    ] {
+        let error = options.from_str::<Known>(&input).unwrap_err();
+        assert!(
+            error.to_string().len() < 400,
+            "{}",
+            &error.to_string()[..400]
+        );
+    }
+    let error = json::from_str::<All>(&format!(r#"{{"doubles":"{long}"}}"#)).unwrap_err();
+    assert_eq!(
+        error.to_string(),
+        format!(
+            "doubles: invalid type: string \"{}…\", expected an array at line 1 column 12",
+            "9".repeat(40)
+        )
+    );
     let error = json::from_str::<All>(&format!(r#"{{"small":{long}}}"#)).unwrap_err();
     assert_eq!(
         error.to_string(),

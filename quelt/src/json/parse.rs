@@ -1170,7 +1170,7 @@ impl<'de> Visitor<'de> for TextForm<'_> {
                 return Ok(());
             }
         }
-        .ok_or_else(|| E::invalid_value(de::Unexpected::Str(v), &self))?;
+        .ok_or_else(|| E::invalid_value(de::Unexpected::Str(&short(v)), &self))?;
         set_number(self.message, 1, Value::I64(seconds))?;
         set_number(self.message, 2, Value::I32(nanos))
     }

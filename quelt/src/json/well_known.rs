@@ -3,6 +3,7 @@
 
 use crate::reflect::{FieldDescriptor, FieldRef, Reflect, Value};
 
+use super::parse::short;
 use super::Options;
 
 pub(crate) const NULL_VALUE: &str = "google.protobuf.NullValue";
@@ -97,7 +98,7 @@ pub(crate) fn any_parts(message: &dyn Reflect) -> (&str, &[u8]) {
 /// A default instance of the type that a type URL names, from the options' registry.
 pub(crate) fn resolve(options: &Options<'_>, url: &str) -> Result<Box<dyn Reflect>, String> {
     if !url.contains('/') {
-        return Err(format!("invalid Any type URL `{url}`"));
+        return Err(format!("invalid Any type URL `{}`", short(url)));
     }
     options
         .types()
@@ -120,5 +121,5 @@ pub(crate) fn not_registered(what: &str, name: &str) -> String {
 
 /// The error of an `Any` whose bytes do not decode as the type its URL names.
 pub(crate) fn undecodable(url: &str, error: crate::DecodeError) -> String {
-    format!("Any of type `{url}` does not decode: {error}")
+    format!("Any of type `{}` does not decode: {error}", short(url))
 }
