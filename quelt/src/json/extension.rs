@@ -2,7 +2,7 @@
 //! fields: printed and parsed under `"[full.name]"`, as libprotobuf does.
 
 use serde::de::{DeserializeSeed, Deserializer, Error as _, SeqAccess, Visitor};
-use serde::ser::{SerializeMap, SerializeSeq};
+use serde::ser::{Error as _, SerializeMap, SerializeSeq};
 use serde::{Serialize, Serializer};
 use std::fmt;
 
@@ -11,7 +11,7 @@ use crate::reflect::{Cardinality, FieldDescriptor, Kind, Reflect, SlotMut, Value
 use crate::unknown::UnknownValue;
 
 use super::parse::{Context, MessageSeed, ValueSeed};
-use super::print::{At, Step, ValueOut};
+use super::print::{At, ValueOut};
 use super::{well_known, Options};
 
 /// The extension of `message` that a `"[full.name]"` key names.
@@ -377,10 +377,8 @@ pub(crate) fn print<M: SerializeMap>(
         return Ok(());
     }
     for field in registry.extensions(message.descriptor().full_name) {
-        let values = values(options, message, field).map_err(|error| at.fail::<M::Error>(error))?;
+        let values = values(options, message, field).map_err(M::Error::custom)?;
         let key = format!("[{}]", field.name);
-        let trail = at.trail(Step::Field(&key));
-        let at = at.along(&trail);
         if matches!(field.cardinality, Cardinality::Repeated) {
             if !values.is_empty() {
                 map.serialize_entry(

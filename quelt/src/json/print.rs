@@ -1,8 +1,13 @@
 //! Printing: a message as serde data in protobuf's JSON mapping, through any `Serializer`.
 
 use serde::ser::{Error as _, SerializeMap, SerializeSeq};
+use std::cell::RefCell;
+use std::collections::BTreeMap;
+use std::rc::Rc;
+
 use serde::{Serialize, Serializer};
 
+use super::parse::short;
 use super::well_known::{self, WellKnown};
 use super::{base64, extension, field_mask, time, Options};
 use crate::reflect::{
@@ -10,25 +15,20 @@ use crate::reflect::{
     List, Map, MessageDescriptor, Reflect, Value,
 };
 
-/// Where printing is: the options, the level of the value being printed and the path to it.
+/// Where printing is: the options, the level of the value being printed, and where the path
+/// to a value at fault is gathered as its error travels out (nothing is kept on the way in).
 #[derive(Clone, Copy)]
 pub(crate) struct At<'a> {
     pub(crate) options: &'a Options<'a>,
     depth: Depth,
-    path: Option<&'a Trail<'a>>,
+    trail: Option<&'a RefCell<Vec<Step>>>,
 }
 
-/// One step of the path to the value being printed, after the steps of `parent`: kept on the
-/// stack of the printing walk, read only to name the field of an error.
-pub(crate) struct Trail<'a> {
-    parent: Option<&'a Trail<'a>>,
-    step: Step<'a>,
-}
-
-pub(crate) enum Step<'a> {
-    Field(&'a str),
+/// One step of the path to a value at fault, innermost first in a trail.
+pub(crate) enum Step {
+    Field(&'static str),
     Index(usize),
-    Key(Value<'a>),
+    Key(String),
 }
 
 impl<'a> At<'a> {
@@ -37,7 +37,7 @@ impl<'a> At<'a> {
         At {
             options,
             depth: Depth::new(options.recursion_limit),
-            path: None,
+            trail: None,
         }
     }
 
@@ -45,40 +45,37 @@ impl<'a> At<'a> {
     fn enter<E: serde::ser::Error>(self) -> Result<Self, E> {
         match self.depth.enter() {
             Ok(depth) => Ok(At { depth, ..self }),
-            Err(error) => Err(self.fail(error)),
+            Err(error) => Err(E::custom(error)),
         }
     }
 
-    /// The step `step` further along the path.
-    pub(crate) fn trail(&self, step: Step<'a>) -> Trail<'a> {
-        Trail {
-            parent: self.path,
-            step,
+    /// Notes, as an error travels out of it, the step to the value it came from.
+    pub(crate) fn failed<E>(&self, error: E, step: impl FnOnce() -> Step) -> E {
+        if let Some(trail) = self.trail {
+            trail.borrow_mut().push(step());
         }
+        error
     }
+}
 
-    /// At the value that `trail`, made by [`trail`](At::trail), leads to.
-    pub(crate) fn along<'b>(self, trail: &'b Trail<'b>) -> At<'b>
-    where
-        'a: 'b,
-    {
-        At {
-            options: self.options,
-            depth: self.depth,
-            path: Some(trail),
-        }
+/// Prints the top message with a trail, and puts the path it gathers before the error of a
+/// value at fault (`child.items[2]: ...`), as parsing does.
+fn with_trail<S: Serializer>(
+    at: At<'_>,
+    print: impl FnOnce(At<'_>) -> Result<S::Ok, S::Error>,
+) -> Result<S::Ok, S::Error> {
+    if at.trail.is_some() {
+        return print(at);
     }
-
-    /// An error of the value printed here, after the path to it (`child.items[2]: ...`).
-    pub(crate) fn fail<E: serde::ser::Error>(&self, message: impl core::fmt::Display) -> E {
-        let mut steps = Vec::new();
-        let mut next = self.path;
-        while let Some(trail) = next {
-            steps.push(&trail.step);
-            next = trail.parent;
-        }
+    let trail = RefCell::new(Vec::new());
+    let result = print(At {
+        trail: Some(&trail),
+        ..at
+    });
+    result.map_err(|error| {
+        let steps = trail.into_inner();
         if steps.is_empty() {
-            return E::custom(message);
+            return error;
         }
         let mut path = String::new();
         for step in steps.iter().rev() {
@@ -90,11 +87,11 @@ impl<'a> At<'a> {
                     path.push_str(name);
                 }
                 Step::Index(i) => path.push_str(&format!("[{i}]")),
-                Step::Key(key) => path.push_str(&format!("[\"{}\"]", key_text(*key))),
+                Step::Key(key) => path.push_str(&format!("[{:?}]", short(key))),
             }
         }
-        E::custom(format!("{path}: {message}"))
-    }
+        S::Error::custom(format!("{path}: {error}"))
+    })
 }
 
 /// A map key as a string.
@@ -118,98 +115,154 @@ pub(crate) struct MessageOut<'a> {
 
 impl Serialize for MessageOut<'_> {
     fn serialize<S: Serializer>(&self, serializer: S) -> Result<S::Ok, S::Error> {
-        let descriptor = self.message.descriptor();
-        if let Some(kind) = WellKnown::of(descriptor.full_name) {
-            return self.well_known(kind, serializer);
-        }
-        let mut map = serializer.serialize_map(None)?;
-        self.fields(&mut map)?;
-        map.end()
+        with_trail::<S>(self.at, |at| {
+            let message = MessageOut {
+                at,
+                message: self.message,
+            };
+            let descriptor = message.message.descriptor();
+            if let Some(kind) = WellKnown::of(descriptor.full_name) {
+                return message.well_known(kind, serializer);
+            }
+            let mut map = serializer.serialize_map(None)?;
+            message.fields(&mut map)?;
+            map.end()
+        })
     }
 }
 
-/// The fields of a message in number order, as libprotobuf prints them, oneof members among
-/// the others. Declarations mostly list fields in number order, oneofs last; the order is
-/// sorted only when it is not.
-fn in_number_order(
-    descriptor: &'static MessageDescriptor,
-) -> impl Iterator<Item = (usize, &'static FieldDescriptor)> {
+/// Whether the message's fields, oneof members included, are declared in number order, as
+/// libprotobuf prints them. Worked out once per message type (a look along every field costs
+/// a few percent of printing): kept in a small table by the description's address, in which
+/// a type that shares a slot with another is worked out again.
+fn in_number_order(descriptor: &'static MessageDescriptor) -> bool {
+    use core::sync::atomic::{AtomicUsize, Ordering};
+    const EMPTY: AtomicUsize = AtomicUsize::new(0);
+    /// The address of a description, with its low bit set when it is out of order (a
+    /// description's address is a multiple of 8).
+    static KNOWN: [AtomicUsize; 64] = [EMPTY; 64];
+    let address = descriptor as *const MessageDescriptor as usize;
+    let slot = &KNOWN[(address >> 3) % KNOWN.len()];
+    let known = slot.load(Ordering::Relaxed);
+    if known & !1 == address {
+        return known & 1 == 0;
+    }
     let mut previous = 0;
     let ordered = descriptor.iter().all(|(_, field)| {
         let next = field.number > previous;
         previous = field.number;
         next
     });
-    let mut sorted = Vec::new();
-    if !ordered {
-        sorted.extend(descriptor.iter());
-        sorted.sort_unstable_by_key(|(_, field)| field.number);
-    }
-    let fields = ordered.then(|| descriptor.iter());
-    fields.into_iter().flatten().chain(sorted)
+    slot.store(address | usize::from(!ordered), Ordering::Relaxed);
+    ordered
+}
+
+thread_local! {
+    /// The fields in number order of each message type declared out of it, by the
+    /// address of its description: sorted once per thread, not at every print.
+    static NUMBER_ORDERS: RefCell<BTreeMap<usize, Rc<Fields>>> = RefCell::new(BTreeMap::new());
+}
+
+/// Fields by index and description.
+type Fields = [(usize, &'static FieldDescriptor)];
+
+/// The fields of a message declared out of number order, in number order.
+fn number_order(descriptor: &'static MessageDescriptor) -> Rc<Fields> {
+    let key = descriptor as *const MessageDescriptor as usize;
+    NUMBER_ORDERS.with(|orders| {
+        if let Some(order) = orders.borrow().get(&key) {
+            return Rc::clone(order);
+        }
+        let mut fields: Vec<_> = descriptor.iter().collect();
+        fields.sort_unstable_by_key(|(_, field)| field.number);
+        let order: Rc<Fields> = fields.into();
+        orders.borrow_mut().insert(key, Rc::clone(&order));
+        order
+    })
 }
 
 impl<'a> MessageOut<'a> {
     /// Writes the message's fields as entries of `map`.
     fn fields<M: SerializeMap>(&self, map: &mut M) -> Result<(), M::Error> {
-        let at = self.at;
-        let options = at.options;
         // What a field without presence leaves out is what it holds in a default message.
         let defaults = defaults_for(self.message);
-        for (index, field) in in_number_order(self.message.descriptor()) {
-            let name = if options.proto_names {
-                field.name
-            } else {
-                field.json_name
-            };
-            match self.message.field(index) {
-                FieldRef::Value(Some(value)) => {
-                    if matches!(field.cardinality, Cardinality::Implicit)
-                        && !options.emit_defaults
-                        && is_default_of(field, defaults.as_deref(), index, value)
-                    {
-                        continue;
-                    }
-                    let trail = at.trail(Step::Field(name));
+        let descriptor = self.message.descriptor();
+        if in_number_order(descriptor) {
+            for (index, field) in descriptor.iter() {
+                self.field(map, defaults.as_deref(), index, field)?;
+            }
+        } else {
+            for &(index, field) in number_order(descriptor).iter() {
+                self.field(map, defaults.as_deref(), index, field)?;
+            }
+        }
+        extension::print(self.at, self.message, map)
+    }
+
+    /// Writes one field as an entry of `map`, unless it is left out. (In line in both loops
+    /// of [`fields`](MessageOut::fields): a call per field costs a fifth of printing.)
+    #[inline(always)]
+    fn field<M: SerializeMap>(
+        &self,
+        map: &mut M,
+        defaults: Option<&dyn Reflect>,
+        index: usize,
+        field: &'static FieldDescriptor,
+    ) -> Result<(), M::Error> {
+        let at = self.at;
+        let options = at.options;
+        let name = if options.proto_names {
+            field.name
+        } else {
+            field.json_name
+        };
+        match self.message.field(index) {
+            FieldRef::Value(Some(value)) => {
+                if matches!(field.cardinality, Cardinality::Implicit)
+                    && !options.emit_defaults
+                    && is_default_of(field, defaults, index, value)
+                {
+                    return Ok(());
+                }
+                map.serialize_entry(
+                    name,
+                    &ValueOut {
+                        at,
+                        kind: field.kind,
+                        value,
+                    },
+                )
+                .map_err(|error| at.failed(error, || Step::Field(name)))?;
+            }
+            FieldRef::Value(None) => {}
+            FieldRef::List(list) => {
+                if options.emit_defaults || !list.is_empty() {
                     map.serialize_entry(
                         name,
-                        &ValueOut {
-                            at: at.along(&trail),
+                        &ListOut {
+                            at,
                             kind: field.kind,
-                            value,
+                            list,
                         },
-                    )?;
+                    )
+                    .map_err(|error| at.failed(error, || Step::Field(name)))?;
                 }
-                FieldRef::Value(None) => {}
-                FieldRef::List(list) => {
-                    if options.emit_defaults || !list.is_empty() {
-                        let trail = at.trail(Step::Field(name));
-                        map.serialize_entry(
-                            name,
-                            &ListOut {
-                                at: at.along(&trail),
-                                kind: field.kind,
-                                list,
-                            },
-                        )?;
-                    }
-                }
-                FieldRef::Map(entries) => {
-                    if options.emit_defaults || !entries.is_empty() {
-                        let trail = at.trail(Step::Field(name));
-                        map.serialize_entry(
-                            name,
-                            &MapOut {
-                                at: at.along(&trail),
-                                kind: field.kind,
-                                map: entries,
-                            },
-                        )?;
-                    }
+            }
+            FieldRef::Map(entries) => {
+                if options.emit_defaults || !entries.is_empty() {
+                    map.serialize_entry(
+                        name,
+                        &MapOut {
+                            at,
+                            kind: field.kind,
+                            map: entries,
+                        },
+                    )
+                    .map_err(|error| at.failed(error, || Step::Field(name)))?;
                 }
             }
         }
-        extension::print(at, self.message, map)
+        Ok(())
     }
 
     fn well_known<S: Serializer>(&self, kind: WellKnown, serializer: S) -> Result<S::Ok, S::Error> {
@@ -223,7 +276,7 @@ impl<'a> MessageOut<'a> {
                 } else {
                     time::format_duration(seconds, nanos)
                 };
-                serializer.serialize_str(&text.map_err(|error| at.fail::<S::Error>(error))?)
+                serializer.serialize_str(&text.map_err(S::Error::custom)?)
             }
             WellKnown::FieldMask => {
                 let mut text = String::new();
@@ -233,8 +286,7 @@ impl<'a> MessageOut<'a> {
                             if i > 0 {
                                 text.push(',');
                             }
-                            field_mask::push_camel(path, &mut text)
-                                .map_err(|error| at.fail::<S::Error>(error))?;
+                            field_mask::push_camel(path, &mut text).map_err(S::Error::custom)?;
                         }
                     }
                 }
@@ -260,7 +312,7 @@ impl<'a> MessageOut<'a> {
             },
             WellKnown::Value => match well_known::value_kind(message) {
                 Some((field, _)) if field.number == 1 => serializer.serialize_unit(),
-                Some((_, Value::F64(v))) if !v.is_finite() => Err(at.fail(format!(
+                Some((_, Value::F64(v))) if !v.is_finite() => Err(S::Error::custom(format!(
                     "Value number {v} has no JSON form (it would read back as a string)"
                 ))),
                 Some((field, value)) => ValueOut {
@@ -269,7 +321,7 @@ impl<'a> MessageOut<'a> {
                     value,
                 }
                 .serialize(serializer),
-                None => Err(at.fail("Value without a kind has no JSON form")),
+                None => Err(S::Error::custom("Value without a kind has no JSON form")),
             },
             WellKnown::Wrapper => match well_known::field(message, 1) {
                 Some((field, FieldRef::Value(Some(value)))) => ValueOut {
@@ -312,19 +364,18 @@ impl Serialize for AnyOut<'_> {
             return serializer.serialize_map(Some(0))?.end();
         }
         let at = self.at.enter()?;
-        let mut inner =
-            well_known::resolve(at.options, url).map_err(|error| at.fail::<S::Error>(error))?;
+        let mut inner = well_known::resolve(at.options, url).map_err(S::Error::custom)?;
         let mut map = serializer.serialize_map(None)?;
         map.serialize_entry("@type", url)?;
         if inner.descriptor().full_name == well_known::ANY {
             let (url, bytes) = any_parts_in(bytes)
-                .map_err(|error| at.fail::<S::Error>(well_known::undecodable(url, error)))?;
+                .map_err(|error| S::Error::custom(well_known::undecodable(url, error)))?;
             map.serialize_entry("value", &AnyOut { at, url, bytes })?;
             return map.end();
         }
         inner
             .merge_dyn(bytes)
-            .map_err(|error| at.fail::<S::Error>(well_known::undecodable(url, error)))?;
+            .map_err(|error| S::Error::custom(well_known::undecodable(url, error)))?;
         let inner = MessageOut {
             at,
             message: &*inner,
@@ -415,12 +466,12 @@ impl Serialize for ListOut<'_> {
         let mut seq = serializer.serialize_seq(Some(self.list.len()))?;
         for i in 0..self.list.len() {
             if let Some(value) = self.list.get(i) {
-                let trail = self.at.trail(Step::Index(i));
                 seq.serialize_element(&ValueOut {
-                    at: self.at.along(&trail),
+                    at: self.at,
                     kind: self.kind,
                     value,
-                })?;
+                })
+                .map_err(|error| self.at.failed(error, || Step::Index(i)))?;
             }
         }
         seq.end()
@@ -461,15 +512,15 @@ impl Serialize for MapOut<'_> {
             self.at.enter()?
         };
         for (key, value) in self.map.iter() {
-            let trail = entry.trail(Step::Key(key));
             map.serialize_entry(
                 &KeyOut(key),
                 &ValueOut {
-                    at: entry.along(&trail),
+                    at: entry,
                     kind: self.kind,
                     value,
                 },
-            )?;
+            )
+            .map_err(|error| entry.failed(error, || Step::Key(key_text(key))))?;
         }
         map.end()
     }
