@@ -146,9 +146,8 @@ fn shorten_quoted(message: String) -> String {
             continue;
         }
         // Inside the token up to its closing quote (a backslash escapes the next character).
-        let mut kept = 0;
         let mut escaped = false;
-        for inner in chars.by_ref() {
+        for (kept, inner) in chars.by_ref().enumerate() {
             if inner == c && !escaped {
                 if kept > MAX {
                     out.push('…');
@@ -160,7 +159,6 @@ fn shorten_quoted(message: String) -> String {
             if kept < MAX {
                 out.push(inner);
             }
-            kept += 1;
         }
     }
     out

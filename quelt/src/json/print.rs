@@ -137,6 +137,7 @@ impl Serialize for MessageOut<'_> {
 /// a type that shares a slot with another is worked out again.
 fn in_number_order(descriptor: &'static MessageDescriptor) -> bool {
     use core::sync::atomic::{AtomicUsize, Ordering};
+    #[allow(clippy::declare_interior_mutable_const)] // Only to fill the table.
     const EMPTY: AtomicUsize = AtomicUsize::new(0);
     /// The address of a description, with its low bit set when it is out of order (a
     /// description's address is a multiple of 8).
@@ -160,7 +161,8 @@ fn in_number_order(descriptor: &'static MessageDescriptor) -> bool {
 thread_local! {
     /// The fields in number order of each message type declared out of it, by the
     /// address of its description: sorted once per thread, not at every print.
-    static NUMBER_ORDERS: RefCell<BTreeMap<usize, Rc<Fields>>> = RefCell::new(BTreeMap::new());
+    static NUMBER_ORDERS: RefCell<BTreeMap<usize, Rc<Fields>>> =
+        const { RefCell::new(BTreeMap::new()) };
 }
 
 /// Fields by index and description.
