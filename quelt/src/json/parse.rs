@@ -21,7 +21,7 @@ use crate::reflect::{
 };
 
 /// One step of the path to a value, recorded as an error travels out of it.
-enum Step {
+pub(crate) enum Step {
     Field(&'static str),
     Index(usize),
     Key(String),
@@ -53,20 +53,7 @@ impl<'a> Context<'a> {
 
     /// The path to the value at which parsing failed, as JSON names it: `a.b[2]["k"]`.
     pub(crate) fn path(&self) -> String {
-        let mut path = String::new();
-        for step in self.trail.iter().rev() {
-            match step {
-                Step::Field(name) => {
-                    if !path.is_empty() {
-                        path.push('.');
-                    }
-                    path.push_str(name);
-                }
-                Step::Index(i) => path.push_str(&format!("[{i}]")),
-                Step::Key(key) => path.push_str(&format!("[{:?}]", short(key))),
-            }
-        }
-        path
+        path_of(&self.trail)
     }
 
     pub(crate) fn options(&self) -> &'a Options<'a> {
@@ -111,6 +98,24 @@ impl<'a> Context<'a> {
     fn leave(&mut self) {
         self.depth = self.depth.leave();
     }
+}
+
+/// The path that `trail`, innermost step first, leads along, as JSON names it: `a.b[2]["k"]`.
+pub(crate) fn path_of(trail: &[Step]) -> String {
+    let mut path = String::new();
+    for step in trail.iter().rev() {
+        match step {
+            Step::Field(name) => {
+                if !path.is_empty() {
+                    path.push('.');
+                }
+                path.push_str(name);
+            }
+            Step::Index(i) => path.push_str(&format!("[{i}]")),
+            Step::Key(key) => path.push_str(&format!("[{:?}]", short(key))),
+        }
+    }
+    path
 }
 
 /// At most the first 40 characters of a token an error repeats, marked as cut with `…`: a

@@ -7,7 +7,7 @@ use std::rc::Rc;
 
 use serde::{Serialize, Serializer};
 
-use super::parse::short;
+use super::parse::{path_of, Step};
 use super::well_known::{self, WellKnown};
 use super::{base64, extension, field_mask, time, Options};
 use crate::reflect::{
@@ -22,13 +22,6 @@ pub(crate) struct At<'a> {
     pub(crate) options: &'a Options<'a>,
     depth: Depth,
     trail: Option<&'a RefCell<Vec<Step>>>,
-}
-
-/// One step of the path to a value at fault, innermost first in a trail.
-pub(crate) enum Step {
-    Field(&'static str),
-    Index(usize),
-    Key(String),
 }
 
 impl<'a> At<'a> {
@@ -77,19 +70,7 @@ fn with_trail<S: Serializer>(
         if steps.is_empty() {
             return error;
         }
-        let mut path = String::new();
-        for step in steps.iter().rev() {
-            match step {
-                Step::Field(name) => {
-                    if !path.is_empty() {
-                        path.push('.');
-                    }
-                    path.push_str(name);
-                }
-                Step::Index(i) => path.push_str(&format!("[{i}]")),
-                Step::Key(key) => path.push_str(&format!("[{:?}]", short(key))),
-            }
-        }
+        let path = path_of(&steps);
         S::Error::custom(format!("{path}: {error}"))
     })
 }
