@@ -17,7 +17,7 @@
 //! Printing and parsing refuse messages nested deeper than the recursion limit (100 levels by
 //! default, counted as binary decoding counts them; see [`Options::recursion_limit`]) with an
 //! error, so neither hostile input nor a deep message built by hand overflows the stack. An
-//! `Any` prints and parses through a [`TypeRegistry`](crate::reflect::TypeRegistry): the
+//! `Any` prints and parses through a [`TypeRegistry`]: the
 //! options' own, else the process-wide one
 //! ([`TypeRegistry::set_global`](crate::reflect::TypeRegistry::set_global)).
 //!

@@ -112,7 +112,7 @@ static GLOBAL: std::sync::OnceLock<TypeRegistry> = std::sync::OnceLock::new();
 impl TypeRegistry {
     /// Makes this the process-wide registry: the one that the formats consult when they are
     /// given none — the serde impls of messages (`serde_json::to_string` of a struct holding
-    /// a message with an `Any`), [`quelt::json::to_string`](crate#features) and the other
+    /// a message with an `Any`), `quelt::json::to_string` and the other
     /// functions with default options. Options given a registry of their own use that one
     /// instead.
     ///
