@@ -6,6 +6,7 @@ use std::collections::BTreeMap;
 
 use quelt::json::{self, Options};
 use quelt::reflect::TypeRegistry;
+use quelt::Message as _;
 
 #[derive(Clone, Copy, Debug, PartialEq, Eq, quelt::Enumeration, quelt::Reflect)]
 #[reflect(package = "t")]
@@ -231,28 +232,28 @@ fn reads_back_what_it_prints_and_every_accepted_spelling() {
 #[test]
 fn refuses_bad_input_saying_what_and_where() {
     let cases = [
-        (r#"{"small": 1.5}"#, "small: int32 value 1.5: not an integer at line 1 column 14"),
-        (r#"{"child": {"small": "3x3"}}"#, "child.small: int32 value 3x3: not a number at line 1 column 26"),
-        (r#"{"big": "9223372036854775808"}"#, "big: sint64 value 9223372036854775808: out of range at line 1 column 30"),
-        (r#"{"single": 3.5e38}"#, "single: float value 3.5e38: out of range at line 1 column 17"),
-        (r#"{"single": "nan"}"#, "single: float value nan: not a number at line 1 column 16"),
-        (r#"{"doubles": [1, null]}"#, "doubles[1]: invalid type: null, expected a double number or string at line 1 column 20"),
-        (r#"{"color": "GREEN"}"#, "color: unknown t.Color name `GREEN` at line 1 column 17"),
-        (r#"{"color": "7"}"#, "color: unknown t.Color name `7` at line 1 column 13"),
-        (r#"{"color": 1.5}"#, "color: invalid value: floating point `1.5`, expected a name or number of t.Color at line 1 column 13"),
-        (r#"{"byId": {"x": "a"}}"#, r#"byId["x"]: map key `x`: not a number at line 1 column 13"#),
-        (r#"{"byFlag": {"1": "RED"}}"#, r#"byFlag["1"]: map key `1` is not a bool at line 1 column 15"#),
-        (r#"{"byId": {"7": "a", "7": "b"}}"#, r#"byId["7"]: map key `7` given twice at line 1 column 23"#),
-        (r#"{"data": "a$=="}"#, "data: bytes value: not base64 at line 1 column 15"),
-        (r#"{"data": "-+8="}"#, "data: bytes value: not base64 at line 1 column 15"),
+        (r#"{"small": 1.5}"#, "small: int32 value 1.5: not an integer at line 1 column 11"),
+        (r#"{"child": {"small": "3x3"}}"#, "child.small: int32 value 3x3: not a number at line 1 column 21"),
+        (r#"{"big": "9223372036854775808"}"#, "big: sint64 value 9223372036854775808: out of range at line 1 column 9"),
+        (r#"{"single": 3.5e38}"#, "single: float value 3.5e38: out of range at line 1 column 12"),
+        (r#"{"single": "nan"}"#, "single: float value nan: not a number at line 1 column 12"),
+        (r#"{"doubles": [1, null]}"#, "doubles[1]: invalid type: null, expected a double number or string at line 1 column 17"),
+        (r#"{"color": "GREEN"}"#, "color: unknown t.Color name `GREEN` at line 1 column 11"),
+        (r#"{"color": "7"}"#, "color: unknown t.Color name `7` at line 1 column 11"),
+        (r#"{"color": 1.5}"#, "color: invalid value: floating point `1.5`, expected a name or number of t.Color at line 1 column 11"),
+        (r#"{"byId": {"x": "a"}}"#, r#"byId["x"]: map key `x`: not a number at line 1 column 11"#),
+        (r#"{"byFlag": {"1": "RED"}}"#, r#"byFlag["1"]: map key `1` is not a bool at line 1 column 13"#),
+        (r#"{"byId": {"7": "a", "7": "b"}}"#, r#"byId["7"]: map key `7` given twice at line 1 column 21"#),
+        (r#"{"data": "a$=="}"#, "data: bytes value: not base64 at line 1 column 10"),
+        (r#"{"data": "-+8="}"#, "data: bytes value: not base64 at line 1 column 10"),
         (r#"{"text": "a", "picked": {}}"#, "picked: another member of oneof `choice` is given already at line 1 column 27"),
-        (r#"{"small": 1, "small": 2}"#, "small: the field is given twice at line 1 column 20"),
-        (r#"{"leaf": {"nam": "x"}}"#, "leaf: unknown field `nam` in t.Leaf at line 1 column 15"),
+        (r#"{"small": 1, "small": 2}"#, "small: the field is given twice at line 1 column 14"),
+        (r#"{"leaf": {"nam": "x"}}"#, "leaf: unknown field `nam` in t.Leaf at line 1 column 11"),
         (r#"{"flag": 1}"#, "flag: invalid type: integer `1`, expected true or false at line 1 column 10"),
-        (r#"{"small": {"value": 1}}"#, "small: invalid type: map, expected a int32 number or string at line 1 column 23"),
-        (r#"{"text": {"value": "a"}}"#, "text: invalid type: map, expected a string at line 1 column 17"),
+        (r#"{"small": {"value": 1}}"#, "small: invalid type: map, expected a int32 number or string at line 1 column 11"),
+        (r#"{"text": {"value": "a"}}"#, "text: invalid type: map, expected a string at line 1 column 11"),
         (r#"{"small": 1,}"#, "trailing comma at line 1 column 13"),
-        ("null", "invalid type: null, expected an object of t.All at line 1 column 4"),
+        ("null", "invalid type: null, expected an object of t.All at line 1 column 1"),
         (r#"{"small": 1"#, "EOF while parsing an object at line 1 column 11"),
     ];
     for (input, expected) in cases {
@@ -264,7 +265,7 @@ fn refuses_bad_input_saying_what_and_where() {
     let error = json::from_str::<All>("{\n \"child\": {\"leaf\": []}}").unwrap_err();
     assert_eq!(
         (error.path(), error.line(), error.column()),
-        ("child.leaf", 2, 19)
+        ("child.leaf", 2, 20)
     );
     assert_eq!(error.category(), json::Category::Data);
 }
@@ -339,19 +340,19 @@ fn well_known_types_have_their_own_forms() {
     let refused = [
         (
             r#"{"at":"1972-01-01T10:00:20"}"#,
-            r#"at: invalid value: string "1972-01-01T10:00:20", expected an RFC 3339 timestamp string at line 1 column 27"#,
+            r#"at: invalid value: string "1972-01-01T10:00:20", expected an RFC 3339 timestamp string at line 1 column 7"#,
         ),
         (
             r#"{"took":"1"}"#,
-            r#"took: invalid value: string "1", expected a duration string such as "1.5s" at line 1 column 11"#,
+            r#"took: invalid value: string "1", expected a duration string such as "1.5s" at line 1 column 9"#,
         ),
         (
             r#"{"mask":"a_b"}"#,
-            "mask: FieldMask path `a_b` is not lowerCamelCase at line 1 column 13",
+            "mask: FieldMask path `a_b` is not lowerCamelCase at line 1 column 9",
         ),
         (
             r#"{"any":{"@type":"x/t.Nope"}}"#,
-            "any: Any of type `x/t.Nope`, which is not registered at line 1 column 27",
+            "any: Any of type `x/t.Nope`, which is not registered: register `t.Nope` in a TypeRegistry (`registry.register::<T>()`) and give it to `Options::registry`, or set it once for the process with `TypeRegistry::set_global` at line 1 column 27",
         ),
         (
             r#"{"any":{"@type":"x/google.protobuf.Duration"}}"#,
@@ -442,6 +443,431 @@ fn nesting_is_bounded_at_100_levels() {
         error.message().contains("nesting deeper than 100 levels"),
         "{error}"
     );
+}
+
+/// Nesting through maps, as `mapStringNestedMessage` nests.
+#[derive(Clone, PartialEq, quelt::Message, quelt::Reflect)]
+#[reflect(package = "t")]
+pub struct Tree {
+    #[quelt(btree_map = "string, message", tag = "1")]
+    pub children: BTreeMap<String, Tree>,
+    #[quelt(btree_map = "string, int32", tag = "2")]
+    pub counts: BTreeMap<String, i32>,
+}
+
+/// JSON of each shape, `rounds` times nested: a message field, a map of messages, a map at
+/// the bottom, a `Struct` in a `Struct`, a `ListValue` in a `ListValue`, an `Any` of an `Any`.
+fn nested_json(shape: &str, rounds: usize) -> String {
+    let wrap =
+        |open: &str, inner: &str, close: &str| open.repeat(rounds) + inner + &close.repeat(rounds);
+    match shape {
+        "child" => wrap(r#"{"child":"#, "{}", "}"),
+        "tree" => wrap(r#"{"children":{"a":"#, "{}", "}}"),
+        "tree with counts" => wrap(r#"{"children":{"a":"#, r#"{"counts":{"k":1}}"#, "}}"),
+        "struct" => format!(r#"{{"doc":{}}}"#, wrap(r#"{"a":"#, "{}", "}")),
+        "list" => format!(r#"{{"list":{}}}"#, wrap("[", "[]", "]")),
+        "any" => format!(
+            r#"{{"any":{}}}"#,
+            wrap(
+                r#"{"@type":"type.googleapis.com/google.protobuf.Any","value":"#,
+                "{}",
+                "}"
+            )
+        ),
+        _ => unreachable!(),
+    }
+}
+
+/// Whether JSON reads the shape at this depth, checking that what it reads converts: its
+/// binary encoding decodes to the same message and it prints JSON that reads back.
+fn json_reads<M>(options: &Options<'_>, input: &str) -> bool
+where
+    M: quelt::Message + quelt::reflect::Reflect + Default + PartialEq + std::fmt::Debug,
+{
+    match options.from_str::<M>(input) {
+        Ok(message) => {
+            let binary = M::decode(message.encode_to_vec().as_slice()).unwrap();
+            assert_eq!(binary, message, "{input}");
+            let printed = options.to_string(&message).unwrap();
+            assert_eq!(options.from_str::<M>(&printed).unwrap(), message);
+            true
+        }
+        Err(error) => {
+            assert_eq!(error.message(), "nesting deeper than 100 levels", "{input}");
+            false
+        }
+    }
+}
+
+#[test]
+fn nesting_is_counted_as_binary_decoding_counts_it() {
+    let registry = registry();
+    let options = Options::new().registry(&registry);
+    let deep = options.recursion_limit(1000);
+    // (shape, the deepest rounds read: the levels each round and at the bottom spend)
+    let cases = [
+        ("child", 100),
+        ("tree", 50),
+        ("tree with counts", 49),
+        ("struct", 33),
+        ("list", 49),
+        ("any", 99),
+    ];
+    for (shape, deepest) in cases {
+        for rounds in deepest - 2..=deepest + 2 {
+            let input = nested_json(shape, rounds);
+            let read = match shape {
+                "child" => json_reads::<All>(&options, &input),
+                "tree" | "tree with counts" => json_reads::<Tree>(&options, &input),
+                _ => json_reads::<Known>(&options, &input),
+            };
+            assert_eq!(read, rounds <= deepest, "{shape} × {rounds}");
+            if read || shape == "any" {
+                continue;
+            }
+            // What JSON refuses, binary decoding refuses too, and the JSON printer.
+            let bytes = match shape {
+                "child" => deep.from_str::<All>(&input).unwrap().encode_to_vec(),
+                "tree" | "tree with counts" => {
+                    deep.from_str::<Tree>(&input).unwrap().encode_to_vec()
+                }
+                _ => deep.from_str::<Known>(&input).unwrap().encode_to_vec(),
+            };
+            let error = match shape {
+                "child" => All::decode(bytes.as_slice()).unwrap_err(),
+                "tree" | "tree with counts" => Tree::decode(bytes.as_slice()).unwrap_err(),
+                _ => Known::decode(bytes.as_slice()).unwrap_err(),
+            };
+            assert!(
+                error.to_string().contains("recursion limit"),
+                "{shape}: {error}"
+            );
+            let message = deep.from_str::<Known>(&input);
+            if let Ok(message) = message {
+                let error = options.to_string(&message).unwrap_err();
+                assert!(
+                    error.message().contains("nesting deeper than 100 levels"),
+                    "{error}"
+                );
+            }
+        }
+    }
+}
+
+#[test]
+fn the_recursion_limit_is_settable_and_capped() {
+    let nested = |depth: usize| "{\"child\":".repeat(depth) + "{}" + &"}".repeat(depth);
+    let options = Options::new().recursion_limit(3);
+    assert!(options.from_str::<All>(&nested(3)).is_ok());
+    let error = options.from_str::<All>(&nested(4)).unwrap_err();
+    assert_eq!(
+        error.to_string(),
+        "child.child.child.child: nesting deeper than 3 levels at line 1 column 37"
+    );
+    let message = Options::new().from_str::<All>(&nested(4)).unwrap();
+    let error = options.to_string(&message).unwrap_err();
+    assert_eq!(
+        error.message(),
+        "child.child.child.child: nesting deeper than 3 levels"
+    );
+    // A limit past what the stack bears is lowered: serde_json's own limit of 128 arrays and
+    // objects comes first here.
+    let error = Options::new()
+        .recursion_limit(u32::MAX)
+        .from_str::<All>(&nested(200))
+        .unwrap_err();
+    assert!(
+        error.message().contains("recursion limit exceeded"),
+        "{error}"
+    );
+}
+
+#[test]
+fn the_highest_limit_fits_the_stack_of_a_2_mib_thread() {
+    // Built by hand, 1,200 levels deep: deeper than any limit may be set. (A debug build
+    // spends up to some 4 KB of stack a level.)
+    let mut message = All::default();
+    for _ in 0..1200 {
+        message = All {
+            child: Some(Box::new(message)),
+            ..All::default()
+        };
+    }
+    let mut value = serde_json::json!({});
+    for _ in 0..1200 {
+        value = serde_json::json!({ "child": value });
+    }
+    let options = Options::new().recursion_limit(u32::MAX);
+    std::thread::Builder::new()
+        .stack_size(2 << 20)
+        .spawn(move || {
+            let error = options.to_string(&message).unwrap_err();
+            assert!(
+                error.message().ends_with("nesting deeper than 300 levels"),
+                "{error}"
+            );
+            let mut read = All::default();
+            let error = options.deserialize_into(&mut read, &value).unwrap_err();
+            assert!(
+                error
+                    .to_string()
+                    .ends_with("nesting deeper than 300 levels"),
+                "{error}"
+            );
+            // serde_json's Value drops recursively: not on this thread.
+            (message, value, read)
+        })
+        .unwrap()
+        .join()
+        .unwrap();
+}
+
+#[test]
+fn an_any_reads_its_fields_the_same_whatever_their_order() {
+    let registry = registry();
+    let options = Options::new().registry(&registry);
+    let any = |fields: &str, type_first: bool| {
+        let url = r#""@type":"type.googleapis.com/t.All""#;
+        if type_first {
+            format!(r#"{{"any":{{{url},{fields}}}}}"#)
+        } else {
+            format!(r#"{{"any":{{{fields},{url}}}}}"#)
+        }
+    };
+    for fields in [
+        r#""big":9007199254740993.0"#,
+        r#""big":9223372036854775807.0"#,
+        r#""ubig":18446744073709551615"#,
+        r#""big":"-9223372036854775808","small":1e1"#,
+        r#""child":{"big":9007199254740993},"doubles":[0.1,1e-320]"#,
+    ] {
+        let first = options.from_str::<Known>(&any(fields, true)).unwrap();
+        let last = options.from_str::<Known>(&any(fields, false)).unwrap();
+        assert!(first == last, "{fields}");
+    }
+    let exact = options
+        .from_str::<Known>(&any(r#""big":9007199254740993.0"#, false))
+        .unwrap();
+    let inner = All::decode(exact.any.unwrap().value.as_slice()).unwrap();
+    assert_eq!(inner.big, 9_007_199_254_740_993);
+    // An error inside an Any whose @type comes last is reported at the value, by its path.
+    for (fields, expected) in [
+        (
+            r#""big":9223372036854775808"#,
+            "any.big: sint64 value 9223372036854775808: out of range at line 1 column 15",
+        ),
+        (
+            r#""child":{"small":"x"}"#,
+            "any.child.small: int32 value x: not a number at line 1 column 26",
+        ),
+        (
+            r#""leaf":{"name":1}"#,
+            "any.leaf.name: invalid type: integer `1`, expected a string at line 1 column 24",
+        ),
+    ] {
+        let error = options.from_str::<Known>(&any(fields, false)).unwrap_err();
+        assert_eq!(error.to_string(), expected, "{fields}");
+    }
+}
+
+#[test]
+fn serde_json_raw_text_key_is_an_ordinary_unknown_key() {
+    let registry = registry();
+    let options = Options::new().registry(&registry);
+    let raw = r#"{"$serde_json::private::RawValue":"7"}"#;
+    // (input, whether it is a Known rather than an All, error)
+    let (all, known) = (false, true);
+    let cases = [
+        (
+            format!(r#"{{"small":{raw}}}"#),
+            all,
+            "small: invalid type: map, expected a int32 number or string at line 1 column 10",
+        ),
+        (
+            format!(r#"{{"doubles":[{raw}]}}"#),
+            all,
+            "doubles[0]: invalid type: map, expected a double number or string at line 1 column 13",
+        ),
+        (
+            format!(r#"{{"byId":{{"1":{raw}}}}}"#),
+            all,
+            r#"byId["1"]: invalid type: map, expected a string at line 1 column 15"#,
+        ),
+        (
+            format!(r#"{{"count":{raw}}}"#),
+            known,
+            "count: invalid type: map, expected a int64 number or string at line 1 column 10",
+        ),
+        (
+            format!(r#"{{"any":{{"small":{raw},"@type":"type.googleapis.com/t.All"}}}}"#),
+            known,
+            "any.small: invalid type: map, expected a int32 number or string at line 1 column 17",
+        ),
+        (
+            raw.to_owned(),
+            known,
+            "unknown field `$serde_json::private::RawValue` in t.Known at line 1 column 2",
+        ),
+    ];
+    for (input, is_known, expected) in cases {
+        let parsed = match is_known {
+            true => options.from_str::<Known>(&input).map(|_| ()),
+            false => options.from_str::<All>(&input).map(|_| ()),
+        };
+        let error = parsed.err().unwrap_or_else(|| panic!("{input} parses"));
+        assert_eq!(error.to_string(), expected, "{input}");
+    }
+    // serde_json::Value hands over its text the same way; an object it holds is an object.
+    let value = serde_json::json!({"small": {"$serde_json::private::RawValue": "7"}});
+    let error = serde_json::from_value::<All>(value).unwrap_err();
+    assert_eq!(
+        error.to_string(),
+        "small: invalid type: map, expected a int32 number or string"
+    );
+}
+
+#[test]
+fn errors_repeat_a_short_prefix_of_a_long_token() {
+    let long = "9".repeat(2_000_000);
+    for input in [
+        format!(r#"{{"small":{long}}}"#),
+        format!(r#"{{"small":"{long}"}}"#),
+        format!(r#"{{"color":"{long}"}}"#),
+        format!(r#"{{"{long}":1}}"#),
+        format!(r#"{{"byId":{{"{long}":"a"}}}}"#),
+        format!(r#"{{"flag":"{long}"}}"#),
+        format!(r#"{{"doubles":"{long}"}}"#),
+        format!(r#"{{"leaf":"{long}"}}"#),
+    ] {
+        let error = json::from_str::<All>(&input).unwrap_err();
+        assert!(
+            error.to_string().len() < 300,
+            "{}",
+            &error.to_string()[..300]
+        );
+    }
+    let registry = registry();
+    let options = Options::new().registry(&registry);
+    for input in [
+        format!(r#"{{"at":"{long}"}}"#),
+        format!(r#"{{"any":{{"@type":"{long}"}}}}"#),
+        format!(r#"{{"any":{{"@type":"a/{long}"}}}}"#),
+    ] {
+        let error = options.from_str::<Known>(&input).unwrap_err();
+        assert!(
+            error.to_string().len() < 400,
+            "{}",
+            &error.to_string()[..400]
+        );
+    }
+    let error = json::from_str::<All>(&format!(r#"{{"doubles":"{long}"}}"#)).unwrap_err();
+    assert_eq!(
+        error.to_string(),
+        format!(
+            "doubles: invalid type: string \"{}…\", expected an array at line 1 column 12",
+            "9".repeat(40)
+        )
+    );
+    let error = json::from_str::<All>(&format!(r#"{{"small":{long}}}"#)).unwrap_err();
+    assert_eq!(
+        error.to_string(),
+        format!(
+            "small: int32 value {}…: out of range at line 1 column 10",
+            "9".repeat(40)
+        )
+    );
+}
+
+#[test]
+fn a_top_level_value_of_the_wrong_type_is_placed_where_it_starts() {
+    for (input, expected) in [
+        (
+            "[1]",
+            "invalid type: sequence, expected an object of t.All at line 1 column 1",
+        ),
+        (
+            "  \n  7",
+            "invalid type: integer `7`, expected an object of t.All at line 2 column 3",
+        ),
+        (
+            r#"{"leaf": []}"#,
+            "leaf: invalid type: sequence, expected an object of t.Leaf at line 1 column 10",
+        ),
+    ] {
+        let error = json::from_str::<All>(input).unwrap_err();
+        assert_eq!(error.to_string(), expected, "{input:?}");
+    }
+}
+
+#[test]
+fn fields_print_in_number_order_oneof_members_among_them() {
+    #[derive(Clone, PartialEq, quelt::Oneof, quelt::Reflect)]
+    pub enum Middle {
+        #[quelt(int32, tag = "2")]
+        Two(i32),
+    }
+    #[derive(Clone, PartialEq, quelt::Message, quelt::Reflect)]
+    #[reflect(package = "t")]
+    pub struct Ordered {
+        #[quelt(int32, tag = "3")]
+        three: i32,
+        #[quelt(int32, tag = "1")]
+        one: i32,
+        #[quelt(oneof = "Middle", tags = "2")]
+        middle: Option<Middle>,
+    }
+    let message = Ordered {
+        three: 3,
+        one: 1,
+        middle: Some(Middle::Two(2)),
+    };
+    assert_eq!(
+        json::to_string(&message).unwrap(),
+        r#"{"one":1,"two":2,"three":3}"#
+    );
+    // All's oneof, numbered 20 and 21, comes last as its numbers are the largest.
+    let text = json::to_string(&all()).unwrap();
+    assert!(
+        text.ends_with(r#""byFlag":{"false":"AZURE","true":9},"text":""}"#),
+        "{text}"
+    );
+}
+
+#[test]
+fn printing_nested_anys_is_bounded_and_copies_nothing() {
+    let registry = registry();
+    let options = Options::new().registry(&registry);
+    // An Any holding an Any ..., 8,000 levels deep, built on the wire.
+    let mut bytes = Vec::new();
+    for _ in 0..8000 {
+        let mut outer = quelt_types::Any {
+            type_url: "type.googleapis.com/google.protobuf.Any".into(),
+            value: Vec::new(),
+        };
+        std::mem::swap(&mut outer.value, &mut bytes);
+        bytes = outer.encode_to_vec();
+    }
+    let message = Known {
+        any: Some(quelt_types::Any::decode(bytes.as_slice()).unwrap()),
+        ..Known::default()
+    };
+    let error = options.to_string(&message).unwrap_err();
+    assert_eq!(error.category(), json::Category::Print);
+    assert_eq!(error.message(), "any: nesting deeper than 100 levels");
+    // Within the limit it prints, and reads back.
+    let mut any = quelt_types::Any::default();
+    for _ in 0..98 {
+        any = quelt_types::Any {
+            type_url: "type.googleapis.com/google.protobuf.Any".into(),
+            value: any.encode_to_vec(),
+        };
+    }
+    let message = Known {
+        any: Some(any),
+        ..Known::default()
+    };
+    let text = options.to_string(&message).unwrap();
+    assert!(options.from_str::<Known>(&text).unwrap() == message);
 }
 
 #[test]

@@ -37,6 +37,17 @@
 //!   bits; any non-zero varint is a `true` `bool`;
 //! - every error leaves the message valid (a `String` never holds invalid UTF-8), though not
 //!   necessarily as it was.
+//!
+//! # Nesting
+//!
+//! Decoding admits [`RECURSION_LIMIT`] (100) levels of nested messages, groups and map entries
+//! by default (see [`DecodeContext`]), so input cannot overflow the stack; JSON and the text
+//! format count levels the same way and refuse the same depths. A message built by hand can
+//! be nested deeper: encoding it (`encode`, `encode_to_vec`, `encoded_len`) and its `Debug`
+//! cannot fail and go down one call per level, so they bear what the stack bears — some
+//! thousands of levels on a main thread of 8 MiB, fewer on smaller threads — and what they
+//! write decodes only up to the decoder's limit. The formats beyond binary refuse, with an
+//! error, to print a message nested past their limit. Dropping a message of any depth works.
 
 use crate::alloc::vec::Vec;
 

@@ -11,8 +11,8 @@ use crate::reflect::{Cardinality, FieldDescriptor, Kind, Reflect, SlotMut, Value
 use crate::unknown::UnknownValue;
 
 use super::parse::{Context, MessageSeed, ValueSeed};
-use super::print::ValueOut;
-use super::Options;
+use super::print::{At, ValueOut};
+use super::{well_known, Options};
 
 /// The extension of `message` that a `"[full.name]"` key names.
 pub(crate) fn find<'r>(
@@ -22,7 +22,7 @@ pub(crate) fn find<'r>(
 ) -> Option<&'r FieldDescriptor> {
     let name = key.strip_prefix('[')?.strip_suffix(']')?;
     options
-        .registry?
+        .types()?
         .extension(message.descriptor().full_name, name)
 }
 
@@ -55,11 +55,9 @@ impl Held {
             Kind::Message(describe) | Kind::Group(describe) => {
                 let name = describe().full_name;
                 let message = options
-                    .registry
+                    .types()
                     .and_then(|registry| registry.new_message(name));
-                Held::Message(message.ok_or_else(|| {
-                    format!("extension of type `{name}`, which is not registered")
-                })?)
+                Held::Message(message.ok_or_else(|| well_known::not_registered("extension", name))?)
             }
         })
     }
@@ -364,11 +362,12 @@ impl Held {
 
 /// Writes the registered extensions that `message` holds as `"[full.name]"` entries.
 pub(crate) fn print<M: SerializeMap>(
-    options: &Options<'_>,
+    at: At<'_>,
     message: &dyn Reflect,
     map: &mut M,
 ) -> Result<(), M::Error> {
-    let Some(registry) = options.registry else {
+    let options = at.options;
+    let Some(registry) = options.types() else {
         return Ok(());
     };
     if message
@@ -385,21 +384,21 @@ pub(crate) fn print<M: SerializeMap>(
                 map.serialize_entry(
                     &key,
                     &List {
-                        options,
+                        at,
                         kind: field.kind,
                         values: &values,
                     },
                 )?;
             }
         } else if let Some(last) = values.last() {
-            map.serialize_entry(&key, &ValueOut::new(options, field.kind, last.value()))?;
+            map.serialize_entry(&key, &ValueOut::new(at, field.kind, last.value()))?;
         }
     }
     Ok(())
 }
 
 struct List<'a> {
-    options: &'a Options<'a>,
+    at: At<'a>,
     kind: Kind,
     values: &'a [Held],
 }
@@ -408,7 +407,7 @@ impl Serialize for List<'_> {
     fn serialize<S: Serializer>(&self, serializer: S) -> Result<S::Ok, S::Error> {
         let mut seq = serializer.serialize_seq(Some(self.values.len()))?;
         for value in self.values {
-            seq.serialize_element(&ValueOut::new(self.options, self.kind, value.value()))?;
+            seq.serialize_element(&ValueOut::new(self.at, self.kind, value.value()))?;
         }
         seq.end()
     }

@@ -14,9 +14,17 @@
 //! let text = options.to_string(&task)?;
 //! ```
 //!
+//! Printing and parsing refuse messages nested deeper than the recursion limit (100 levels by
+//! default, counted as binary decoding counts them; see [`Options::recursion_limit`]) with an
+//! error, so neither hostile input nor a deep message built by hand overflows the stack. An
+//! `Any` prints and parses through a [`TypeRegistry`]: the
+//! options' own, else the process-wide one
+//! ([`TypeRegistry::set_global`](crate::reflect::TypeRegistry::set_global)).
+//!
 //! Messages are also serde [`Serialize`] and
 //! [`Deserialize`](serde::Deserialize) with this mapping (and the default options), so they
-//! work with `serde_json::Value` and any other serde format.
+//! work with `serde_json::Value` and any other serde format; their `Any` fields use the
+//! process-wide registry.
 
 mod base64;
 mod error;
@@ -34,21 +42,23 @@ pub use error::{Category, Error};
 #[doc(hidden)]
 pub use serde;
 
-use crate::reflect::{Reflect, TypeRegistry};
+use crate::encoding::RECURSION_LIMIT;
+use crate::reflect::{clamp_limit, Reflect, TypeRegistry};
 use parse::{Context, MessageSeed};
-use print::MessageOut;
+use print::{At, MessageOut};
 use serde::de::DeserializeSeed;
 use serde::{Deserializer, Serialize, Serializer};
 
 /// How to print and parse: the options every protobuf JSON library offers. The default
 /// prints what libprotobuf prints by default and parses strictly.
-#[derive(Clone, Copy, Default)]
+#[derive(Clone, Copy)]
 pub struct Options<'r> {
     emit_defaults: bool,
     proto_names: bool,
     enums_as_ints: bool,
     ignore_unknown_fields: bool,
     registry: Option<&'r TypeRegistry>,
+    recursion_limit: u32,
 }
 
 impl<'r> Options<'r> {
@@ -60,6 +70,7 @@ impl<'r> Options<'r> {
             enums_as_ints: false,
             ignore_unknown_fields: false,
             registry: None,
+            recursion_limit: RECURSION_LIMIT,
         }
     }
 
@@ -88,16 +99,49 @@ impl<'r> Options<'r> {
         self
     }
 
-    /// The types that an `Any` may hold, by full name.
+    /// The types that an `Any` may hold, by full name, and the extensions printed and parsed.
+    /// Without it the process-wide registry is used, if one is set
+    /// ([`TypeRegistry::set_global`]); with it, only this one.
     pub const fn registry(mut self, registry: &'r TypeRegistry) -> Self {
         self.registry = Some(registry);
+        self
+    }
+
+    /// The registry in use: the options' own, else the process-wide one.
+    pub(crate) fn types(&self) -> Option<&'r TypeRegistry> {
+        match self.registry {
+            Some(registry) => Some(registry),
+            None => TypeRegistry::global(),
+        }
+    }
+
+    /// How deep messages may nest, in printing and parsing: 100 levels by default, as in
+    /// binary decoding ([`RECURSION_LIMIT`]), counted as binary decoding counts them (each
+    /// nested message and each map entry is a level; a `Struct`, `Value` or `ListValue` counts
+    /// as the messages it is on the wire; the message in an `Any` is a level below it). Input
+    /// or a message nested deeper is refused with an error ("nesting deeper than 100
+    /// levels"). Settings above 300 are taken as 300, so that no setting lets input overflow
+    /// the stack of a 2 MiB thread. (serde_json refuses JSON nested deeper than 128 arrays and objects in any
+    /// case.)
+    ///
+    /// ```
+    /// # #[derive(Clone, PartialEq, quelt::Message, quelt::Reflect)]
+    /// # #[reflect(package = "doc")]
+    /// # struct Node { #[quelt(message, boxed, tag = "1")] child: Option<Box<Node>> }
+    /// let options = quelt::json::Options::new().recursion_limit(2);
+    /// assert!(options.from_str::<Node>(r#"{"child":{"child":{}}}"#).is_ok());
+    /// let error = options.from_str::<Node>(r#"{"child":{"child":{"child":{}}}}"#).unwrap_err();
+    /// assert_eq!(error.message(), "nesting deeper than 2 levels");
+    /// ```
+    pub const fn recursion_limit(mut self, limit: u32) -> Self {
+        self.recursion_limit = clamp_limit(limit);
         self
     }
 
     /// `message` as serde data under these options.
     pub fn serializable<'a>(&'a self, message: &'a dyn Reflect) -> impl Serialize + 'a {
         MessageOut {
-            options: self,
+            at: At::top(self),
             message,
         }
     }
@@ -137,38 +181,71 @@ impl<'r> Options<'r> {
     /// Parses a message from JSON text.
     pub fn from_str<M: Reflect + Default>(&self, text: &str) -> Result<M, Error> {
         let mut message = M::default();
-        self.merge(&mut message, &mut serde_json::Deserializer::from_str(text))?;
+        self.merge_str(&mut message, text)?;
         Ok(message)
     }
 
     /// Parses a message from JSON bytes.
     pub fn from_slice<M: Reflect + Default>(&self, bytes: &[u8]) -> Result<M, Error> {
         let mut message = M::default();
-        self.merge(
-            &mut message,
-            &mut serde_json::Deserializer::from_slice(bytes),
-        )?;
+        self.merge_slice(&mut message, bytes)?;
         Ok(message)
     }
 
-    /// Parses JSON text into `message`, merging as binary decoding merges.
-    pub fn merge_str(&self, message: &mut dyn Reflect, text: &str) -> Result<(), Error> {
-        self.merge(message, &mut serde_json::Deserializer::from_str(text))
+    /// Parses JSON text into `message`, merging as binary decoding merges: singular fields
+    /// given are replaced, messages merged, lists and maps added to. The same as
+    /// [`merge_str`](Options::merge_str).
+    pub fn merge(&self, message: &mut dyn Reflect, text: &str) -> Result<(), Error> {
+        self.merge_str(message, text)
     }
 
-    fn merge<'de, R: serde_json::de::Read<'de>>(
+    /// Parses JSON text into `message`, merging as binary decoding merges: singular fields
+    /// given are replaced, messages merged, lists and maps added to.
+    ///
+    /// ```
+    /// # #[derive(Clone, PartialEq, quelt::Message, quelt::Reflect)]
+    /// # #[reflect(package = "doc")]
+    /// # struct Task { #[quelt(string, tag = "1")] name: String, #[quelt(int32, repeated, tag = "2")] marks: Vec<i32> }
+    /// let options = quelt::json::Options::new();
+    /// let mut task: Task = options.from_str(r#"{"name":"a","marks":[1]}"#)?;
+    /// options.merge_str(&mut task, r#"{"marks":[2]}"#)?;
+    /// assert_eq!((task.name.as_str(), task.marks), ("a", vec![1, 2]));
+    /// # Ok::<(), quelt::json::Error>(())
+    /// ```
+    pub fn merge_str(&self, message: &mut dyn Reflect, text: &str) -> Result<(), Error> {
+        let input = text.as_bytes();
+        self.merge_from(
+            message,
+            input,
+            &mut serde_json::Deserializer::from_str(text),
+        )
+    }
+
+    /// Parses JSON bytes into `message`, merging as [`merge_str`](Options::merge_str) does.
+    pub fn merge_slice(&self, message: &mut dyn Reflect, bytes: &[u8]) -> Result<(), Error> {
+        self.merge_from(
+            message,
+            bytes,
+            &mut serde_json::Deserializer::from_slice(bytes),
+        )
+    }
+
+    fn merge_from<'de, R: serde_json::de::Read<'de>>(
         &self,
         message: &mut dyn Reflect,
+        input: &[u8],
         deserializer: &mut serde_json::Deserializer<R>,
     ) -> Result<(), Error> {
-        let mut context = Context::new(self);
+        let mut context = Context::new(self, input);
         MessageSeed {
             context: &mut context,
             message,
         }
         .deserialize(&mut *deserializer)
         .and_then(|()| deserializer.end())
-        .map_err(|error| Error::from_serde_json(error, context.path()))
+        .map_err(|error| {
+            Error::from_serde_json(error, context.path()).placed(input, context.blamed())
+        })
     }
 
     /// Parses into `message` from any serde deserializer; an error names the path of the
@@ -178,7 +255,7 @@ impl<'r> Options<'r> {
         message: &mut dyn Reflect,
         deserializer: D,
     ) -> Result<(), D::Error> {
-        let mut context = Context::new(self);
+        let mut context = Context::new(self, &[]);
         let result = MessageSeed {
             context: &mut context,
             message,
@@ -202,6 +279,12 @@ fn print_error(error: serde_json::Error) -> Error {
         Category::Print
     };
     Error::new(category, error.to_string(), String::new())
+}
+
+impl Default for Options<'_> {
+    fn default() -> Self {
+        Options::new()
+    }
 }
 
 static DEFAULT: Options<'static> = Options::new();

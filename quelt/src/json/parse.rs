@@ -4,6 +4,7 @@
 //! message as they are read, with no tree in between (but for an `Any` whose `@type` comes
 //! after its fields).
 
+use std::borrow::Cow;
 use std::fmt;
 
 use serde::de::{
@@ -15,15 +16,12 @@ use super::number::{self, NumberError};
 use super::well_known::{self, WellKnown};
 use super::{base64, field_mask, time, Options};
 use crate::reflect::{
-    Cardinality, EnumDescriptor, FieldDescriptor, FieldMut, Kind, ListMut, MapMut,
+    Cardinality, Depth, EnumDescriptor, FieldDescriptor, FieldMut, Kind, ListMut, MapMut,
     MessageDescriptor, Reflect, SlotMut, Value,
 };
 
-/// How deep messages (and `Struct`/`ListValue` levels) may nest, as in binary decoding.
-pub(crate) const RECURSION_LIMIT: usize = 100;
-
 /// One step of the path to a value, recorded as an error travels out of it.
-enum Step {
+pub(crate) enum Step {
     Field(&'static str),
     Index(usize),
     Key(String),
@@ -32,55 +30,127 @@ enum Step {
 /// What every seed of one parse shares.
 pub(crate) struct Context<'a> {
     options: &'a Options<'a>,
-    depth: usize,
+    depth: Depth,
     /// The path to the value at fault, innermost step first; empty unless parsing failed.
     trail: Vec<Step>,
+    /// The text being parsed, when it is known (`from_str`, `from_slice`): the values that
+    /// borrow from it are found in it by address, to report where they start.
+    input: &'a [u8],
+    /// Where the value at fault starts in `input`, when it is known.
+    blamed: Option<usize>,
 }
 
 impl<'a> Context<'a> {
-    pub(crate) fn new(options: &'a Options<'a>) -> Self {
+    pub(crate) fn new(options: &'a Options<'a>, input: &'a [u8]) -> Self {
         Context {
             options,
-            depth: 0,
+            depth: Depth::new(options.recursion_limit),
             trail: Vec::new(),
+            input,
+            blamed: None,
         }
     }
 
     /// The path to the value at which parsing failed, as JSON names it: `a.b[2]["k"]`.
     pub(crate) fn path(&self) -> String {
-        let mut path = String::new();
-        for step in self.trail.iter().rev() {
-            match step {
-                Step::Field(name) => {
-                    if !path.is_empty() {
-                        path.push('.');
-                    }
-                    path.push_str(name);
-                }
-                Step::Index(i) => path.push_str(&format!("[{i}]")),
-                Step::Key(key) => path.push_str(&format!("[{key:?}]")),
-            }
-        }
-        path
+        path_of(&self.trail)
     }
 
-    /// Enters a nested level: the top-level message and up to 100 levels inside it.
     pub(crate) fn options(&self) -> &'a Options<'a> {
         self.options
     }
 
-    fn enter<E: de::Error>(&mut self) -> Result<(), E> {
-        if self.depth > RECURSION_LIMIT {
-            return Err(E::custom(format!(
-                "nesting deeper than {RECURSION_LIMIT} levels"
-            )));
+    /// Where the value at fault starts in the input, if known.
+    pub(crate) fn blamed(&self) -> Option<usize> {
+        self.blamed
+    }
+
+    /// The offset of `text` in the input, if it is a part of it.
+    fn offset_of(&self, text: &[u8]) -> Option<usize> {
+        let start = self.input.as_ptr() as usize;
+        let at = text.as_ptr() as usize;
+        (at >= start && at + text.len() <= start + self.input.len()).then(|| at - start)
+    }
+
+    /// Records that the value at fault starts where `text`, a part of the input, starts
+    /// (`back` bytes before it: the quote of a string). The innermost value blamed stays.
+    fn blame(&mut self, text: &[u8], back: usize) {
+        if self.blamed.is_none() {
+            self.blamed = self.offset_of(text).map(|at| at.saturating_sub(back));
         }
-        self.depth += 1;
+    }
+
+    /// The error of a failed read, noting where a kept text placed it.
+    fn failed<E>(&mut self, (error, at): Failed<E>) -> E {
+        if self.blamed.is_none() {
+            self.blamed = at;
+        }
+        error
+    }
+
+    /// Enters a nested level (see [`Depth`]): a message below the top, a map entry, the
+    /// message in an `Any`.
+    fn enter<E: de::Error>(&mut self) -> Result<(), E> {
+        self.depth = self.depth.enter().map_err(E::custom)?;
         Ok(())
     }
 
     fn leave(&mut self) {
-        self.depth -= 1;
+        self.depth = self.depth.leave();
+    }
+}
+
+/// The path that `trail`, innermost step first, leads along, as JSON names it: `a.b[2]["k"]`.
+pub(crate) fn path_of(trail: &[Step]) -> String {
+    let mut path = String::new();
+    for step in trail.iter().rev() {
+        match step {
+            Step::Field(name) => {
+                if !path.is_empty() {
+                    path.push('.');
+                }
+                path.push_str(name);
+            }
+            Step::Index(i) => path.push_str(&format!("[{i}]")),
+            Step::Key(key) => path.push_str(&format!("[{:?}]", short(key))),
+        }
+    }
+    path
+}
+
+/// At most the first 40 characters of a token an error repeats, marked as cut with `…`: a
+/// number of two megabytes does not make an error of two megabytes.
+pub(crate) fn short(token: &str) -> std::borrow::Cow<'_, str> {
+    const MAX: usize = 40;
+    match token.char_indices().nth(MAX) {
+        None => token.into(),
+        Some((end, _)) => format!("{}…", &token[..end]).into(),
+    }
+}
+
+/// What an unknown name was looked up among.
+#[derive(Clone, Copy)]
+enum Among {
+    /// The fields of a message.
+    Fields(&'static MessageDescriptor),
+    /// The values of an enumeration.
+    Values(&'static EnumDescriptor),
+}
+
+/// The error of a name that the input gives and the description does not know. Every unknown
+/// field or enumeration name is reported through here, with what it was looked up among.
+fn unknown_name<E: de::Error>(name: &str, among: Among) -> E {
+    match among {
+        Among::Fields(message) => E::custom(format!(
+            "unknown field `{}` in {}",
+            short(name),
+            message.full_name
+        )),
+        Among::Values(enumeration) => E::custom(format!(
+            "unknown {} name `{}`",
+            enumeration.full_name,
+            short(name)
+        )),
     }
 }
 
@@ -111,7 +181,8 @@ fn set_number<E: de::Error>(
         .map_err(|_| mismatch())
 }
 
-/// Reads a whole message (or a well-known type's own form) into `message`.
+/// Reads a whole message (or a well-known type's own form) into `message`, at the level the
+/// context is at: whoever reads a nested message enters its level first.
 pub(crate) struct MessageSeed<'c, 'a> {
     pub(crate) context: &'c mut Context<'a>,
     pub(crate) message: &'c mut dyn Reflect,
@@ -121,17 +192,14 @@ impl<'de> DeserializeSeed<'de> for MessageSeed<'_, '_> {
     type Value = ();
 
     fn deserialize<D: Deserializer<'de>>(self, deserializer: D) -> Result<(), D::Error> {
-        self.context.enter()?;
         let descriptor = self.message.descriptor();
-        let result = match WellKnown::of(descriptor.full_name) {
+        match WellKnown::of(descriptor.full_name) {
             None => deserializer.deserialize_map(FieldsVisitor {
                 context: &mut *self.context,
                 message: self.message,
             }),
             Some(kind) => well_known_form(self.context, self.message, kind, deserializer),
-        };
-        self.context.leave();
-        result
+        }
     }
 }
 
@@ -234,7 +302,7 @@ impl Fields {
         context: &mut Context<'_>,
         message: &mut dyn Reflect,
         key: Key,
-        value: Entry<'_, A>,
+        value: Entry<'_, 'de, A>,
     ) -> Result<(), A::Error> {
         let (index, field) = match key {
             Key::Field(index, field) => (index, field),
@@ -255,15 +323,13 @@ impl Fields {
                     field,
                 };
                 return value.read(seed).map(|_| ()).map_err(|error| {
+                    let error = context.failed(error);
                     context.trail.push(Step::Key(name));
                     error
                 });
             }
             Key::Unknown(name) => {
-                return Err(A::Error::custom(format!(
-                    "unknown field `{name}` in {}",
-                    self.descriptor.full_name
-                )))
+                return Err(unknown_name(&name, Among::Fields(self.descriptor)));
             }
         };
         self.next = index + 1;
@@ -286,7 +352,10 @@ impl Fields {
             index,
             field,
         };
-        let set = value.read(seed).map_err(|error| fail(context, error))?;
+        let set = value.read(seed).map_err(|error| {
+            let error = context.failed(error);
+            fail(context, error)
+        })?;
         if let (true, Some(oneof)) = (set, self.descriptor.oneof_of(index)) {
             if self.seen.insert(self.descriptor.len() + oneof) {
                 let error = A::Error::custom(format!(
@@ -450,11 +519,13 @@ impl<'de> DeserializeSeed<'de> for ValueSeed<'_, '_> {
         match self.kind {
             Kind::Message(_) | Kind::Group(_) => {
                 let message = message_of(self.slot)?;
+                self.context.enter()?;
                 MessageSeed {
-                    context: self.context,
+                    context: &mut *self.context,
                     message,
                 }
                 .deserialize(deserializer)?;
+                self.context.leave();
             }
             Kind::Enum(descriptor) => {
                 let seed = EnumSeed {
@@ -466,7 +537,7 @@ impl<'de> DeserializeSeed<'de> for ValueSeed<'_, '_> {
                     None => return Ok(false),
                 }
             }
-            kind => scalar(self.slot, kind, deserializer)?,
+            kind => scalar(self.context, self.slot, kind, deserializer)?,
         }
         Ok(true)
     }
@@ -514,17 +585,22 @@ fn integer(kind: Kind) -> Option<(i128, i128, Store)> {
 }
 
 /// serde_json hands the text of the next value, untouched, to a newtype struct of this name
-/// (its `RawValue`); other deserializers see a plain newtype struct. Integers are read from
-/// that text, exactly.
+/// (its `RawValue`), as a map of one entry under this key; other deserializers see a plain
+/// newtype struct. Numbers are read from that text, exactly. The key is serde_json's own: an
+/// object of the input that has it is an object, never taken for the text.
 const RAW_VALUE: &str = "$serde_json::private::RawValue";
 
 /// A scalar (not an enumeration, not a message) into `slot`.
-struct ScalarVisitor<'c> {
-    slot: SlotMut<'c>,
+struct ScalarVisitor<'c, 's, 'a> {
+    context: &'c mut Context<'a>,
+    slot: SlotMut<'s>,
     kind: Kind,
+    /// Whether a map may be serde_json's hand-over of the value's text: only in answer to
+    /// asking serde_json for it.
+    handover: bool,
 }
 
-impl ScalarVisitor<'_> {
+impl ScalarVisitor<'_, '_, '_> {
     fn set<E: de::Error>(mut self, value: Value<'_>) -> Result<(), E> {
         self.slot.set(value).map_err(|_| mismatch())
     }
@@ -549,40 +625,77 @@ impl ScalarVisitor<'_> {
         }
     }
 
+    /// A number from its text (a JSON number, or the contents of a string when `quoted`).
     fn number<E: de::Error>(self, text: &str, quoted: bool) -> Result<(), E> {
+        let kind = self.kind;
         let describe = |error: NumberError| {
             E::custom(format!(
-                "{} value {text}: {}",
-                type_name(self.kind),
+                "{} value {}: {}",
+                type_name(kind),
+                short(text),
                 error.describe()
             ))
         };
-        if let Some((min, max, store)) = integer(self.kind) {
-            let value = number::parse_integer(text, min, max).map_err(describe)?;
-            return self.set(store(value));
-        }
-        match self.kind {
-            Kind::Double => {
-                let value = number::parse_double(text).map_err(describe)?;
+        let value = if let Some((min, max, store)) = integer(kind) {
+            number::parse_integer(text, min, max).map(store)
+        } else {
+            match kind {
                 // Only strings name the non-finite values.
-                if !quoted && !value.is_finite() {
-                    return Err(describe(NumberError::Syntax));
+                Kind::Double => number::parse_double(text)
+                    .and_then(|v| finite_unless_quoted(v, quoted))
+                    .map(Value::F64),
+                Kind::Float => number::parse_float(text)
+                    .and_then(|v| finite_unless_quoted(f64::from(v), quoted).map(|_| v))
+                    .map(Value::F32),
+                _ => {
+                    return Err(E::invalid_type(de::Unexpected::Other("number"), &self));
                 }
-                self.set(Value::F64(value))
             }
-            Kind::Float => {
-                let value = number::parse_float(text).map_err(describe)?;
-                if !quoted && !value.is_finite() {
-                    return Err(describe(NumberError::Syntax));
+        };
+        match value {
+            Ok(value) => self.set(value),
+            Err(error) => {
+                self.context.blame(text.as_bytes(), usize::from(quoted));
+                Err(describe(error))
+            }
+        }
+    }
+
+    /// A string value: borrowed from the input when it has no escapes, which tells where it
+    /// starts.
+    fn string<E: de::Error>(self, v: &str, borrowed: bool) -> Result<(), E> {
+        let blame = |context: &mut Context<'_>| {
+            if borrowed {
+                context.blame(v.as_bytes(), 1);
+            }
+        };
+        match self.kind {
+            Kind::String => self.set(Value::String(v)),
+            Kind::Bytes => match base64::decode(v) {
+                Some(bytes) => self.set(Value::Bytes(&bytes)),
+                None => {
+                    blame(self.context);
+                    Err(E::custom("bytes value: not base64"))
                 }
-                self.set(Value::F32(value))
+            },
+            Kind::Bool => {
+                blame(self.context);
+                Err(E::invalid_type(de::Unexpected::Str(&short(v)), &self))
             }
-            _ => Err(E::invalid_type(de::Unexpected::Other("number"), &self)),
+            _ => self.number(v, true),
         }
     }
 }
 
-impl<'de> Visitor<'de> for ScalarVisitor<'_> {
+fn finite_unless_quoted(v: f64, quoted: bool) -> Result<f64, NumberError> {
+    if quoted || v.is_finite() {
+        Ok(v)
+    } else {
+        Err(NumberError::Syntax)
+    }
+}
+
+impl<'de> Visitor<'de> for ScalarVisitor<'_, '_, '_> {
     type Value = ();
 
     fn expecting(&self, f: &mut fmt::Formatter<'_>) -> fmt::Result {
@@ -623,36 +736,46 @@ impl<'de> Visitor<'de> for ScalarVisitor<'_> {
     }
 
     fn visit_str<E: de::Error>(self, v: &str) -> Result<(), E> {
-        match self.kind {
-            Kind::String => self.set(Value::String(v)),
-            Kind::Bytes => match base64::decode(v) {
-                Some(bytes) => self.set(Value::Bytes(&bytes)),
-                None => Err(E::custom("bytes value: not base64")),
-            },
-            Kind::Bool => Err(E::invalid_type(de::Unexpected::Str(v), &self)),
-            _ => self.number(v, true),
-        }
+        self.string(v, false)
     }
 
-    fn visit_newtype_struct<D: Deserializer<'de>>(self, deserializer: D) -> Result<(), D::Error> {
+    fn visit_borrowed_str<E: de::Error>(self, v: &'de str) -> Result<(), E> {
+        self.string(v, true)
+    }
+
+    /// A deserializer that does not hand out text: the value as it reads it.
+    fn visit_newtype_struct<D: Deserializer<'de>>(
+        mut self,
+        deserializer: D,
+    ) -> Result<(), D::Error> {
+        self.handover = false;
         deserializer.deserialize_any(self)
     }
 
-    /// serde_json's raw text of a number, or of any other value.
+    /// serde_json's text of a number, or of any other value; or a real object.
     fn visit_map<A: MapAccess<'de>>(self, mut map: A) -> Result<(), A::Error> {
-        if !matches!(map.next_key::<RawKey>()?, Some(RawKey(true))) {
+        if !self.handover || !matches!(map.next_key::<RawKey>()?, Some(RawKey(true))) {
             // A real object, empty or not: the error says what this field expects.
             return Err(A::Error::invalid_type(de::Unexpected::Map, &self));
         }
         let raw = map.next_value::<RawText>()?.0;
         match raw.as_bytes().first() {
             Some(b'-' | b'0'..=b'9') => self.number(&raw, false),
-            // A string, a literal: read again, as the value it is.
-            _ => serde_json::Deserializer::from_str(&raw)
-                .deserialize_any(self)
-                .map_err(|error| {
+            // A string, a literal, an object, a list: read again, as the value it is, and
+            // never as a hand-over again.
+            _ => {
+                let mut again = serde_json::Deserializer::from_str(&raw);
+                let visitor = ScalarVisitor {
+                    context: &mut *self.context,
+                    slot: self.slot,
+                    kind: self.kind,
+                    handover: false,
+                };
+                (&mut again).deserialize_any(visitor).map_err(|error| {
+                    self.context.blame(raw.as_bytes(), 0);
                     A::Error::custom(super::Error::from_serde_json(error, String::new()).message())
-                }),
+                })
+            }
         }
     }
 }
@@ -677,24 +800,49 @@ impl<'de> de::Deserialize<'de> for RawKey {
     }
 }
 
-struct RawText(String);
+/// The text serde_json hands over: borrowed from the input when parsing a string or slice.
+struct RawText<'de>(Cow<'de, str>);
 
-impl<'de> de::Deserialize<'de> for RawText {
-    fn deserialize<D: Deserializer<'de>>(deserializer: D) -> Result<RawText, D::Error> {
-        String::deserialize(deserializer).map(RawText)
+impl<'de> de::Deserialize<'de> for RawText<'de> {
+    fn deserialize<D: Deserializer<'de>>(deserializer: D) -> Result<RawText<'de>, D::Error> {
+        struct V;
+        impl<'de> Visitor<'de> for V {
+            type Value = RawText<'de>;
+            fn expecting(&self, f: &mut fmt::Formatter<'_>) -> fmt::Result {
+                f.write_str("the text of a JSON value")
+            }
+            fn visit_borrowed_str<E: de::Error>(self, v: &'de str) -> Result<RawText<'de>, E> {
+                Ok(RawText(Cow::Borrowed(v)))
+            }
+            fn visit_str<E: de::Error>(self, v: &str) -> Result<RawText<'de>, E> {
+                Ok(RawText(Cow::Owned(v.to_owned())))
+            }
+            fn visit_string<E: de::Error>(self, v: String) -> Result<RawText<'de>, E> {
+                Ok(RawText(Cow::Owned(v)))
+            }
+        }
+        deserializer.deserialize_str(V)
     }
 }
 
-/// Reads integers through the raw text when the deserializer offers it.
+/// Reads numbers through their text when the deserializer offers it.
 fn scalar<'de, D: Deserializer<'de>>(
+    context: &mut Context<'_>,
     slot: SlotMut<'_>,
     kind: Kind,
     deserializer: D,
 ) -> Result<(), D::Error> {
-    if integer(kind).is_some() {
-        deserializer.deserialize_newtype_struct(RAW_VALUE, ScalarVisitor { slot, kind })
+    let numeric = integer(kind).is_some() || matches!(kind, Kind::Double | Kind::Float);
+    let visitor = ScalarVisitor {
+        context,
+        slot,
+        kind,
+        handover: numeric,
+    };
+    if numeric {
+        deserializer.deserialize_newtype_struct(RAW_VALUE, visitor)
     } else {
-        deserializer.deserialize_any(ScalarVisitor { slot, kind })
+        deserializer.deserialize_any(visitor)
     }
 }
 
@@ -760,10 +908,7 @@ impl<'de> Visitor<'de> for EnumSeed<'_> {
         match self.descriptor.number_of(v).or_else(named_number) {
             Some(number) => Ok(Some(number)),
             None if self.options.ignore_unknown_fields => Ok(None),
-            None => Err(E::custom(format!(
-                "unknown {} name `{v}`",
-                self.descriptor.full_name
-            ))),
+            None => Err(unknown_name(v, Among::Values(self.descriptor))),
         }
     }
 }
@@ -859,14 +1004,17 @@ fn map_key<E: de::Error>(kind: Kind, text: &str) -> Result<Value<'_>, E> {
     if let Some((min, max, store)) = integer(kind) {
         return number::parse_integer(text, min, max)
             .map(store)
-            .map_err(|error| E::custom(format!("map key `{text}`: {}", error.describe())));
+            .map_err(|error| {
+                E::custom(format!("map key `{}`: {}", short(text), error.describe()))
+            });
     }
     match (kind, text) {
         (Kind::Bool, "true") => Ok(Value::Bool(true)),
         (Kind::Bool, "false") => Ok(Value::Bool(false)),
         (Kind::String, _) => Ok(Value::String(text)),
         _ => Err(E::custom(format!(
-            "map key `{text}` is not a {}",
+            "map key `{}` is not a {}",
+            short(text),
             type_name(kind)
         ))),
     }
@@ -885,9 +1033,14 @@ impl<'de> Visitor<'de> for MapVisitor<'_, '_> {
         // was meant is not known. (The same key in a second object for the field is merged.)
         let mut seen = std::collections::BTreeSet::new();
         while let Some(key) = entries.next_key::<String>()? {
+            // Each entry is a level, as it is a message on the wire.
             let result = (|| {
+                context.enter()?;
                 if seen.contains(&key) {
-                    return Err(A::Error::custom(format!("map key `{key}` given twice")));
+                    return Err(A::Error::custom(format!(
+                        "map key `{}` given twice",
+                        short(&key)
+                    )));
                 }
                 let key_value = map_key::<A::Error>(self.key, &key)?;
                 if let Kind::Enum(descriptor) = self.kind {
@@ -899,6 +1052,7 @@ impl<'de> Visitor<'de> for MapVisitor<'_, '_> {
                         slot.set(Value::I32(number))
                             .map_err(|_| mismatch::<A::Error>())?;
                     }
+                    context.leave();
                     return Ok(());
                 }
                 let slot = map.insert(key_value).map_err(|_| mismatch::<A::Error>())?;
@@ -907,6 +1061,7 @@ impl<'de> Visitor<'de> for MapVisitor<'_, '_> {
                     slot,
                     kind: self.kind,
                 })?;
+                context.leave();
                 Ok(())
             })();
             if let Err(error) = result {
@@ -1020,7 +1175,7 @@ impl<'de> Visitor<'de> for TextForm<'_> {
                 return Ok(());
             }
         }
-        .ok_or_else(|| E::invalid_value(de::Unexpected::Str(v), &self))?;
+        .ok_or_else(|| E::invalid_value(de::Unexpected::Str(&short(v)), &self))?;
         set_number(self.message, 1, Value::I64(seconds))?;
         set_number(self.message, 2, Value::I32(nanos))
     }
@@ -1141,51 +1296,60 @@ impl<'de> Visitor<'de> for AnyVisitor<'_, '_> {
     }
 
     fn visit_map<A: MapAccess<'de>>(self, mut map: A) -> Result<(), A::Error> {
-        let mut buffered: Vec<(String, serde_json::Value)> = Vec::new();
+        let context = self.context;
+        let mut kept: Vec<(String, Kept<'de>)> = Vec::new();
         let url = loop {
             match map.next_key::<String>()? {
                 Some(key) if key == "@type" => break map.next_value::<String>()?,
-                Some(key) => buffered.push((key, map.next_value()?)),
-                None if buffered.is_empty() => return Ok(()),
+                Some(key) => {
+                    let value = map.next_value::<Kept<'de>>()?;
+                    kept.push((key, value));
+                }
+                None if kept.is_empty() => return Ok(()),
                 None => return Err(A::Error::custom("Any without `@type`")),
             }
         };
-        let mut inner =
-            well_known::resolve(self.context.options, &url).map_err(A::Error::custom)?;
+        let mut inner = well_known::resolve(context.options, &url).map_err(A::Error::custom)?;
         let descriptor = inner.descriptor();
         let own_form = WellKnown::of(descriptor.full_name).is_some();
         let mut fields = Fields::new(descriptor);
         let mut value_seen = false;
+        // The message in the Any is a level below it.
+        context.enter()?;
         // The entries before `@type`, then the rest.
         let mut read = |context: &mut Context<'_>,
                         inner: &mut dyn Reflect,
                         key: &str,
-                        value: Entry<'_, A>|
+                        value: Entry<'_, 'de, A>|
          -> Result<(), A::Error> {
             if own_form {
                 if key != "value" || std::mem::replace(&mut value_seen, true) {
                     return Err(A::Error::custom(format!(
-                        "unexpected `{key}` in an Any of {}",
+                        "unexpected `{}` in an Any of {}",
+                        short(key),
                         descriptor.full_name
                     )));
                 }
-                context.enter()?;
-                let result = value.read(MessageSeed {
+                let seed = MessageSeed {
                     context: &mut *context,
                     message: inner,
-                });
-                context.leave();
-                return result;
+                };
+                return value.read(seed).map_err(|error| context.failed(error));
             }
             let key = fields.key().visit_str::<A::Error>(key)?;
             fields.entry(context, inner, key, value)
         };
-        for (key, value) in buffered {
-            read(self.context, &mut *inner, &key, Entry::Buffered(value))?;
+        for (key, value) in kept {
+            let start = match &value {
+                Kept::Text(text) => context.offset_of(text.as_bytes()),
+                Kept::Data(_) => None,
+            };
+            read(&mut *context, &mut *inner, &key, Entry::Kept(value, start))?;
         }
         while let Some(key) = map.next_key::<String>()? {
-            read(self.context, &mut *inner, &key, Entry::Next(&mut map))?;
+            read(&mut *context, &mut *inner, &key, Entry::Next(&mut map))?;
         }
+        context.leave();
         if own_form && !value_seen {
             return Err(A::Error::custom(format!(
                 "Any of {} without `value`",
@@ -1199,17 +1363,69 @@ impl<'de> Visitor<'de> for AnyVisitor<'_, '_> {
     }
 }
 
-/// The value of an entry of an `Any`: read before `@type` came, or next in the input.
-enum Entry<'m, A> {
-    Buffered(serde_json::Value),
+/// The value of an entry of an `Any` that came before `@type`, kept until the type is known:
+/// its JSON text, from serde_json (numbers stay exact), or, from a deserializer that does not
+/// hand out text, its serde data (numbers as that deserializer gives them, as when read in
+/// place).
+enum Kept<'de> {
+    Text(Cow<'de, str>),
+    Data(serde_json::Value),
+}
+
+impl<'de> de::Deserialize<'de> for Kept<'de> {
+    fn deserialize<D: Deserializer<'de>>(deserializer: D) -> Result<Kept<'de>, D::Error> {
+        struct V;
+        impl<'de> Visitor<'de> for V {
+            type Value = Kept<'de>;
+            fn expecting(&self, f: &mut fmt::Formatter<'_>) -> fmt::Result {
+                f.write_str("a JSON value")
+            }
+            fn visit_map<A: MapAccess<'de>>(self, mut map: A) -> Result<Kept<'de>, A::Error> {
+                match map.next_key::<RawKey>()? {
+                    Some(RawKey(true)) => Ok(Kept::Text(map.next_value::<RawText<'de>>()?.0)),
+                    _ => Err(A::Error::invalid_type(de::Unexpected::Map, &self)),
+                }
+            }
+            fn visit_newtype_struct<D: Deserializer<'de>>(
+                self,
+                deserializer: D,
+            ) -> Result<Kept<'de>, D::Error> {
+                de::Deserialize::deserialize(deserializer).map(Kept::Data)
+            }
+        }
+        deserializer.deserialize_newtype_struct(RAW_VALUE, V)
+    }
+}
+
+/// The value of an entry of an `Any`: kept from before `@type` came (with where its text
+/// starts in the input, when it is a part of it), or next in the input.
+enum Entry<'m, 'de, A> {
+    Kept(Kept<'de>, Option<usize>),
     Next(&'m mut A),
 }
 
-impl<'de, A: MapAccess<'de>> Entry<'_, A> {
-    fn read<S: DeserializeSeed<'de>>(self, seed: S) -> Result<S::Value, A::Error> {
+/// An error, with where the value at fault starts in the input when a kept text tells.
+type Failed<E> = (E, Option<usize>);
+
+impl<'de, A: MapAccess<'de>> Entry<'_, 'de, A> {
+    fn read<S, V>(self, seed: S) -> Result<V, Failed<A::Error>>
+    where
+        S: for<'x> DeserializeSeed<'x, Value = V>,
+    {
         match self {
-            Entry::Buffered(value) => seed.deserialize(value).map_err(A::Error::custom),
-            Entry::Next(map) => map.next_value_seed(seed),
+            Entry::Next(map) => map.next_value_seed(seed).map_err(|error| (error, None)),
+            Entry::Kept(Kept::Data(value), _) => seed
+                .deserialize(value)
+                .map_err(|error| (A::Error::custom(short_error(error)), None)),
+            Entry::Kept(Kept::Text(text), start) => {
+                let mut deserializer = serde_json::Deserializer::from_str(&text);
+                seed.deserialize(&mut deserializer).map_err(|error| {
+                    let error = super::Error::from_serde_json(error, String::new())
+                        .placed(text.as_bytes(), None);
+                    let at = start.map(|start| start + error.offset_in(text.as_bytes()));
+                    (A::Error::custom(error.message()), at)
+                })
+            }
         }
     }
 
@@ -1219,4 +1435,10 @@ impl<'de, A: MapAccess<'de>> Entry<'_, A> {
             _ => Ok(()),
         }
     }
+}
+
+fn short_error(error: serde_json::Error) -> String {
+    super::Error::from_serde_json(error, String::new())
+        .message()
+        .to_owned()
 }

@@ -3,9 +3,11 @@
 
 use crate::reflect::{FieldDescriptor, FieldRef, Reflect, Value};
 
+use super::parse::short;
 use super::Options;
 
 pub(crate) const NULL_VALUE: &str = "google.protobuf.NullValue";
+pub(crate) const ANY: &str = "google.protobuf.Any";
 
 /// A well-known type whose JSON form is not the object of its fields.
 #[derive(Clone, Copy, Debug, PartialEq, Eq)]
@@ -96,23 +98,28 @@ pub(crate) fn any_parts(message: &dyn Reflect) -> (&str, &[u8]) {
 /// A default instance of the type that a type URL names, from the options' registry.
 pub(crate) fn resolve(options: &Options<'_>, url: &str) -> Result<Box<dyn Reflect>, String> {
     if !url.contains('/') {
-        return Err(format!("invalid Any type URL `{url}`"));
+        return Err(format!("invalid Any type URL `{}`", short(url)));
     }
     options
-        .registry
+        .types()
         .and_then(|registry| registry.new_message_for_url(url))
-        .ok_or_else(|| format!("Any of type `{url}`, which is not registered"))
+        .ok_or_else(|| not_registered("Any", url))
 }
 
-/// The message in an `Any`.
-pub(crate) fn unpack(
-    options: &Options<'_>,
-    url: &str,
-    bytes: &[u8],
-) -> Result<Box<dyn Reflect>, String> {
-    let mut message = resolve(options, url)?;
-    message
-        .merge_dyn(bytes)
-        .map_err(|error| format!("Any of type `{url}` does not decode: {error}"))?;
-    Ok(message)
+/// The error of a type that no registry in use has (an `Any`'s type by its URL, an extension's
+/// message type by its full name), with how to register it.
+pub(crate) fn not_registered(what: &str, name: &str) -> String {
+    let full_name = name
+        .rsplit_once('/')
+        .map_or(name, |(_, full_name)| full_name);
+    format!(
+        "{what} of type `{name}`, which is not registered: register `{full_name}` in a \
+         TypeRegistry (`registry.register::<T>()`) and give it to `Options::registry`, or set \
+         it once for the process with `TypeRegistry::set_global`"
+    )
+}
+
+/// The error of an `Any` whose bytes do not decode as the type its URL names.
+pub(crate) fn undecodable(url: &str, error: crate::DecodeError) -> String {
+    format!("Any of type `{}` does not decode: {error}", short(url))
 }

@@ -52,12 +52,25 @@ use core::fmt;
 
 use crate::{DecodeError, Message, UnknownFields};
 
+// The nesting rule and an `Any`'s parts in place serve every format beyond binary.
+#[cfg(any(feature = "json", feature = "text"))]
+#[cfg_attr(not(feature = "json"), allow(dead_code))]
+mod any;
+#[cfg(any(feature = "json", feature = "text"))]
+#[cfg_attr(not(feature = "json"), allow(dead_code))]
+mod depth;
 mod descriptor;
 mod registry;
 mod storage;
 pub(crate) mod suggest;
 mod value;
 
+#[cfg(any(feature = "json", feature = "text"))]
+#[cfg_attr(not(feature = "json"), allow(unused_imports))]
+pub(crate) use any::any_parts_in;
+#[cfg(any(feature = "json", feature = "text"))]
+#[cfg_attr(not(feature = "json"), allow(unused_imports))]
+pub(crate) use depth::{clamp_limit, Depth};
 pub use descriptor::{
     Cardinality, EnumDescriptor, FieldDescriptor, Kind, MessageDescriptor, OneofDescriptor,
 };

@@ -104,6 +104,45 @@ impl TypeRegistry {
     }
 }
 
+/// The process-wide registry, once set.
+#[cfg(feature = "std")]
+static GLOBAL: std::sync::OnceLock<TypeRegistry> = std::sync::OnceLock::new();
+
+#[cfg(feature = "std")]
+impl TypeRegistry {
+    /// Makes this the process-wide registry: the one that the formats consult when they are
+    /// given none — the serde impls of messages (`serde_json::to_string` of a struct holding
+    /// a message with an `Any`), `quelt::json::to_string` and the other
+    /// functions with default options. Options given a registry of their own use that one
+    /// instead.
+    ///
+    /// It is set once, typically at the start of `main`: until then no type is registered
+    /// process-wide (an `Any` then prints and parses only with options given a registry), and
+    /// a second call changes nothing and gives its registry back as the error.
+    ///
+    /// ```
+    /// use quelt::reflect::TypeRegistry;
+    /// # #[derive(Clone, PartialEq, quelt::Message, quelt::Reflect)]
+    /// # #[reflect(package = "acme")]
+    /// # struct Order { #[quelt(string, tag = "1")] id: String }
+    ///
+    /// let mut registry = TypeRegistry::new();
+    /// registry.register::<Order>();
+    /// assert!(registry.set_global().is_ok());
+    /// assert!(TypeRegistry::global().unwrap().contains("acme.Order"));
+    /// // Set once: a second registry is handed back.
+    /// assert!(TypeRegistry::new().set_global().is_err());
+    /// ```
+    pub fn set_global(self) -> Result<(), TypeRegistry> {
+        GLOBAL.set(self)
+    }
+
+    /// The process-wide registry, if [`set_global`](TypeRegistry::set_global) set it.
+    pub fn global() -> Option<&'static TypeRegistry> {
+        GLOBAL.get()
+    }
+}
+
 impl core::fmt::Debug for TypeRegistry {
     fn fmt(&self, f: &mut core::fmt::Formatter<'_>) -> core::fmt::Result {
         f.debug_set()
