@@ -248,7 +248,10 @@ fn refuses_bad_input_saying_what_and_where() {
         (r#"{"data": "-+8="}"#, "data: bytes value: not base64 at line 1 column 10"),
         (r#"{"text": "a", "picked": {}}"#, "picked: another member of oneof `choice` is given already at line 1 column 27"),
         (r#"{"small": 1, "small": 2}"#, "small: the field is given twice at line 1 column 14"),
-        (r#"{"leaf": {"nam": "x"}}"#, "leaf: unknown field `nam` in t.Leaf at line 1 column 11"),
+        (r#"{"leaf": {"nam": "x"}}"#, "leaf: unknown field `nam` in t.Leaf; did you mean `name`? at line 1 column 11"),
+        (r#"{"leaf": {"Name": "x"}}"#, "leaf: unknown field `Name` in t.Leaf; did you mean `name`? at line 1 column 11"),
+        (r#"{"leaf": {"zzzz": "x"}}"#, "leaf: unknown field `zzzz` in t.Leaf at line 1 column 11"),
+        (r#"{"color": "BLEU"}"#, "color: unknown t.Color name `BLEU`; did you mean `BLUE`? at line 1 column 11"),
         (r#"{"flag": 1}"#, "flag: invalid type: integer `1`, expected true or false at line 1 column 10"),
         (r#"{"small": {"value": 1}}"#, "small: invalid type: map, expected a int32 number or string at line 1 column 11"),
         (r#"{"text": {"value": "a"}}"#, "text: invalid type: map, expected a string at line 1 column 11"),
@@ -603,7 +606,7 @@ fn the_highest_limit_fits_the_stack_of_a_2_mib_thread() {
         .spawn(move || {
             let error = options.to_string(&message).unwrap_err();
             assert!(
-                error.message().ends_with("nesting deeper than 300 levels"),
+                error.message().ends_with("nesting deeper than 200 levels"),
                 "{error}"
             );
             let mut read = All::default();
@@ -611,7 +614,7 @@ fn the_highest_limit_fits_the_stack_of_a_2_mib_thread() {
             assert!(
                 error
                     .to_string()
-                    .ends_with("nesting deeper than 300 levels"),
+                    .ends_with("nesting deeper than 200 levels"),
                 "{error}"
             );
             // serde_json's Value drops recursively: not on this thread.

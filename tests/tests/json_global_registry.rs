@@ -13,12 +13,6 @@ pub struct Order {
     pub cents: i64,
 }
 
-impl quelt::Name for Order {
-    const NAME: &'static str = "Order";
-    const PACKAGE: &'static str = "shop.v1";
-    const FULL_NAME: &'static str = "shop.v1.Order";
-}
-
 #[derive(Clone, PartialEq, quelt::Message, quelt::Reflect)]
 #[reflect(package = "shop.v1")]
 pub struct Event {

@@ -5,7 +5,7 @@ const ALPHABET: &[u8; 64] = b"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwx
 
 /// Appends the standard base64 form of `bytes` to `out`.
 pub(crate) fn encode_into(bytes: &[u8], out: &mut String) {
-    out.reserve((bytes.len() + 2) / 3 * 4);
+    out.reserve(bytes.len().div_ceil(3) * 4);
     let mut chunks = bytes.chunks_exact(3);
     let sextet = |n: u32, shift: u32| ALPHABET[(n >> shift & 63) as usize] as char;
     for chunk in &mut chunks {

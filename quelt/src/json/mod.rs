@@ -120,8 +120,9 @@ impl<'r> Options<'r> {
     /// nested message and each map entry is a level; a `Struct`, `Value` or `ListValue` counts
     /// as the messages it is on the wire; the message in an `Any` is a level below it). Input
     /// or a message nested deeper is refused with an error ("nesting deeper than 100
-    /// levels"). Settings above 300 are taken as 300, so that no setting lets input overflow
-    /// the stack of a 2 MiB thread. (serde_json refuses JSON nested deeper than 128 arrays and objects in any
+    /// levels"). Settings above [`MAX_RECURSION_LIMIT`](crate::reflect::MAX_RECURSION_LIMIT)
+    /// (200) are taken as that, so that no setting lets input overflow the stack of a 2 MiB
+    /// thread. (serde_json refuses JSON nested deeper than 128 arrays and objects in any
     /// case.)
     ///
     /// ```

@@ -19,6 +19,7 @@ use crate::reflect::{
     Cardinality, Depth, EnumDescriptor, FieldDescriptor, FieldMut, Kind, ListMut, MapMut,
     MessageDescriptor, Reflect, SlotMut, Value,
 };
+use crate::reflect::suggest::closest;
 
 /// One step of the path to a value, recorded as an error travels out of it.
 pub(crate) enum Step {
@@ -139,19 +140,28 @@ enum Among {
 
 /// The error of a name that the input gives and the description does not know. Every unknown
 /// field or enumeration name is reported through here, with what it was looked up among.
+/// A close known name is suggested: a field by its JSON name first, then its protobuf name.
 fn unknown_name<E: de::Error>(name: &str, among: Among) -> E {
-    match among {
-        Among::Fields(message) => E::custom(format!(
-            "unknown field `{}` in {}",
-            short(name),
-            message.full_name
-        )),
-        Among::Values(enumeration) => E::custom(format!(
-            "unknown {} name `{}`",
-            enumeration.full_name,
-            short(name)
-        )),
+    let (mut message, close) = match among {
+        Among::Fields(message) => {
+            let fields = || message.iter().map(|(_, field)| field);
+            let names = fields()
+                .map(|field| field.json_name)
+                .chain(fields().map(|field| field.name));
+            (
+                format!("unknown field `{}` in {}", short(name), message.full_name),
+                closest(name, names),
+            )
+        }
+        Among::Values(enumeration) => (
+            format!("unknown {} name `{}`", enumeration.full_name, short(name)),
+            closest(name, enumeration.values.iter().map(|value| value.0)),
+        ),
+    };
+    if let Some(close) = close {
+        message.push_str(&format!("; did you mean `{close}`?"));
     }
+    E::custom(message)
 }
 
 fn mismatch<E: de::Error>() -> E {
@@ -960,10 +970,7 @@ impl<'de> Visitor<'de> for ListVisitor<'_, '_> {
                     }
                 }
             };
-            element.map_err(|error| {
-                context.trail.push(Step::Index(i));
-                error
-            })?;
+            element.inspect_err(|_| context.trail.push(Step::Index(i)))?;
             i += 1;
         }
     }

@@ -13,11 +13,11 @@ use core::fmt;
 
 use crate::encoding::RECURSION_LIMIT;
 
-/// The deepest limit a caller may set: larger settings are lowered to it. Each level costs a
-/// walk a few hundred bytes of stack, up to about 4 KB in a debug build (JSON parsing from a
-/// `serde_json::Value`), so that 300 levels fit a thread of 2 MiB, Rust's default for spawned
-/// threads, with room to spare.
-pub(crate) const MAX_RECURSION_LIMIT: u32 = 300;
+/// The deepest recursion limit the JSON and text options take: larger settings are lowered to
+/// it. The parsers recurse once per level, which costs up to some 7 KB of stack in an
+/// unoptimized build (text) and 4 KB (JSON from a `serde_json::Value`), so that this many
+/// levels fit a thread of 2 MiB, Rust's default for spawned threads.
+pub const MAX_RECURSION_LIMIT: u32 = 200;
 
 /// Where a walk is: the level of the current message (0 for the message it started from)
 /// and how many levels it may go down.

@@ -69,6 +69,8 @@ mod value;
 #[cfg_attr(not(feature = "json"), allow(unused_imports))]
 pub(crate) use any::any_parts_in;
 #[cfg(any(feature = "json", feature = "text"))]
+pub use depth::MAX_RECURSION_LIMIT;
+#[cfg(any(feature = "json", feature = "text"))]
 #[cfg_attr(not(feature = "json"), allow(unused_imports))]
 pub(crate) use depth::{clamp_limit, Depth};
 pub use descriptor::{

@@ -1,5 +1,4 @@
 //! The known name closest to a misspelt one, for the "did you mean" of the formats' errors.
-#![cfg_attr(not(feature = "text"), allow(dead_code))]
 
 /// Names longer than this are compared only ignoring ASCII case: the edit distance of two
 /// names costs the product of their lengths, and a hostile input may hold a name of megabytes.

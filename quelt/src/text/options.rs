@@ -4,12 +4,8 @@ use alloc::string::String;
 
 use super::{parse, print, ParseError};
 use crate::encoding::RECURSION_LIMIT;
-use crate::reflect::{Reflect, TypeRegistry};
-
-/// The highest [`recursion_limit`](Options::recursion_limit) taken: the parser recurses once per
-/// level (up to some 7 KB of stack a level in an unoptimized build), and this many levels fit
-/// in the stack of a thread of 2 MiB, Rust's default for spawned threads.
-pub const MAX_RECURSION_LIMIT: u32 = 200;
+pub use crate::reflect::MAX_RECURSION_LIMIT;
+use crate::reflect::{clamp_limit, Reflect, TypeRegistry};
 
 /// How messages are printed and parsed. The default prints as `protoc --decode` does (one
 /// field a line, nested messages indented by two spaces, unknown fields left out, non-ASCII
@@ -126,11 +122,7 @@ impl<'r> Options<'r> {
     /// limit (deeper, it prints as its `type_url` and `value`, which parse back). Default 100;
     /// values above [`MAX_RECURSION_LIMIT`] are taken as that.
     pub const fn recursion_limit(mut self, limit: u32) -> Self {
-        self.recursion_limit = if limit < MAX_RECURSION_LIMIT {
-            limit
-        } else {
-            MAX_RECURSION_LIMIT
-        };
+        self.recursion_limit = clamp_limit(limit);
         self
     }
 

@@ -15,9 +15,10 @@ use super::float::{write_f32, write_f64};
 use super::out::{push_hex, push_i64, push_u64};
 use super::parse::is_type_url;
 use super::Options;
-use crate::encoding::{decode_key, decode_varint, DecodeContext, WireType};
+use crate::encoding::{decode_key, DecodeContext};
 use crate::reflect::{
-    defaults_for, is_default_of, Cardinality, FieldDescriptor, FieldRef, Kind, Reflect, Value,
+    any_parts_in, defaults_for, is_default_of, Cardinality, FieldDescriptor, FieldRef, Kind,
+    Reflect, Value,
 };
 use crate::unknown::{UnknownField, UnknownValue};
 use crate::UnknownFields;
@@ -215,7 +216,7 @@ impl Printing<'_, '_> {
                 break;
             }
             if url.rsplit_once('/').map(|(_, name)| name) == Some(ANY) {
-                if let Some((inner_url, inner_bytes)) = any_in_place(bytes) {
+                if let Ok((inner_url, inner_bytes)) = any_parts_in(bytes) {
                     out.open_any(url);
                     opened += 1;
                     (url, bytes, depth) = (inner_url, inner_bytes, depth + 1);
@@ -403,30 +404,6 @@ fn any_fields(out: &mut Writer, url: &str, value: &[u8]) {
     if !value.is_empty() {
         out.scalar_line("value", Kind::Bytes, Value::Bytes(value));
     }
-}
-
-/// The fields of an `Any` read from its encoding in place: its type URL and value, if they are
-/// all it holds (else `None`, and it is decoded as any message is).
-fn any_in_place(mut bytes: &[u8]) -> Option<(&str, &[u8])> {
-    let (mut url, mut value): (&[u8], &[u8]) = (&[], &[]);
-    while !bytes.is_empty() {
-        let (tag, wire_type) = decode_key(&mut bytes).ok()?;
-        if wire_type != WireType::LengthDelimited || !(1..=2).contains(&tag) {
-            return None;
-        }
-        let len = usize::try_from(decode_varint(&mut bytes).ok()?).ok()?;
-        if len > bytes.len() {
-            return None;
-        }
-        let (field, rest) = bytes.split_at(len);
-        if tag == 1 {
-            url = field;
-        } else {
-            value = field;
-        }
-        bytes = rest;
-    }
-    Some((core::str::from_utf8(url).ok()?, value))
 }
 
 /// The text output with its layout: indentation or single spaces.
