@@ -15,11 +15,11 @@ use super::extension::{self, ExtensionSeed};
 use super::number::{self, NumberError};
 use super::well_known::{self, WellKnown};
 use super::{base64, field_mask, time, Options};
+use crate::reflect::suggest::closest;
 use crate::reflect::{
     Cardinality, Depth, EnumDescriptor, FieldDescriptor, FieldMut, Kind, ListMut, MapMut,
     MessageDescriptor, Reflect, SlotMut, Value,
 };
-use crate::reflect::suggest::closest;
 
 /// One step of the path to a value, recorded as an error travels out of it.
 pub(crate) enum Step {
