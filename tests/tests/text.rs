@@ -321,6 +321,19 @@ fn any_expands_when_its_type_is_registered() {
     // expand, the Any prints as it is.
     assert!(text::to_string(&envelope)
         .starts_with("any {\n  type_url: \"type.googleapis.com/shop.Item\"\n  value: "));
+    // A value with a field its type does not know (here 9 = 1) expands where unknown fields
+    // are left out, as the type reads it; where they are printed, it stays bytes, which keep it.
+    let mut unknown = envelope.clone();
+    unknown.any.as_mut().unwrap().value.extend([0x48, 0x01]);
+    assert_eq!(Printer::new().registry(&registry).print(&unknown), expanded);
+    assert_eq!(
+        Printer::new()
+            .registry(&registry)
+            .unknown_fields(true)
+            .single_line(true)
+            .print(&unknown),
+        r#"any { type_url: "type.googleapis.com/shop.Item" value: "\n\003tea\020\003H\001" }"#
+    );
     let mut elsewhere = envelope.clone();
     elsewhere.any.as_mut().unwrap().type_url = "example.com/shop.Item".into();
     assert!(Printer::new()

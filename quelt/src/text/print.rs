@@ -227,8 +227,13 @@ impl Printing<'_, '_> {
             let packed = registry
                 .new_message_for_url(url)
                 .and_then(|mut packed| packed.merge_dyn(bytes).is_ok().then_some(packed));
-            // The packed message's own nesting must fit below it too.
-            let packed = packed.filter(|packed| fits(&**packed, self.limit - depth - 1));
+            // The packed message's own nesting must fit below it too; and where unknown fields
+            // are printed, its type must keep every byte of the value (a type that drops
+            // unknown fields would print them away).
+            let packed = packed.filter(|packed| {
+                fits(&**packed, self.limit - depth - 1)
+                    && (!self.options.unknown_fields || packed.encoded_len_dyn() == bytes.len())
+            });
             match packed {
                 Some(packed) => {
                     out.open_any(url);
