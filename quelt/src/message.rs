@@ -16,6 +16,10 @@ use crate::{DecodeError, EncodeError};
 /// measures what `encode_raw` writes and [`clear`](Message::clear) resets every field. They
 /// are what `#[derive(quelt::Message)]` generates; the other methods are built on them.
 ///
+/// Decoding refuses input nested deeper than 100 levels; encoding and `Debug` cannot fail and
+/// take one call per level of a message built by hand, so their depth is bounded by the stack
+/// (see [Nesting](crate::encoding#nesting)).
+///
 /// ```
 /// use quelt::bytes::{Buf, BufMut};
 /// use quelt::encoding::{self, DecodeContext, WireType};

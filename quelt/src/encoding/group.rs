@@ -22,6 +22,7 @@ pub fn encode<M: Message, B: BufMut>(tag: u32, message: &M, buf: &mut B) {
 
 /// Writes `message` as group `tag`, inside a message being written with `lengths`.
 #[inline]
+#[doc(hidden)]
 pub fn encode_with<M: Message, B: BufMut, L: NestedLengths>(
     tag: u32,
     message: &M,
@@ -35,6 +36,7 @@ pub fn encode_with<M: Message, B: BufMut, L: NestedLengths>(
 
 /// [`encode_with`] of the message in `message`, if there is one.
 #[inline]
+#[doc(hidden)]
 pub fn encode_optional_with<M: Message, B: BufMut, L: NestedLengths>(
     tag: u32,
     message: &Option<M>,
@@ -71,6 +73,7 @@ pub fn merge<M: Message, B: Buf>(
 
 /// [`merge`] into the message in `message`, which becomes `Some` of a default message first.
 #[inline]
+#[doc(hidden)]
 pub fn merge_optional<M: Message + Default, B: Buf>(
     tag: u32,
     wire_type: WireType,
@@ -95,6 +98,7 @@ pub fn encoded_len<M: Message>(tag: u32, message: &M) -> usize {
 
 /// The bytes that [`encode_with`] writes; a group has no length, but the messages in it do.
 #[inline]
+#[doc(hidden)]
 pub fn encoded_len_with<M: Message, L: NestedLengths>(
     tag: u32,
     message: &M,
@@ -106,6 +110,7 @@ pub fn encoded_len_with<M: Message, L: NestedLengths>(
 /// Adds the bytes that [`encode_optional_with`] writes to `len`: derived code sums a
 /// message's fields this way, so that an absent field costs one test.
 #[inline]
+#[doc(hidden)]
 pub fn add_optional_with<M: Message, L: NestedLengths>(
     tag: u32,
     message: &Option<M>,
@@ -127,6 +132,7 @@ pub fn encode_repeated<M: Message, B: BufMut>(tag: u32, messages: &[M], buf: &mu
 
 /// [`encode_repeated`], inside a message being written with `lengths`.
 #[inline]
+#[doc(hidden)]
 pub fn encode_repeated_with<M: Message, B: BufMut, L: NestedLengths>(
     tag: u32,
     messages: &[M],
@@ -162,6 +168,7 @@ pub fn encoded_len_repeated<M: Message>(tag: u32, messages: &[M]) -> usize {
 
 /// The bytes that [`encode_repeated_with`] writes, measuring through `lengths`.
 #[inline]
+#[doc(hidden)]
 pub fn encoded_len_repeated_with<M: Message, L: NestedLengths>(
     tag: u32,
     messages: &[M],

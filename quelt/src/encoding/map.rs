@@ -240,6 +240,7 @@ macro_rules! map_module {
             /// [`encode`] with the key's and the value's functions named by their
             /// [`ValueKind`]s.
             #[inline]
+            #[doc(hidden)]
             pub fn encode_as<K, V, $($generic,)* B, KK, VK>(
                 key: KK,
                 value: VK,
@@ -267,6 +268,7 @@ macro_rules! map_module {
             /// one entry with the key's and the value's functions named by their
             /// [`ValueKind`]s.
             #[inline]
+            #[doc(hidden)]
             pub fn merge_as<K, V, $($generic,)* B, KK, VK>(
                 key: KK,
                 value: VK,
@@ -292,6 +294,7 @@ macro_rules! map_module {
             /// value out.
             #[allow(clippy::too_many_arguments)]
             #[inline]
+            #[doc(hidden)]
             pub fn merge_as_with_default<K, V, $($generic,)* B, KK, VK>(
                 key: KK,
                 value: VK,
@@ -315,6 +318,7 @@ macro_rules! map_module {
 
             /// The bytes that [`encode_as`] writes.
             #[inline]
+            #[doc(hidden)]
             pub fn encoded_len_as<K, V, $($generic,)* KK, VK>(
                 key: KK,
                 value: VK,

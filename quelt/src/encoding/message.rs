@@ -23,6 +23,7 @@ pub fn encode<M: Message, B: BufMut>(tag: u32, message: &M, buf: &mut B) {
 
 /// Writes `message` as field `tag`, inside a message being written with `lengths`.
 #[inline]
+#[doc(hidden)]
 pub fn encode_with<M: Message, B: BufMut, L: NestedLengths>(
     tag: u32,
     message: &M,
@@ -36,6 +37,7 @@ pub fn encode_with<M: Message, B: BufMut, L: NestedLengths>(
 
 /// [`encode_with`] of the message in `message`, if there is one.
 #[inline]
+#[doc(hidden)]
 pub fn encode_optional_with<M: Message, B: BufMut, L: NestedLengths>(
     tag: u32,
     message: &Option<M>,
@@ -62,6 +64,7 @@ pub fn merge<M: Message, B: Buf>(
 
 /// [`merge`] into the message in `message`, which becomes `Some` of a default message first.
 #[inline]
+#[doc(hidden)]
 pub fn merge_optional<M: Message + Default, B: Buf>(
     wire_type: WireType,
     message: &mut Option<M>,
@@ -79,6 +82,7 @@ pub fn encoded_len<M: Message>(tag: u32, message: &M) -> usize {
 
 /// The bytes that [`encode_with`] writes, measuring `message` through `lengths`.
 #[inline]
+#[doc(hidden)]
 pub fn encoded_len_with<M: Message, L: NestedLengths>(
     tag: u32,
     message: &M,
@@ -91,6 +95,7 @@ pub fn encoded_len_with<M: Message, L: NestedLengths>(
 /// Adds the bytes that [`encode_optional_with`] writes to `len`: derived code sums a
 /// message's fields this way, so that an absent field costs one test.
 #[inline]
+#[doc(hidden)]
 pub fn add_optional_with<M: Message, L: NestedLengths>(
     tag: u32,
     message: &Option<M>,
@@ -112,6 +117,7 @@ pub fn encode_repeated<M: Message, B: BufMut>(tag: u32, messages: &[M], buf: &mu
 
 /// [`encode_repeated`], inside a message being written with `lengths`.
 #[inline]
+#[doc(hidden)]
 pub fn encode_repeated_with<M: Message, B: BufMut, L: NestedLengths>(
     tag: u32,
     messages: &[M],
@@ -146,6 +152,7 @@ pub fn encoded_len_repeated<M: Message>(tag: u32, messages: &[M]) -> usize {
 
 /// The bytes that [`encode_repeated_with`] writes, measuring through `lengths`.
 #[inline]
+#[doc(hidden)]
 pub fn encoded_len_repeated_with<M: Message, L: NestedLengths>(
     tag: u32,
     messages: &[M],

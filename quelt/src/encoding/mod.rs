@@ -17,17 +17,16 @@
 //!
 //! The numeric modules add `encode_packed` and `encoded_len_packed`, and their
 //! `merge_repeated` accepts both the packed and the unpacked form. The merges of [`group`]
-//! take the tag first. The scalar modules also offer the forms derived code calls for plain
-//! fields at their type's zero (`encode_plain`, `encoded_len_plain`: nothing for the zero) and
-//! for `optional` fields (`encode_optional`, `merge_optional`, `encoded_len_optional`), and
-//! `add_plain` and `add_optional`, which add the length to a running sum (derived code
-//! sums a message's length with them, so that a field left out costs one test); [`message`]
-//! and [`group`] have `add_optional_with`. The map modules [`btree_map`] and `hash_map`
-//! (with feature `std`) take the key's and the value's functions as values, or (the `_as`
-//! forms) their modules' `Kind`s ([`ValueKind`]).
+//! take the tag first. The map modules [`btree_map`] and `hash_map` (with feature `std`) take
+//! the key's and the value's functions as values.
 //!
-//! Below the modules are the wire primitives: varints, keys, lengths, [`skip_field`], and
-//! [`Lengths`], which lets one encode measure each nested message once.
+//! Below the modules are the wire primitives: varints, keys, lengths and [`skip_field`].
+//!
+//! Derived code also calls forms of its own that these pages leave out: for plain and
+//! `optional` fields (`encode_plain`, `merge_optional`, `add_plain`, ...), for nested
+//! messages measured once per encode (`Lengths`, the `_with` forms) and for maps by their
+//! value types (`ValueKind`, the `_as` forms). They are public because the derived code of any
+//! crate calls them, but they are not meant to be called by hand and may change.
 //!
 //! Decoding keeps to these rules, which libprotobuf shares:
 //!
@@ -65,6 +64,7 @@ pub mod string;
 
 pub(crate) use self::length_delimited::copy_into;
 pub use self::length_delimited::BytesAdapter;
+#[doc(hidden)]
 pub use self::lengths::{encode_measured, Lengths, NestedLengths, OnDemand};
 pub use self::map::btree_map;
 #[cfg(feature = "std")]
@@ -90,6 +90,7 @@ pub use self::wire::{
 /// assert_eq!(buf, [0x22, 0x05, 0x0a, 0x01, b'a', 0x10, 0x01]);
 /// assert_eq!(btree_map::encoded_len_as(string::Kind, int32::Kind, 4, &map), buf.len());
 /// ```
+#[doc(hidden)]
 pub trait ValueKind<T> {
     // Named apart from the modules' functions, so that the compiler's hints about a missing
     // `encode` or `merge` in derived code do not list this trait.
@@ -112,6 +113,7 @@ macro_rules! value_kind {
         /// This module's functions as a [`ValueKind`](crate::encoding::ValueKind), for map
         /// fields.
         #[derive(Clone, Copy, Debug, Default)]
+        #[doc(hidden)]
         pub struct Kind;
 
         impl<$($generic)*> crate::encoding::ValueKind<$ty> for Kind {
@@ -153,6 +155,7 @@ macro_rules! plain_forms {
         /// Writes `value` as field `tag` unless it is the type's zero (a float by its bits, so
         /// that `-0.0` is written).
         #[inline]
+        #[doc(hidden)]
         pub fn encode_plain<$($generic)* B: ::bytes::BufMut>(tag: u32, value: &$ty, buf: &mut B) {
             let zero: fn(&$ty) -> bool = $zero;
             if !zero(value) {
@@ -162,6 +165,7 @@ macro_rules! plain_forms {
 
         /// The bytes that [`encode_plain`] writes.
         #[inline]
+        #[doc(hidden)]
         pub fn encoded_len_plain<$($generic)*>(tag: u32, value: &$ty) -> usize {
             let zero: fn(&$ty) -> bool = $zero;
             if zero(value) {
@@ -173,6 +177,7 @@ macro_rules! plain_forms {
 
         /// Adds the bytes that [`encode_plain`] writes to `len`.
         #[inline]
+        #[doc(hidden)]
         pub fn add_plain<$($generic)*>(tag: u32, value: &$ty, len: &mut usize) {
             let zero: fn(&$ty) -> bool = $zero;
             if FIXED_LEN {
@@ -192,6 +197,7 @@ macro_rules! optional_forms {
     ([$($generic:tt)*] $ty:ty) => {
         /// Writes the value in `value`, if there is one, as field `tag`.
         #[inline]
+        #[doc(hidden)]
         pub fn encode_optional<$($generic)* B: ::bytes::BufMut>(
             tag: u32,
             value: &Option<$ty>,
@@ -204,6 +210,7 @@ macro_rules! optional_forms {
 
         /// Reads one value into `value`, which becomes `Some` of a default value first.
         #[inline(always)]
+        #[doc(hidden)]
         pub fn merge_optional<$($generic)* B: ::bytes::Buf>(
             wire_type: WireType,
             value: &mut Option<$ty>,
@@ -215,12 +222,14 @@ macro_rules! optional_forms {
 
         /// The bytes that [`encode_optional`] writes.
         #[inline]
+        #[doc(hidden)]
         pub fn encoded_len_optional<$($generic)*>(tag: u32, value: &Option<$ty>) -> usize {
             value.as_ref().map_or(0, |value| encoded_len(tag, value))
         }
 
         /// Adds the bytes that [`encode_optional`] writes to `len`.
         #[inline]
+        #[doc(hidden)]
         pub fn add_optional<$($generic)*>(tag: u32, value: &Option<$ty>, len: &mut usize) {
             if FIXED_LEN {
                 let any = <$ty as Default>::default();

@@ -11,6 +11,35 @@ use crate::Message;
 /// Message types by full name: what a format consults to read or write an `Any` whose type is
 /// known only by its URL. It also describes extension fields, which a message keeps with its
 /// unknown fields and the formats name by their full names (`[acme.ext_field]`).
+///
+/// Fill it with [`register`](TypeRegistry::register), with the `register` function that
+/// quelt-build writes for each package (`json(true)`), or with `quelt_types::registry()` for
+/// the well-known types; hand it to `quelt::json::Options::registry` or
+/// `quelt::text::Options::registry`, or make it the process-wide one with `set_global`.
+///
+/// ```
+/// use quelt::reflect::{FieldDescriptor, Kind, TypeRegistry};
+///
+/// #[derive(Clone, PartialEq, quelt::Message, quelt::Reflect)]
+/// #[reflect(package = "acme")]
+/// struct Order {
+///     #[quelt(string, tag = "1")]
+///     id: String,
+/// }
+///
+/// let mut registry = TypeRegistry::new();
+/// registry.register::<Order>();
+/// // An extension of acme.Order: field 100, an int32, named acme.priority.
+/// registry.register_extension(
+///     "acme.Order",
+///     FieldDescriptor::optional(100, "acme.priority", "[acme.priority]", Kind::Int32),
+/// );
+/// assert!(registry.contains("acme.Order"));
+/// let order = registry.new_message_for_url("type.googleapis.com/acme.Order").unwrap();
+/// assert_eq!(order.descriptor().full_name, "acme.Order");
+/// assert_eq!(registry.extension("acme.Order", "acme.priority").unwrap().number, 100);
+/// assert_eq!(format!("{registry:?}"), "{\"acme.Order\", \"acme.priority\"}");
+/// ```
 #[derive(Clone, Default)]
 pub struct TypeRegistry {
     types: BTreeMap<&'static str, fn() -> Box<dyn Reflect>>,
