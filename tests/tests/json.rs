@@ -355,7 +355,7 @@ fn well_known_types_have_their_own_forms() {
         ),
         (
             r#"{"any":{"@type":"x/t.Nope"}}"#,
-            "any: Any of type `x/t.Nope`, which is not registered: register `t.Nope` in a TypeRegistry (`registry.register::<T>()`) and give it to `Options::registry`, or set it once for the process with `TypeRegistry::set_global` at line 1 column 27",
+            "any: Any of type `x/t.Nope`, which is not registered: register `t.Nope` in a TypeRegistry (`registry.register::<T>()`, or the `register` that quelt-build writes for its package) and give it to `Options::registry`, or set it once for the process with `TypeRegistry::set_global` at line 1 column 27",
         ),
         (
             r#"{"any":{"@type":"x/google.protobuf.Duration"}}"#,

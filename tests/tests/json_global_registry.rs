@@ -50,8 +50,9 @@ fn an_any_goes_through_plain_serde_once_the_types_are_registered_for_the_process
     assert_eq!(
         error,
         "payload: Any of type `type.googleapis.com/shop.v1.Order`, which is not registered: \
-         register `shop.v1.Order` in a TypeRegistry (`registry.register::<T>()`) and give it to \
-         `Options::registry`, or set it once for the process with `TypeRegistry::set_global`"
+         register `shop.v1.Order` in a TypeRegistry (`registry.register::<T>()`, or the \
+         `register` that quelt-build writes for its package) and give it to `Options::registry`, \
+         or set it once for the process with `TypeRegistry::set_global`"
     );
     let text = r#"{"source":"till","event":{"kind":"placed","payload":{"@type":"type.googleapis.com/shop.v1.Order","id":"A-1"}}}"#;
     let error = serde_json::from_str::<Envelope>(text)
@@ -61,8 +62,9 @@ fn an_any_goes_through_plain_serde_once_the_types_are_registered_for_the_process
     assert_eq!(
         error,
         "payload: Any of type `type.googleapis.com/shop.v1.Order`, which is not registered: \
-         register `shop.v1.Order` in a TypeRegistry (`registry.register::<T>()`) and give it to \
-         `Options::registry`, or set it once for the process with `TypeRegistry::set_global` at \
+         register `shop.v1.Order` in a TypeRegistry (`registry.register::<T>()`, or the \
+         `register` that quelt-build writes for its package) and give it to `Options::registry`, \
+         or set it once for the process with `TypeRegistry::set_global` at \
          line 1 column 96"
     );
 

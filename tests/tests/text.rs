@@ -358,7 +358,7 @@ fn any_expands_when_its_type_is_registered() {
     let cases = [
         (
             "any { [type.googleapis.com/shop.Nope] {} }",
-            "1:7: any: type of [type.googleapis.com/shop.Nope] is not known",
+            "1:7: any: type of [type.googleapis.com/shop.Nope] is not known: register it in the TypeRegistry given to `Options::registry` (`registry.register::<T>()`, or the `register` that quelt-build writes for its package)",
         ),
         (
             "any { type_url: 'x' [type.googleapis.com/shop.Item] {} }",

@@ -114,8 +114,9 @@ pub(crate) fn not_registered(what: &str, name: &str) -> String {
         .map_or(name, |(_, full_name)| full_name);
     format!(
         "{what} of type `{name}`, which is not registered: register `{full_name}` in a \
-         TypeRegistry (`registry.register::<T>()`) and give it to `Options::registry`, or set \
-         it once for the process with `TypeRegistry::set_global`"
+         TypeRegistry (`registry.register::<T>()`, or the `register` that quelt-build writes for \
+         its package) and give it to `Options::registry`, or set it once for the process with \
+         `TypeRegistry::set_global`"
     )
 }
 

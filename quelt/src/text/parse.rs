@@ -898,9 +898,16 @@ impl<'p, 'r, 'a> State<'p, 'r, 'a> {
             .then(|| registry.and_then(|r| r.new_message_for_url(&name)))
             .flatten();
         let Some(mut packed) = packed else {
+            // Only a URL of Google's hosts names a type that registering would make known.
+            let how = if is_type_url(&name) {
+                ": register it in the TypeRegistry given to `Options::registry` \
+                 (`registry.register::<T>()`, or the `register` that quelt-build writes for its package)"
+            } else {
+                ""
+            };
             return Err(ParseError::at(
                 at,
-                format!("type of [{}] is not known", Excerpt(&name)),
+                format!("type of [{}] is not known{how}", Excerpt(&name)),
             ));
         };
         self.try_symbol(b':')?;
