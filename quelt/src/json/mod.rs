@@ -194,13 +194,6 @@ impl<'r> Options<'r> {
     }
 
     /// Parses JSON text into `message`, merging as binary decoding merges: singular fields
-    /// given are replaced, messages merged, lists and maps added to. The same as
-    /// [`merge_str`](Options::merge_str).
-    pub fn merge(&self, message: &mut dyn Reflect, text: &str) -> Result<(), Error> {
-        self.merge_str(message, text)
-    }
-
-    /// Parses JSON text into `message`, merging as binary decoding merges: singular fields
     /// given are replaced, messages merged, lists and maps added to.
     ///
     /// ```

@@ -144,6 +144,23 @@ impl<'r> Options<'r> {
     }
 
     /// Parses `text` into `message`, field by field: lists grow, singular fields are set.
+    /// The same as `quelt::json::Options::merge_str`, whose argument order it has.
+    ///
+    /// ```
+    /// # #[derive(Clone, PartialEq, quelt::Message, quelt::Reflect)]
+    /// # #[reflect(package = "doc")]
+    /// # struct Task { #[quelt(string, tag = "1")] name: String, #[quelt(int32, repeated, tag = "2")] marks: Vec<i32> }
+    /// let options = quelt::text::Options::new();
+    /// let mut task: Task = options.from_str("name: 'a' marks: 1")?;
+    /// options.merge_str(&mut task, "marks: 2")?;
+    /// assert_eq!((task.name.as_str(), task.marks), ("a", vec![1, 2]));
+    /// # Ok::<(), quelt::text::ParseError>(())
+    /// ```
+    pub fn merge_str(&self, message: &mut dyn Reflect, text: &str) -> Result<(), ParseError> {
+        parse::merge(self, text, message)
+    }
+
+    /// [`merge_str`](Options::merge_str) with the arguments in `Parser`'s order.
     pub fn merge(&self, text: &str, message: &mut dyn Reflect) -> Result<(), ParseError> {
         parse::merge(self, text, message)
     }
