@@ -118,6 +118,9 @@ mod private;
 pub mod reflect;
 #[cfg(feature = "text")]
 pub mod text;
+// The string forms of Timestamp and Duration, shared by `json` and quelt-types.
+#[doc(hidden)]
+pub mod time;
 pub mod unknown;
 
 pub use crate::derived::{Enumeration, Oneof, UnknownEnumValue};

@@ -7,15 +7,10 @@ mod text;
 mod timestamp;
 
 use core::fmt;
-use core::ops::RangeInclusive;
+
+use quelt::time::{DURATION_SECONDS, NANOS_PER_SECOND, TIMESTAMP_SECONDS};
 
 use crate::{Duration, Timestamp};
-
-const NANOS_PER_SECOND: i32 = 1_000_000_000;
-/// 0001-01-01T00:00:00Z and 9999-12-31T23:59:59Z in seconds from the Unix epoch.
-const TIMESTAMP_SECONDS: RangeInclusive<i64> = -62_135_596_800..=253_402_300_799;
-/// The largest duration in seconds: 10000 years of 365.25 days.
-const DURATION_SECONDS: i64 = 315_576_000_000;
 
 /// Nanoseconds in a second, and in the units that `from_*` and `to_*` methods count.
 const NANOS: i128 = NANOS_PER_SECOND as i128;

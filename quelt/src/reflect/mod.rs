@@ -62,6 +62,7 @@ mod depth;
 mod descriptor;
 mod registry;
 mod storage;
+#[cfg(any(feature = "json", feature = "text"))]
 pub(crate) mod suggest;
 mod value;
 
