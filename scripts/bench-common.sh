@@ -1,6 +1,7 @@
 # Shared by the speed benchmarks (bench-runtime.sh, bench-formats.sh): the best figure of every
 # measure over all rounds, read from Google Benchmark's CSV and criterion's samples, and the
-# table cells. Sourced; `best` names the file of "name MB/s" lines.
+# table cells; or the median of each round (bench-formats.sh trace). Sourced; `best` names the
+# file of "name MB/s" lines.
 
 # Keeps, for every "name MB/s" line on stdin, the larger of it and what $best holds.
 keep_best() {

@@ -1,3 +1,4 @@
+# shellcheck shell=bash disable=SC2154  # cpp, rounds, core, criterion: set by bench-formats.sh
 # The trace export's table for bench-formats.sh (sourced by it, after the C++ build, with
 # bench-common.sh): quelt, serde_json and libprotobuf, the median of ROUNDS rounds taken in turn.
 data=$cpp/trace_export.pb
