@@ -219,7 +219,7 @@ fn span(
     index: usize,
     trace: &mut (Vec<u8>, Vec<u8>),
 ) -> Span {
-    let root = index % SPANS_PER_TRACE == 0;
+    let root = index.is_multiple_of(SPANS_PER_TRACE);
     if root {
         *trace = (rng.bytes(16), rng.bytes(8));
     }
@@ -284,7 +284,7 @@ fn span(
         start_time_unix_nano: start,
         end_time_unix_nano: end,
         attributes,
-        dropped_attributes_count: if index % 17 == 0 { 2 } else { 0 },
+        dropped_attributes_count: if index.is_multiple_of(17) { 2 } else { 0 },
         events,
         dropped_events_count: 0,
         links,
