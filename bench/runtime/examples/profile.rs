@@ -9,10 +9,10 @@
 //!
 //! Datasets: Google's three and `trace_export` (`quelt_bench::trace`). Measures: decode,
 //! decode_bytes, merge, encode, encoded_len, and for quelt json_print, json_parse, text_print,
-//! text_parse; serde_json (on the trace export only) has json_print and json_parse. A count such as `1000x` in place
-//! of the seconds runs exactly that many passes and prints nothing, for instruction counts
-//! (`valgrind --tool=callgrind`) that compare runs on a busy machine: the difference between
-//! two counts, divided by the difference of passes, is one pass.
+//! text_parse; serde_json (on the trace export only) has json_print and json_parse. A count
+//! such as `1000x` in place of the seconds runs exactly that many passes and prints nothing,
+//! for instruction counts (`valgrind --tool=callgrind`) that compare runs on a busy machine:
+//! the difference between two counts, divided by the difference of passes, is one pass.
 
 use std::time::Instant;
 
