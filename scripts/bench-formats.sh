@@ -6,11 +6,20 @@
 # protoc-generated C++ at -O2), default options on both sides. They take turns for ROUNDS rounds
 # and each figure is the best sample of all rounds (MB/s: 10^6 bytes of encoded binary message
 # per second, the same count for both). Prints the table with the ratio quelt / libprotobuf.
-#   BENCH_CORE=3 ROUNDS=3 ./scripts/bench-formats.sh json|text
+#
+# `trace` measures the trace export of bench/runtime/src/trace (512 spans in OpenTelemetry's
+# shape, bench/protos/trace.proto) instead: JSON print and parse with quelt, with serde_json on
+# plain derived structs that print the same text (bench/runtime/benches/trace.rs) and with
+# libprotobuf (bench/cpp/trace_bench.cc), text print and parse and binary encode and decode with
+# quelt and libprotobuf. There each figure is the median of a round (criterion's median
+# estimate, Google Benchmark's median of repetitions), and the table gives the median of the
+# rounds with their lowest and highest in brackets; each ratio is taken within a round (the two
+# sides measured a few seconds apart), and its median and range over the rounds are shown.
+#   BENCH_CORE=3 ROUNDS=3 ./scripts/bench-formats.sh json|text|trace
 set -euo pipefail
 cd "$(dirname "$0")/.."
-format=${1:?usage: bench-formats.sh json|text}
-case "$format" in json | text) ;; *) echo "bench-formats.sh: json or text, not $format" >&2; exit 2 ;; esac
+format=${1:?usage: bench-formats.sh json|text|trace}
+case "$format" in json | text | trace) ;; *) echo "bench-formats.sh: json, text or trace, not $format" >&2; exit 2 ;; esac
 ./scripts/setup.sh
 [ -f "$HOME/.cargo/env" ] && . "$HOME/.cargo/env"
 
@@ -22,9 +31,15 @@ best=$cpp/best-$format.txt
 
 cmake -S bench/cpp -B "$cpp" -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$cpp" -j"$(nproc 2>/dev/null || echo 2)" >/dev/null
-cargo bench -q -p quelt-bench --bench formats --no-run
 
 . scripts/bench-common.sh
+
+if [ "$format" = trace ]; then
+  . scripts/bench-trace.sh
+  exit
+fi
+
+cargo bench -q -p quelt-bench --bench formats --no-run
 
 rm -f "$best"
 for ((round = 1; round <= rounds; round++)); do

@@ -10,7 +10,7 @@ packages=(
   libgtest-dev libbenchmark-dev protobuf-compiler libprotobuf-dev libjsoncpp-dev libprotoc-dev
   librust-bytes-dev librust-cc-dev librust-jobserver-dev librust-trybuild-dev
   librust-criterion-dev librust-protobuf-dev librust-protobuf-codegen-pure-dev
-  librust-serde-dev librust-serde-json-dev python3-protobuf
+  librust-serde-dev librust-serde-derive-dev librust-serde-json-dev python3-protobuf
   "$@"  # what a benchmark script needs besides
 )
 missing=()

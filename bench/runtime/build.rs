@@ -1,4 +1,6 @@
-//! Generates the rust-protobuf twins of the benchmark messages with rust-protobuf's own codegen.
+//! Generates the rust-protobuf twins of the benchmark messages with rust-protobuf's own codegen,
+//! and the trace export's messages (`../protos/trace.proto`) with quelt-build, as a user's build
+//! script would.
 
 use std::path::PathBuf;
 
@@ -30,4 +32,8 @@ fn main() {
         std::fs::write(&path, kept.join("\n")).expect("rewrite generated file");
         println!("cargo:rerun-if-changed=../../codegen-tests/protos/bench/{name}.proto");
     }
+    quelt_build::Config::new()
+        .json(true)
+        .compile_protos(&["../protos/trace.proto"], &["../protos"])
+        .expect("quelt-build compiles trace.proto");
 }

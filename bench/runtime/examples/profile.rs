@@ -4,14 +4,15 @@
 //!
 //! ```text
 //! cargo run --release -p quelt-bench --example profile -- \
-//!     google_message1_proto2 decode [seconds | passes x] [quelt|rust-protobuf]
+//!     google_message1_proto2 decode [seconds | passes x] [quelt|rust-protobuf|serde_json]
 //! ```
 //!
-//! Measures: decode, decode_bytes, merge, encode, encoded_len, and for quelt json_print,
-//! json_parse, text_print, text_parse. A count such as `1000x` in place
-//! of the seconds runs exactly that many passes and prints nothing, for instruction counts
-//! (`valgrind --tool=callgrind`) that compare runs on a busy machine: the difference between
-//! two counts, divided by the difference of passes, is one pass.
+//! Datasets: Google's three and `trace_export` (`quelt_bench::trace`). Measures: decode,
+//! decode_bytes, merge, encode, encoded_len, and for quelt json_print, json_parse, text_print,
+//! text_parse; serde_json (on the trace export only) has json_print and json_parse. A count
+//! such as `1000x` in place of the seconds runs exactly that many passes and prints nothing,
+//! for instruction counts (`valgrind --tool=callgrind`) that compare runs on a busy machine:
+//! the difference between two counts, divided by the difference of passes, is one pass.
 
 use std::time::Instant;
 
@@ -20,28 +21,35 @@ use quelt_bench::rust_protobuf::{
     benchmark_message2 as rp2,
 };
 use quelt_bench::{
-    json_pass, message1_proto2, message1_proto3, message2, pass, text_pass, Dataset, Quelt,
+    json_pass, message1_proto2, message1_proto3, message2, pass, text_pass, trace, Dataset, Quelt,
     RustProtobuf,
 };
 
 fn main() {
     let args: Vec<String> = std::env::args().collect();
-    let usage = "usage: profile DATASET MEASURE [SECONDS | PASSESx] [quelt|rust-protobuf]";
+    let usage =
+        "usage: profile DATASET MEASURE [SECONDS | PASSESx] [quelt|rust-protobuf|serde_json]";
     let dataset = args.get(1).expect(usage).as_str();
     let measure = args.get(2).expect(usage).as_str();
     let seconds = args.get(3).map_or("2", String::as_str);
-    let other_library = match args.get(4).map_or("quelt", String::as_str) {
+    let library = args.get(4).map_or("quelt", String::as_str);
+    let other_library = match library {
         "quelt" => false,
-        "rust-protobuf" => true,
+        "rust-protobuf" | "serde_json" => true,
         _ => panic!("{usage}"),
     };
     let data = match dataset {
         "google_message1_proto3" => quelt_bench::google_message1_proto3(),
         "google_message1_proto2" => quelt_bench::google_message1_proto2(),
         "google_message2" => quelt_bench::google_message2(),
+        "trace_export" => trace::dataset(),
         other => panic!("unknown dataset {other}"),
     };
     let pass = match (dataset, other_library) {
+        ("trace_export", false) => quelt_pass::<trace::proto::TracesData>,
+        ("trace_export", true) if library == "serde_json" => trace::serde_json_pass,
+        ("trace_export", true) => panic!("the trace export is measured with quelt or serde_json"),
+        (_, true) if library == "serde_json" => panic!("serde_json measures the trace export"),
         ("google_message1_proto3", false) => quelt_pass::<message1_proto3::GoogleMessage1>,
         ("google_message1_proto2", false) => quelt_pass::<message1_proto2::GoogleMessage1>,
         ("google_message2", false) => quelt_pass::<message2::GoogleMessage2>,

@@ -12,6 +12,7 @@ use quelt::bytes::Bytes;
 pub mod message1_proto2;
 pub mod message1_proto3;
 pub mod message2;
+pub mod trace;
 
 /// The same messages from rust-protobuf's codegen (see build.rs).
 #[allow(warnings, clippy::all)]
