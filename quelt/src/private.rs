@@ -47,3 +47,41 @@ where
             .finish()
     }
 }
+
+/// A named struct's `Debug` text, from its fields' names and values in declaration order:
+/// what `f.debug_struct(name).field(..)...finish()` prints, for one call in derived code.
+pub fn debug_struct(
+    f: &mut fmt::Formatter<'_>,
+    name: &str,
+    names: &[&str],
+    values: &[&dyn fmt::Debug],
+) -> fmt::Result {
+    let mut out = f.debug_struct(name);
+    for (name, value) in names.iter().zip(values) {
+        out.field(name, value);
+    }
+    out.finish()
+}
+
+/// A tuple struct's `Debug` text, like [`debug_struct`].
+pub fn debug_tuple(f: &mut fmt::Formatter<'_>, name: &str, values: &[&dyn fmt::Debug]) -> fmt::Result {
+    let mut out = f.debug_tuple(name);
+    for value in values {
+        out.field(value);
+    }
+    out.finish()
+}
+
+/// A field's decoding result, a failure carrying the message's and the field's name: what each
+/// arm of a derived `merge_field` returns. In line, as the closure it stands for was.
+#[inline(always)]
+pub fn in_field(
+    result: Result<(), crate::DecodeError>,
+    message: &'static str,
+    field: &'static str,
+) -> Result<(), crate::DecodeError> {
+    match result {
+        Ok(()) => Ok(()),
+        Err(e) => Err(e.pushed(message, field)),
+    }
+}
