@@ -1,5 +1,6 @@
-//! What derived code calls beyond the wire format: the `Debug` forms of enumeration fields,
-//! defined once here instead of in every derived impl. Not a stable interface.
+//! What derived code calls beyond the wire format: the `Debug` forms of enumeration fields and of
+//! whole messages, and the naming of a field's decoding failure, defined once here instead of in
+//! every derived impl. Not a stable interface.
 
 use alloc::vec::Vec;
 use core::fmt;
@@ -64,7 +65,11 @@ pub fn debug_struct(
 }
 
 /// A tuple struct's `Debug` text, like [`debug_struct`].
-pub fn debug_tuple(f: &mut fmt::Formatter<'_>, name: &str, values: &[&dyn fmt::Debug]) -> fmt::Result {
+pub fn debug_tuple(
+    f: &mut fmt::Formatter<'_>,
+    name: &str,
+    values: &[&dyn fmt::Debug],
+) -> fmt::Result {
     let mut out = f.debug_tuple(name);
     for value in values {
         out.field(value);
