@@ -130,14 +130,18 @@ crates="derived expanded"
 [ "${OPT_IN:-}" = json ] && crates="derived reflect json"
 for name in $crates; do $build "$out/$name/Cargo.toml" >/dev/null; done
 
-# Prints "total front" (seconds) of one rebuild of a crate alone: the whole compilation, and
-# parsing plus macro expansion.
+# Prints "total front cpu rss" of one rebuild of a crate alone: the whole compilation and
+# parsing plus macro expansion (seconds, rustc's own timings), then user + system CPU seconds and
+# the peak resident memory (MB) of cargo and the rustc it runs (GNU time's figures for the
+# largest process, rustc).
 passes() {
   touch "$out/$1/src/lib.rs"
-  $build "$out/$1/Cargo.toml" -- -Z time-passes 2>&1 >/dev/null | awk '
+  /usr/bin/time -f 'usage %U %S %M' $build "$out/$1/Cargo.toml" -- -Z time-passes 2>&1 >/dev/null |
+    awk '
     $NF == "total" { total = $2 + 0 }
     $NF == "parse_crate" || $NF == "expand_crate" { front += $2 + 0 }
-    END { printf "%.3f %.3f\n", total, front }'
+    $1 == "usage" { cpu = $2 + $3; rss = $4 / 1024 }
+    END { printf "%.3f %.3f %.2f %.0f\n", total, front, cpu, rss }'
 }
 median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 
@@ -148,6 +152,13 @@ done 2>/dev/null
 for name in $crates; do
   read -r "${name}_total" < <(awk '{ print $1 }' "$out/$name.times" | median)
   read -r "${name}_front" < <(awk '{ print $2 }' "$out/$name.times" | median)
+  read -r "${name}_cpu" < <(awk '{ print $3 }' "$out/$name.times" | median)
+  read -r "${name}_rss" < <(awk '{ print $4 }' "$out/$name.times" | median)
+done
+# The rebuilds' CPU time and peak memory, the measure of what the generated code costs.
+for name in $crates; do
+  cpu=${name}_cpu rss=${name}_rss
+  printf '%s: rebuild CPU %s s, peak memory %s MB (medians of %s)\n' "$name" "${!cpu}" "${!rss}" "$runs"
 done
 rm -f "$out"/*.times
 

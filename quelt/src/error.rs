@@ -204,8 +204,8 @@ impl DecodeError {
     }
 
     /// [`push`](Self::push), returning the error: what each field's decoding arm in a derived
-    /// `merge_field` hands to `map_err`. In line, as the closure it stands for was: a call here
-    /// makes a large `merge_field` too large to be inlined into the decoding loop.
+    /// `merge_field` does on failure (through `__private::in_field`). In line: a call here makes
+    /// a large `merge_field` too large to be inlined into the decoding loop.
     #[doc(hidden)]
     #[inline(always)]
     pub fn pushed(mut self, message: &'static str, field: &'static str) -> DecodeError {

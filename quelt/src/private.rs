@@ -1,5 +1,6 @@
-//! What derived code calls beyond the wire format: the `Debug` forms of enumeration fields,
-//! defined once here instead of in every derived impl. Not a stable interface.
+//! What derived code calls beyond the wire format: the `Debug` forms of enumeration fields and of
+//! whole messages, and the naming of a field's decoding failure, defined once here instead of in
+//! every derived impl. Not a stable interface.
 
 use alloc::vec::Vec;
 use core::fmt;
@@ -45,5 +46,47 @@ where
         f.debug_map()
             .entries(self.0.into_iter().map(|(k, v)| (k, EnumDebug(v, self.1))))
             .finish()
+    }
+}
+
+/// A named struct's `Debug` text, from its fields' names and values in declaration order:
+/// what `f.debug_struct(name).field(..)...finish()` prints, for one call in derived code.
+pub fn debug_struct(
+    f: &mut fmt::Formatter<'_>,
+    name: &str,
+    names: &[&str],
+    values: &[&dyn fmt::Debug],
+) -> fmt::Result {
+    let mut out = f.debug_struct(name);
+    for (name, value) in names.iter().zip(values) {
+        out.field(name, value);
+    }
+    out.finish()
+}
+
+/// A tuple struct's `Debug` text, like [`debug_struct`].
+pub fn debug_tuple(
+    f: &mut fmt::Formatter<'_>,
+    name: &str,
+    values: &[&dyn fmt::Debug],
+) -> fmt::Result {
+    let mut out = f.debug_tuple(name);
+    for value in values {
+        out.field(value);
+    }
+    out.finish()
+}
+
+/// A field's decoding result, a failure carrying the message's and the field's name: what each
+/// arm of a derived `merge_field` returns. In line, as the closure it stands for was.
+#[inline(always)]
+pub fn in_field(
+    result: Result<(), crate::DecodeError>,
+    message: &'static str,
+    field: &'static str,
+) -> Result<(), crate::DecodeError> {
+    match result {
+        Ok(()) => Ok(()),
+        Err(e) => Err(e.pushed(message, field)),
     }
 }

@@ -140,7 +140,9 @@ Code tag_pattern(const std::vector<uint32_t> &tags) {
 
 // The per-field pieces of the generated code, joined as the output items take them.
 struct Pieces {
-  Code encode, merge_arms, catch_all, encoded_len, clear, defaults, debug, methods;
+  Code encode, merge_arms, catch_all, encoded_len, clear, defaults, methods;
+  // The `Debug` impl's values and, for a named struct, their names, in declaration order.
+  Code debug, debug_names;
   // The length: `encoded_len` holds the statements so far (none until a field adds in a branch
   // of its own), and `len_run` the sum of the terms since the last branch.
   Code len_run;
@@ -149,12 +151,14 @@ struct Pieces {
   bool nests_messages = false;
 };
 
-// One field of the `Debug` builder's chain: a named struct's fields under their names as
-// `stringify!` would spell them.
-Code debug_piece(const TokenStream &field, const Code &value, bool named) {
-  if (!named) return quote(".field($value)", {{"value", value}});
-  return quote(".field($name, $value)",
-               {{"name", {make_string_lit(field.front().ident_source())}}, {"value", value}});
+// One field of the `Debug` impl's tables: its value, and for a named struct its name as
+// `stringify!` would spell it.
+void add_debug_field(Pieces &p, const TokenStream &field, const Code &value, bool named) {
+  append(p.debug, quote("$value,", {{"value", value}}));
+  if (named) {
+    append(p.debug_names,
+           quote("$name,", {{"name", make_string_lit(field.front().ident_source())}}));
+  }
 }
 
 // A field's length: a term joins the run since the last branch; a branch ends the run, which
@@ -209,9 +213,10 @@ Pieces field_pieces(const MessageFields &fields, const std::vector<size_t> &tag_
     append(p.encode, e.field.encode(self_field, lengths));
     // Every kind's merge takes the field's storage as an argument, so the arm hands it over
     // as `&mut self.$field`, with no binding. A failure carries the field's name; each arm has
-    // its own error path (a shared one costs the decoding loop a test per field).
+    // its own error path (a shared one costs the decoding loop a test per field), through a
+    // function in line rather than a closure per arm, which the compiler checks as a body.
     append(p.merge_arms,
-           quote("$tags => $merge.map_err(|e| e.pushed(STRUCT_NAME, $name)),",
+           quote("$tags => ::quelt::__private::in_field($merge, STRUCT_NAME, $name),",
                  {{"tags", tag_pattern(e.tags)},
                   {"merge", e.field.merge(quote("&mut self.$field", {{"field", e.name}}))},
                   {"name", {make_string_lit(e.name.front().ident_source())}}}));
@@ -236,13 +241,12 @@ Pieces field_pieces(const MessageFields &fields, const std::vector<size_t> &tag_
     if (fields.unknown && fields.unknown->fields_before == i) {
       const TokenStream &name = fields.unknown->name;
       if (!named) append(p.defaults, quote("::core::default::Default::default(),"));
-      append(p.debug, debug_piece(name, quote("&self.$field", {{"field", name}}), named));
+      add_debug_field(p, name, quote("&self.$field", {{"field", name}}), named);
     }
     if (i == entries.size()) break;
     const Entry &e = entries[i];
     if (!named) append(p.defaults, quote("$value,", {{"value", e.field.default_value()}}));
-    append(p.debug,
-           debug_piece(e.name, e.field.debug(quote("self.$field", {{"field", e.name}})), named));
+    add_debug_field(p, e.name, e.field.debug(quote("self.$field", {{"field", e.name}})), named);
   }
   return p;
 }
@@ -322,8 +326,15 @@ Code message_items(const Declaration &decl, const Pieces &p, bool has_fields,
                                ? quote("const STRUCT_NAME: &str = $name;",
                                        {{"name", {make_string_lit(decl.name.ident_source())}}})
                                : Code();
-  const Code debug_builder = quote(named ? "f.debug_struct($name)" : "f.debug_tuple($name)",
-                                   {{"name", {make_string_lit(decl.name.ident_source())}}});
+  // One call of a runtime helper with the fields' tables, rather than a builder call per field:
+  // the same text for less code to compile.
+  const Code debug_body =
+      named ? quote("::quelt::__private::debug_struct(f, $name, &[$names], &[$values])",
+                    {{"name", {make_string_lit(decl.name.ident_source())}},
+                     {"names", p.debug_names},
+                     {"values", p.debug}})
+            : quote("::quelt::__private::debug_tuple(f, $name, &[$values])",
+                    {{"name", {make_string_lit(decl.name.ident_source())}}, {"values", p.debug}});
 
   Code out = impl_item(
       decl, quote("::quelt::Message"),
@@ -352,9 +363,7 @@ Code message_items(const Declaration &decl, const Pieces &p, bool has_fields,
   append(out, impl_item(decl, quote("::core::default::Default"),
                         quote("fn default() -> Self { $default_body }",
                               {{"default_body", default_body(decl, p.defaults)}})));
-  append(out, debug_impl(decl, options,
-                         quote("$debug_builder $debug .finish()",
-                               {{"debug_builder", debug_builder}, {"debug", p.debug}})));
+  append(out, debug_impl(decl, options, debug_body));
   if (p.has_methods) {
     append(out, impl_item(decl, {}, p.methods, /*allow_dead_code=*/true));
   }

@@ -165,8 +165,8 @@ std::string empty_message(const std::string &default_body, const std::string &bu
     }
     #[allow(deprecated)] impl $generics ::core::fmt::Debug for $name $where {
       fn fmt(&self, f: &mut ::core::fmt::Formatter) -> ::core::fmt::Result {
-        f.)" +
-         builder + R"(.finish()
+        ::quelt::__private::)" +
+         builder + R"(
       }
     }
   )";
@@ -190,11 +190,12 @@ TEST(Message, StructsWithoutFields) {
     const char *where = "";
   };
   const Case cases[] = {
-      {"#[derive(Message)] pub struct S {}", "S {}", "debug_struct(\"S\")"},
-      {"struct S;", "S {}", "debug_tuple(\"S\")"},
-      {"struct S();", "S ()", "debug_tuple(\"S\")"},
+      {"#[derive(Message)] pub struct S {}", "S {}", "debug_struct(f, \"S\", &[], &[])"},
+      {"struct S;", "S {}", "debug_tuple(f, \"S\", &[])"},
+      {"struct S();", "S ()", "debug_tuple(f, \"S\", &[])"},
       {"struct S<'a, T: Clone = u8, const N: usize = 3> where T: Default {}", "S {}",
-       "debug_struct(\"S\")", "<'a, T: Clone, const N: usize>", "S<'a, T, N>", "where T: Default"},
+       "debug_struct(f, \"S\", &[], &[])", "<'a, T: Clone, const N: usize>", "S<'a, T, N>",
+       "where T: Default"},
   };
   for (const Case &c : cases) {
     const Result<Code> out = try_message(testing::tokens(c.source));

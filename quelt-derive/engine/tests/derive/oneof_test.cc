@@ -257,10 +257,12 @@ TEST(OneofInMessage, RoutesAllItsTagsToTheEnumsMerge) {
   expect_in_order(
       "if let ::core::option::Option::Some(ref oneof) = self.first { oneof.encode(buf) }",
       "if let ::core::option::Option::Some(ref oneof) = self.later { oneof.encode(buf) }");
-  expect_in_order(R"(1u32 | 2u32 => First::merge(&mut self.first, tag, wire_type, buf, ctx)
-                       .map_err(|e| e.pushed(STRUCT_NAME, "first")),)",
-                  R"(9u32 | 4u32 => Later::merge(&mut self.later, tag, wire_type, buf, ctx)
-                       .map_err(|e| e.pushed(STRUCT_NAME, "later")),)");
+  expect_in_order(R"(1u32 | 2u32 => ::quelt::__private::in_field(
+                       First::merge(&mut self.first, tag, wire_type, buf, ctx),
+                       STRUCT_NAME, "first"),)",
+                  R"(9u32 | 4u32 => ::quelt::__private::in_field(
+                       Later::merge(&mut self.later, tag, wire_type, buf, ctx),
+                       STRUCT_NAME, "later"),)");
   expect_in_order(
       "let mut len = 0;"
       "if let ::core::option::Option::Some(ref oneof) = self.first {"
@@ -274,7 +276,7 @@ TEST(OneofInMessage, RoutesAllItsTagsToTheEnumsMerge) {
   // Defaults follow the tags, the Debug output the declaration.
   expect_in_order("first: ::core::default::Default::default(),",
                   "later: ::core::default::Default::default(),");
-  expect_in_order(R"(.field("later", &self.later))", R"(.field("first", &self.first))");
+  expect_in_order(R"("later", "first",)", R"(&self.later, &self.first,)");
 }
 
 TEST(OneofInMessage, Failures) {

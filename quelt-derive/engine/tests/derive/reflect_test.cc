@@ -45,7 +45,7 @@ TEST(Reflect, MessageDescriptionAndAccess) {
         ]);
     }
     #[allow(deprecated)] impl ::quelt::reflect::Reflect for Msg {
-      fn field(&self, i: usize) -> ::quelt::reflect::FieldRef<'_> {
+      #[inline] fn field(&self, i: usize) -> ::quelt::reflect::FieldRef<'_> {
         match i {
           0usize => ::quelt::reflect::get(&self.r#type),
           1usize => ::quelt::reflect::get(&self.items),
@@ -53,7 +53,7 @@ TEST(Reflect, MessageDescriptionAndAccess) {
           _ => ::quelt::reflect::oneofs(i - 3usize, [&self.pick,]),
         }
       }
-      fn field_mut(&mut self, i: usize) -> ::quelt::reflect::FieldMut<'_> {
+      #[inline] fn field_mut(&mut self, i: usize) -> ::quelt::reflect::FieldMut<'_> {
         match i {
           0usize => ::quelt::reflect::get_mut(&mut self.r#type),
           1usize => ::quelt::reflect::get_mut(&mut self.items),
@@ -87,11 +87,11 @@ TEST(Reflect, NameFromAGivenPackage) {
         &::quelt::reflect::MessageDescriptor::new("a.b.W", &[], &[]);
     }
     #[allow(deprecated)] impl<T: Bound> ::quelt::reflect::Reflect for W<T> where T: Other {
-      fn field(&self, i: usize) -> ::quelt::reflect::FieldRef<'_> {
-        match i { _ => ::quelt::reflect::oneofs(i, []), }
+      #[inline] fn field(&self, i: usize) -> ::quelt::reflect::FieldRef<'_> {
+        match i { _ => ::quelt::reflect::FieldRef::Value(::core::option::Option::None), }
       }
-      fn field_mut(&mut self, i: usize) -> ::quelt::reflect::FieldMut<'_> {
-        match i { _ => ::quelt::reflect::oneofs_mut(i, []), }
+      #[inline] fn field_mut(&mut self, i: usize) -> ::quelt::reflect::FieldMut<'_> {
+        match i { _ => ::quelt::reflect::FieldMut::None, }
       }
     }
     ::quelt::reflect_serde!([T: Bound] [W<T>] [T: Other]);
@@ -118,18 +118,18 @@ TEST(Reflect, GenericsReachEveryImplAndTheSerdeHeader) {
         ], &[]);
     }
     #[allow(deprecated)] impl<'a, T: Bound> ::quelt::reflect::Reflect for W<'a, T> where T: Other {
-      fn field(&self, i: usize) -> ::quelt::reflect::FieldRef<'_> {
+      #[inline] fn field(&self, i: usize) -> ::quelt::reflect::FieldRef<'_> {
         match i {
           0usize => ::quelt::reflect::get(&self.m),
           1usize => ::quelt::reflect::get(&self.b),
-          _ => ::quelt::reflect::oneofs(i - 2usize, []),
+          _ => ::quelt::reflect::FieldRef::Value(::core::option::Option::None),
         }
       }
-      fn field_mut(&mut self, i: usize) -> ::quelt::reflect::FieldMut<'_> {
+      #[inline] fn field_mut(&mut self, i: usize) -> ::quelt::reflect::FieldMut<'_> {
         match i {
           0usize => ::quelt::reflect::get_mut(&mut self.m),
           1usize => ::quelt::reflect::get_mut(&mut self.b),
-          _ => ::quelt::reflect::oneofs_mut(i - 2usize, []),
+          _ => ::quelt::reflect::FieldMut::None,
         }
       }
     }

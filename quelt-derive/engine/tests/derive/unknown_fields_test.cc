@@ -50,7 +50,7 @@ std::string message(const std::string &encode, const std::string &merge,
     }
     #[allow(deprecated)] impl ::core::fmt::Debug for S {
       fn fmt(&self, f: &mut ::core::fmt::Formatter) -> ::core::fmt::Result { )" +
-                                          debug + R"(.finish()
+                                          debug + R"(
       }
     }
   )");
@@ -66,7 +66,7 @@ TEST(UnknownFields, AloneInANamedStruct) {
                     "::quelt::UnknownFields::encoded_len(&self.u)",
                     "::quelt::UnknownFields::clear(&mut self.u);",
                     "S { u: ::core::default::Default::default(), }",
-                    R"(f.debug_struct("S").field("u", &self.u))"));
+                    R"(::quelt::__private::debug_struct(f, "S", &["u",], &[&self.u,]))"));
 }
 
 // Known fields are encoded, measured and cleared first; Debug and a positional struct's defaults
@@ -80,8 +80,8 @@ TEST(UnknownFields, AfterTheKnownFieldsInPositionalStructs) {
               "use ::quelt::encoding as __q;"
               "const STRUCT_NAME: &str = \"S\";"
               "match tag {"
-              "  3u32 => __q::int32::merge(wire_type, &mut self.1, buf, ctx)"
-              "    .map_err(|e| e.pushed(STRUCT_NAME, \"1\")),"
+              "  3u32 => ::quelt::__private::in_field("
+              "    __q::int32::merge(wire_type, &mut self.1, buf, ctx), STRUCT_NAME, \"1\"),"
               "  _ => ::quelt::UnknownFields::merge_field(&mut self.0, tag, wire_type, buf, ctx),"
               "}",
               "use ::quelt::encoding as __q;"
@@ -91,7 +91,8 @@ TEST(UnknownFields, AfterTheKnownFieldsInPositionalStructs) {
               "len",
               "self.1 = 0i32; ::quelt::UnknownFields::clear(&mut self.0);",
               "S ( ::core::default::Default::default(), 0i32, )",
-              R"(f.debug_tuple("S").field(&self.0).field(&self.1))", "let _: &i32 = &this.1;"));
+              R"(::quelt::__private::debug_tuple(f, "S", &[&self.0, &self.1,]))",
+              "let _: &i32 = &this.1;"));
 }
 
 // The field takes no tag: the fields around it are numbered as if it were not there.

@@ -285,13 +285,13 @@ TEST(MapCode, EnumerationAccessors) {
                             const std::string &key, const std::string &key_ref,
                             const std::string &lookup) {
     return testing::canonical(
-        "#[doc = " + quote_string(fill(get_doc, written)) + "]" + "pub fn get_" + name +
+        "#[doc = " + quote_string(fill(get_doc, written)) + "]" + "#[inline] pub fn get_" + name +
         "(&self, key: " + key_ref + ") -> ::core::option::Option<a::Color> {" + "  self." +
         written + ".get(" + lookup +
         ").cloned().and_then(a::Color::from_i32)"
         "}"
         "#[doc = " +
-        quote_string(fill(insert_doc, written)) + "]" + "pub fn insert_" + name +
+        quote_string(fill(insert_doc, written)) + "]" + "#[inline] pub fn insert_" + name +
         "(&mut self, key: " + key + ", value: a::Color) -> ::core::option::Option<a::Color> {" +
         "  self." + written + ".insert(key, value as i32).and_then(a::Color::from_i32)" + "}");
   };

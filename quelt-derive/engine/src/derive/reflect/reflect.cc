@@ -164,6 +164,15 @@ Result<Code> reflect_message(const Declaration &decl) {
   // Past the own fields come the oneofs' members.
   const Code rest =
       p.count == 0 ? quote("i") : quote("i - $n", {{"n", make_uint(p.count, "usize")}});
+  // Without oneofs an index past the fields reads as unset, with no call.
+  const bool has_oneofs = !p.oneof_refs.empty();
+  const Code ref_rest =
+      has_oneofs ? quote("::quelt::reflect::oneofs($rest, [$orefs])",
+                         {{"rest", rest}, {"orefs", p.oneof_refs}})
+                 : quote("::quelt::reflect::FieldRef::Value(::core::option::Option::None)");
+  const Code mut_rest = has_oneofs ? quote("::quelt::reflect::oneofs_mut($rest, [$omuts])",
+                                           {{"rest", rest}, {"omuts", p.oneof_muts}})
+                                   : quote("::quelt::reflect::FieldMut::None");
   Code out =
       impl_item(decl, quote("::quelt::reflect::ReflectMessage"),
                 quote("const DESCRIPTOR: &'static ::quelt::reflect::MessageDescriptor = "
@@ -171,20 +180,22 @@ Result<Code> reflect_message(const Declaration &decl) {
                       {{"name", name}, {"fields", p.fields}, {"oneofs", p.oneofs}}));
   append(out,
          impl_item(decl, quote("::quelt::reflect::Reflect"),
-                   quote("fn field(&self, i: usize) -> ::quelt::reflect::FieldRef<'_> {"
-                         "  match i { $refs _ => ::quelt::reflect::oneofs($rest, [$orefs]), }"
+                   // In line: the access is compiled where a crate reads messages through
+                   // `dyn Reflect`, with the codecs the trait object's table names, rather than
+                   // for every message of the crate that derives it.
+                   quote("#[inline]"
+                         "fn field(&self, i: usize) -> ::quelt::reflect::FieldRef<'_> {"
+                         "  match i { $refs _ => $ref_rest, }"
                          "}"
+                         "#[inline]"
                          "fn field_mut(&mut self, i: usize) -> ::quelt::reflect::FieldMut<'_> {"
-                         "  match i {"
-                         "    $muts _ => ::quelt::reflect::oneofs_mut($rest, [$omuts]),"
-                         "  }"
+                         "  match i { $muts _ => $mut_rest, }"
                          "}"
                          "$unknown",
                          {{"refs", p.refs},
-                          {"rest", rest},
-                          {"orefs", p.oneof_refs},
+                          {"ref_rest", ref_rest},
                           {"muts", p.muts},
-                          {"omuts", p.oneof_muts},
+                          {"mut_rest", mut_rest},
                           {"unknown", p.unknown}})));
   append(out, serde_impls(decl));
   append(out, name_impl(decl, item));

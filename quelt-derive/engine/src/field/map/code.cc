@@ -90,11 +90,12 @@ std::optional<Code> Field::methods(const TokenStream &ident) const {
   const Code take_ref = key_ty.is_numeric() ? quote("&") : Code();
   return quote(
       "$get_doc "
-      "pub fn $get(&self, key: $KeyRef) -> ::core::option::Option<$Enum> {"
+      "#[inline] pub fn $get(&self, key: $KeyRef) -> ::core::option::Option<$Enum> {"
       "  self.$field.get($take_ref key).cloned().and_then($Enum::from_i32)"
       "}"
       "$insert_doc "
-      "pub fn $insert(&mut self, key: $Key, value: $Enum) -> ::core::option::Option<$Enum> {"
+      "#[inline] pub fn $insert(&mut self, key: $Key, value: $Enum) -> "
+      "::core::option::Option<$Enum> {"
       "  self.$field.insert(key, value as i32).and_then($Enum::from_i32)"
       "}",
       {{"get_doc", doc_attr(fill("Returns the enum value for the corresponding key in `{}`, or "

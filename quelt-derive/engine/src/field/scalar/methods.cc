@@ -21,10 +21,11 @@ std::optional<Code> Field::methods(const TokenStream &ident) const {
     if (kind != Kind::Optional) return std::nullopt;
     // A string or bytes value is lent as its `str` or `[u8]`.
     return quote(
-        ty.is_numeric() ? "$doc pub fn $get(&self) -> $ref_ty { self.$field.unwrap_or($default) }"
-                        : "$doc pub fn $get(&self) -> $ref_ty {"
-                          "  self.$field.as_deref().unwrap_or($default)"
-                          "}",
+        ty.is_numeric()
+            ? "$doc #[inline] pub fn $get(&self) -> $ref_ty { self.$field.unwrap_or($default) }"
+            : "$doc #[inline] pub fn $get(&self) -> $ref_ty {"
+              "  self.$field.as_deref().unwrap_or($default)"
+              "}",
         {{"doc", doc_attr(fill("Returns the value of `{}`, or the default value if `{}` is unset.",
                                name.name))},
          {"get", get},
@@ -36,13 +37,14 @@ std::optional<Code> Field::methods(const TokenStream &ident) const {
   const Code &Enum = ty.enum_path().tokens;
   if (repeated) {
     return quote(
-        "$iter_doc pub fn $get(&self) -> ::core::iter::FilterMap<"
+        "$iter_doc #[inline] pub fn $get(&self) -> ::core::iter::FilterMap<"
         "  ::core::iter::Cloned<::core::slice::Iter<i32>>,"
         "  fn(i32) -> ::core::option::Option<$Enum>,"
         "> {"
         "  self.$field.iter().cloned().filter_map($Enum::from_i32)"
         "}"
-        "$push_doc pub fn $push(&mut self, value: $Enum) { self.$field.push(value as i32); }",
+        "$push_doc #[inline] pub fn $push(&mut self, value: $Enum) { self.$field.push(value as "
+        "i32); }",
         {{"iter_doc", doc_attr(fill("Returns an iterator which yields the valid enum values "
                                     "contained in `{}`.",
                                     name.name))},
@@ -55,16 +57,17 @@ std::optional<Code> Field::methods(const TokenStream &ident) const {
 
   const bool optional = kind == Kind::Optional;
   return quote(
-      optional ? "$get_doc pub fn $get(&self) -> $Enum {"
+      optional ? "$get_doc #[inline] pub fn $get(&self) -> $Enum {"
                  "  self.$field.and_then($Enum::from_i32).unwrap_or($default)"
                  "}"
-                 "$set_doc pub fn $set(&mut self, value: $Enum) {"
+                 "$set_doc #[inline] pub fn $set(&mut self, value: $Enum) {"
                  "  self.$field = ::core::option::Option::Some(value as i32);"
                  "}"
-               : "$get_doc pub fn $get(&self) -> $Enum {"
+               : "$get_doc #[inline] pub fn $get(&self) -> $Enum {"
                  "  $Enum::from_i32(self.$field).unwrap_or($default)"
                  "}"
-                 "$set_doc pub fn $set(&mut self, value: $Enum) { self.$field = value as i32; }",
+                 "$set_doc #[inline] pub fn $set(&mut self, value: $Enum) { self.$field = value as "
+                 "i32; }",
       {{"get_doc",
         doc_attr(fill(optional ? "Returns the enum value of `{}`, or the default if the field "
                                  "is unset or set to an invalid enum value."

@@ -385,15 +385,16 @@ TEST(ScalarField, DebugAndMethods) {
   EXPECT_EQ(text(*field("string, optional, default = \"x\"").methods(testing::tokens("name"))),
             testing::canonical(
                 "#[doc = \"Returns the value of `name`, or the default value if `name` is unset.\"]"
-                "pub fn name(&self) -> &str { self.name.as_deref().unwrap_or(\"x\") }"));
+                "#[inline] pub fn name(&self) -> &str { self.name.as_deref().unwrap_or(\"x\") }"));
   EXPECT_EQ(
       text(*field(R"(enumeration = "Color", default = "Red")").methods(testing::tokens("r#type"))),
       testing::canonical(
           "#[doc = \"Returns the enum value of `type`, or the default if the field is set to "
           "an invalid enum value.\"]"
-          "pub fn r#type(&self) -> Color { Color::from_i32(self.r#type).unwrap_or(Color::Red) }"
+          "#[inline] pub fn r#type(&self) -> Color { "
+          "Color::from_i32(self.r#type).unwrap_or(Color::Red) }"
           "#[doc = \"Sets `type` to the provided enum value.\"]"
-          "pub fn set_type(&mut self, value: Color) { self.r#type = value as i32; }"));
+          "#[inline] pub fn set_type(&mut self, value: Color) { self.r#type = value as i32; }"));
   const std::string positional =
       text(*field(R"(enumeration = "Color", repeated)").methods(testing::tokens("0")));
   EXPECT_NE(positional.find("pub fn get_0(&self)"), std::string::npos) << positional;
