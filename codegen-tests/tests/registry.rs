@@ -9,8 +9,8 @@ use quelt_types::Any;
 
 use acme::shop::{order, Envelope, Order};
 
-/// An envelope holding an order with a line and three extensions set.
-const ENVELOPE: &str = r#"{"payload":{"@type":"type.googleapis.com/acme.shop.Order","id":"7","lines":[{"item":"tea"}],"[acme.shop.priority]":5,"[acme.shop.tags]":[{"name":"hot"}],"[acme.shop.color]":"COLOR_RED"}}"#;
+/// An envelope holding an order with a line and four extensions set, a group among them.
+const ENVELOPE: &str = r#"{"payload":{"@type":"type.googleapis.com/acme.shop.Order","id":"7","lines":[{"item":"tea"}],"[acme.shop.priority]":5,"[acme.shop.tags]":[{"name":"hot"}],"[acme.shop.color]":"COLOR_RED","[acme.shop.note]":{"text":"hi"}}}"#;
 
 fn tree() -> TypeRegistry {
     let mut registry = TypeRegistry::new();
@@ -27,10 +27,13 @@ fn an_any_of_a_generated_type_prints_and_parses_through_the_tree_registry() {
     assert_eq!(order.id, Some(7));
     assert_eq!(order.lines[0].item.as_deref(), Some("tea"));
     // The extensions travel as the order's unknown fields: priority 5 (field 100, a varint),
-    // a tag (101) and the color (102).
+    // a tag (101), the color (102) and the note (group 103, its end key included).
     assert_eq!(
         order.unknown_fields.as_bytes(),
-        [0xa0, 0x06, 5, 0xaa, 0x06, 5, 0x0a, 3, b'h', b'o', b't', 0xb0, 0x06, 1]
+        [
+            0xa0, 0x06, 5, 0xaa, 0x06, 5, 0x0a, 3, b'h', b'o', b't', 0xb0, 0x06, 1, 0xbb, 0x06,
+            0x0a, 2, b'h', b'i', 0xbc, 0x06
+        ]
     );
     assert_eq!(options.to_string(&envelope).unwrap(), ENVELOPE);
 

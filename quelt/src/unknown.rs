@@ -219,6 +219,14 @@ pub struct Iter<'a> {
     bytes: &'a [u8],
 }
 
+impl<'a> Iter<'a> {
+    /// The encoding of the fields not yet iterated (for a group: its body, without the
+    /// end-group key), to decode them as a message.
+    pub(crate) fn as_bytes(&self) -> &'a [u8] {
+        self.bytes
+    }
+}
+
 impl<'a> Iterator for Iter<'a> {
     type Item = UnknownField<'a>;
 

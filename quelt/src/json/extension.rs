@@ -327,13 +327,9 @@ fn decode(options: &Options<'_>, kind: Kind, value: UnknownValue<'_>) -> Result<
                 .map_err(|_| "an extension string that is not UTF-8".to_owned())?,
         ),
         (Kind::Bytes, UnknownValue::LengthDelimited(v)) => Held::Bytes(v.to_vec()),
-        (Kind::Message(_), UnknownValue::LengthDelimited(v)) => {
-            let mut held = Held::new(options, kind)?;
-            if let Held::Message(m) = &mut held {
-                m.merge_dyn(v).map_err(|e| e.to_string())?;
-            }
-            held
-        }
+        (Kind::Message(_), UnknownValue::LengthDelimited(body)) => message(options, kind, body)?,
+        // A group's body is its fields, encoded as a message's are.
+        (Kind::Group(_), UnknownValue::Group(fields)) => message(options, kind, fields.as_bytes())?,
         (_, value) => {
             return Err(format!(
                 "an extension value of wire type {:?} for its type",
@@ -341,6 +337,15 @@ fn decode(options: &Options<'_>, kind: Kind, value: UnknownValue<'_>) -> Result<
             ))
         }
     })
+}
+
+/// The message or group of type `kind` that `body` encodes.
+fn message(options: &Options<'_>, kind: Kind, body: &[u8]) -> Result<Held, String> {
+    let mut held = Held::new(options, kind)?;
+    if let Held::Message(m) = &mut held {
+        m.merge_dyn(body).map_err(|e| e.to_string())?;
+    }
+    Ok(held)
 }
 
 impl Held {
