@@ -119,7 +119,6 @@ const char *DifferenceName(int bit) {
       "JSON -0",
       "JSON outside RFC 8259",
       "JSON integer in exponent or fraction notation",
-      "JSON message past 100 levels",
       "JSON beyond the mapping",
       "JSON FieldMask path",
       "JSON integer rounded through a double",
@@ -133,26 +132,17 @@ const char *DifferenceName(int bit) {
 }
 
 const char *DifferenceKey(int bit) {
-  static const char *const kKeys[kDifferenceCount] = {"invalid-utf8",
-                                                      "wire-type",
-                                                      "unknown-enum-value",
-                                                      "varint-past-64-bits",
-                                                      "key-past-32-bits",
-                                                      "own-encoding-refused",
-                                                      "json-depth",
-                                                      "json-minus-zero",
-                                                      "json-outside-rfc",
-                                                      "json-lenient-integer",
-                                                      "json-message-depth",
-                                                      "json-beyond-mapping",
-                                                      "json-field-mask-path",
-                                                      "json-rounded-integer",
-                                                      "json-base64-bits",
-                                                      "json-list-value-any",
-                                                      "json-any-without-value",
-                                                      "json-deep-any",
-                                                      "json-any-type-host",
-                                                      "unreadable-any"};
+  static const char *const kKeys[kDifferenceCount] = {
+      "invalid-utf8",         "wire-type",
+      "unknown-enum-value",   "varint-past-64-bits",
+      "key-past-32-bits",     "own-encoding-refused",
+      "json-depth",           "json-minus-zero",
+      "json-outside-rfc",     "json-lenient-integer",
+      "json-beyond-mapping",  "json-field-mask-path",
+      "json-rounded-integer", "json-base64-bits",
+      "json-list-value-any",  "json-any-without-value",
+      "json-deep-any",        "json-any-type-host",
+      "unreadable-any"};
   return kKeys[bit];
 }
 
