@@ -127,7 +127,8 @@ const char *DifferenceName(int bit) {
       "JSON Any of a well-known type without value",
       "JSON Any more than 50 levels deep",
       "JSON Any's type URL on another host",
-      "libprotobuf's Any it cannot read back"};
+      "libprotobuf's Any it cannot read back",
+      "JSON proto2 group libprotobuf refuses"};
   return kNames[bit];
 }
 
@@ -142,7 +143,7 @@ const char *DifferenceKey(int bit) {
       "json-rounded-integer", "json-base64-bits",
       "json-list-value-any",  "json-any-without-value",
       "json-deep-any",        "json-any-type-host",
-      "unreadable-any"};
+      "unreadable-any",       "json-group"};
   return kKeys[bit];
 }
 

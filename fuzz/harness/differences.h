@@ -92,8 +92,12 @@ enum Difference : unsigned {
   // back as its type. libprotobuf 21.12 writes a proto2 group in an Any from JSON without the
   // group's end; quelt's encoding is whole, and so compares unequal.
   kJsonUnreadableAny = 1U << 18,
+  // Found by the harness in libprotobuf's refusal: JSON with a proto2 group (TestAllTypesProto2's
+  // "data"), which libprotobuf 21.12 transcodes to a group without its end and then refuses
+  // ("JSON transcoder produced invalid protobuf output"); quelt reads it.
+  kJsonGroup = 1U << 19,
 };
-constexpr int kDifferenceCount = 19;
+constexpr int kDifferenceCount = 20;
 // The differences for which quelt refuses what libprotobuf accepts.
 constexpr unsigned kRefusedByQuelt =
     kInvalidUtf8 | kWireTypeMismatch | kVarintOverflow | kKeyOverflow;
@@ -104,7 +108,7 @@ constexpr unsigned kMayBeRefusedByQuelt = kJsonOutsideRfc | kJsonBeyondMapping |
 // The differences for which quelt may accept what libprotobuf refuses.
 constexpr unsigned kAcceptedByQuelt = kJsonDepth | kJsonLenientNumber | kJsonFieldMaskPath |
                                       kJsonRoundedInteger | kJsonBase64Bits | kJsonListValueAny |
-                                      kJsonDeepAny | kJsonAnyTypeHost;
+                                      kJsonDeepAny | kJsonAnyTypeHost | kJsonGroup;
 // The differences for which both may accept the input and read different messages.
 constexpr unsigned kReadOtherwise = kJsonFieldMaskPath | kJsonRoundedInteger;
 // A short name of each difference, for the counts file: "invalid-utf8", "json-depth", ...

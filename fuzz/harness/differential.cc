@@ -307,6 +307,13 @@ class Harness {
     unsigned differences = 0;
     if (kFormat == kJson) {
       differences = quelt_fuzz::FindJsonDifferences(input);
+      bool group = input.find("\"data\"") != input.npos || input.find("\"Data\"") != input.npos;
+      if (why.find("JSON transcoder produced invalid protobuf output") != std::string::npos &&
+          group &&
+          schema.prototype->GetDescriptor()->file()->syntax() ==
+              pb::FileDescriptor::SYNTAX_PROTO2) {
+        differences |= quelt_fuzz::kJsonGroup;
+      }
       // A proto2 enum number that its enum does not name, which libprotobuf keeps among the
       // unknown fields, shows in its encoding of what it read.
       if (accepted) {

@@ -6,7 +6,7 @@
 //! Messages are those of quelt-build's configuration with ordered maps (`kept`), so a message's
 //! encoding is one sequence of bytes, and two messages are the same when their encodings are,
 //! or else their texts with unknown fields printed (neither printer writes a NaN's sign), or
-//! else their texts without them: an `Any` holds its message as encoded, which one side may have
+//! else their texts without them or their JSON: an `Any` holds its message as encoded, which one side may have
 //! written with a default value given or with unknown fields, which neither format prints by
 //! default. Readings that only the last makes the same are counted.
 
@@ -126,9 +126,10 @@ struct Check<'a> {
 impl Check<'_> {
     /// Whether `again` is `expected`: their encodings are the same, or else their texts with
     /// unknown fields printed (neither printer writes a NaN's sign), or else their texts without
-    /// them. Where unknown fields are printed, an `Any` whose type would not give back every byte
-    /// of its value (a default value written out, unknown fields its type drops) prints as bytes;
-    /// without them, every `Any` of a registered type prints as its message, and the unknown
+    /// them, or else their JSON. Where unknown fields are printed, an `Any` whose type would not
+    /// give back every byte of its value (a default value written out, unknown fields its type
+    /// drops) prints as bytes; without them, an `Any` of a registered type under
+    /// type.googleapis.com prints as its message (in JSON under any host), and the unknown
     /// fields in it, which neither format prints by default, are left out.
     fn same<M: Message + Reflect>(&self, expected: &M, again: &M) -> bool {
         let text = |m: &M, unknown_fields: bool| {
@@ -142,7 +143,11 @@ impl Check<'_> {
         {
             return true;
         }
-        let same = text(expected, false) == text(again, false);
+        // JSON prints an `Any` under any host as its message; the text format only those that
+        // libprotobuf reads back.
+        let json = |m: &M| Format::Json.print(m.as_dyn(), false).ok();
+        let same = text(expected, false) == text(again, false)
+            || json(expected).is_some_and(|printed| Some(printed) == json(again));
         if same {
             self.any_by_content.set(true);
         }

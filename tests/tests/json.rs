@@ -399,11 +399,17 @@ fn well_known_types_have_their_own_forms() {
             value: Some(quelt_types::Value::default()),
             ..Known::default()
         },
-        // What JSON would read back as another message: `""` is the mask of no path, and null
-        // is NULL_VALUE, whatever number an open enum holds.
+        // What JSON would read back as another message: `""` is the mask of no path, commas
+        // part paths, and null is NULL_VALUE, whatever number an open enum holds.
         Known {
             mask: Some(quelt_types::FieldMask {
                 paths: vec![String::new()],
+            }),
+            ..Known::default()
+        },
+        Known {
+            mask: Some(quelt_types::FieldMask {
+                paths: vec!["a.b,".into(), "c".into()],
             }),
             ..Known::default()
         },
