@@ -96,8 +96,12 @@ enum Difference : unsigned {
   // "data"), which libprotobuf 21.12 transcodes to a group without its end and then refuses
   // ("JSON transcoder produced invalid protobuf output"); quelt reads it.
   kJsonGroup = 1U << 19,
+  // A bool key or value of a map entry whose varint has bits set past the 32nd only
+  // (0x8000000000000000): libprotobuf 21.12 reads a map entry's bool through 32 bits, so false,
+  // quelt through 64, as libprotobuf reads a bool field, so true.
+  kMapBoolPast32Bits = 1U << 20,
 };
-constexpr int kDifferenceCount = 20;
+constexpr int kDifferenceCount = 21;
 // The differences for which quelt refuses what libprotobuf accepts.
 constexpr unsigned kRefusedByQuelt =
     kInvalidUtf8 | kWireTypeMismatch | kVarintOverflow | kKeyOverflow;
@@ -110,7 +114,7 @@ constexpr unsigned kAcceptedByQuelt = kJsonDepth | kJsonLenientNumber | kJsonFie
                                       kJsonRoundedInteger | kJsonBase64Bits | kJsonListValueAny |
                                       kJsonDeepAny | kJsonAnyTypeHost | kJsonGroup;
 // The differences for which both may accept the input and read different messages.
-constexpr unsigned kReadOtherwise = kJsonFieldMaskPath | kJsonRoundedInteger;
+constexpr unsigned kReadOtherwise = kJsonFieldMaskPath | kJsonRoundedInteger | kMapBoolPast32Bits;
 // A short name of each difference, for the counts file: "invalid-utf8", "json-depth", ...
 const char *DifferenceKey(int bit);
 const char *DifferenceName(int bit);
