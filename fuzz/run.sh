@@ -104,8 +104,9 @@ fi
 if [ "$target" = roundtrip ]; then
   awk '{ for (i = 1; i <= NF; i++) { split($i, kv, "="); sum[kv[1]] += kv[2] } } END {
     printf "fuzz: %d inputs, every round trip whole; readings checked: %d JSON, %d text " \
-      "(%d of them with no JSON form)\n", sum["inputs"], sum["json"], sum["text"], \
-      sum["no-json-form"]
+      "(%d of them with no JSON form; %d with an Any given back as its message, not its " \
+      "bytes)\n", sum["inputs"], sum["json"], sum["text"], sum["no-json-form"], \
+      sum["any-by-content"]
   }' "$counts"
   exit 0
 fi
@@ -114,10 +115,10 @@ if [ "$target" = text ]; then
     printf "fuzz: %d inputs, none in disagreement, %d compared in full (%.1f%%); documented " \
       "differences met: input not UTF-8 %d, extension %d, unicode escape %d, octal escape %d, " \
       "string not UTF-8 %d, closed enum number %d, group by field name %d, Any past the depth " \
-      "limit %d, map entry field twice in an Any %d, Any printed past the depth limit %d, " \
-      "unknown fields in an Any printed away %d, capital \\X escape %d\n", sum[1], sum[2], \
+      "limit %d, map entry field twice in an Any %d, unknown fields in an Any left out by " \
+      "printing %d, capital \\X escape %d\n", sum[1], sum[2], \
       sum[1] ? 100 * sum[2] / sum[1] : 0, sum[3], sum[4], sum[5], sum[6], sum[7], sum[8], \
-      sum[9], sum[10], sum[11], sum[12], sum[13], sum[14]
+      sum[9], sum[10], sum[11], sum[12], sum[13]
   }' "$counts"
   exit 0
 fi

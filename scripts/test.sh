@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Runs every test: the Rust workspace (runtime, derives through the real compiler, compile-fail
 # reports, generated code), the engine's C++ suite, plain and under AddressSanitizer + UBSan, the
-# generator's, Google's protobuf conformance suite, differential fuzzing against libprotobuf, and
-# the published crates as packaged.
+# generator's, Google's protobuf conformance suite, differential fuzzing against libprotobuf and
+# round-trip fuzzing within quelt, and the published crates as packaged.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/setup.sh
@@ -46,10 +46,11 @@ echo "== conformance suite (binary protobuf, JSON and the text format)"
 ./conformance/run-suite.sh
 
 echo "== differential fuzzing against libprotobuf: a minute each of binary decoding, JSON and the"
-echo "   text format (README: longer)"
+echo "   text format, and of JSON and text round trips within quelt (README: longer)"
 ./fuzz/run.sh binary 60 -seed=1
 ./fuzz/run.sh json 60 -seed=1
 ./fuzz/run.sh text 60 -seed=1
+./fuzz/run.sh roundtrip 60 -seed=1
 
 echo "== generator under AddressSanitizer + UndefinedBehaviorSanitizer (unit tests, golden output)"
 cmake -S quelt-build/generator -B build/generator -DCMAKE_BUILD_TYPE=Debug -DQUELT_SANITIZE=ON >/dev/null

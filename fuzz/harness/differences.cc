@@ -1,5 +1,6 @@
 #include "differences.h"
 
+#include <google/protobuf/descriptor.pb.h>
 #include <google/protobuf/wire_format_lite.h>
 
 #include <algorithm>
@@ -97,6 +98,10 @@ class Finder {
     if (wire_type != kVarint) return SkipValue(in, field.number(), wire_type, 0);
     std::optional<uint64_t> value = in.Varint();
     if (!value) return false;
+    if (field.type() == FD::TYPE_BOOL && field.containing_type()->options().map_entry() &&
+        *value != 0 && static_cast<uint32_t>(*value) == 0) {
+      found |= kMapBoolPast32Bits;
+    }
     if (field.type() == FD::TYPE_ENUM && Proto2(field) &&
         field.enum_type()->FindValueByNumber(static_cast<int32_t>(*value)) == nullptr) {
       found |= kUnknownEnumValue;
@@ -119,7 +124,6 @@ const char *DifferenceName(int bit) {
       "JSON -0",
       "JSON outside RFC 8259",
       "JSON integer in exponent or fraction notation",
-      "JSON message past 100 levels",
       "JSON beyond the mapping",
       "JSON FieldMask path",
       "JSON integer rounded through a double",
@@ -128,31 +132,25 @@ const char *DifferenceName(int bit) {
       "JSON Any of a well-known type without value",
       "JSON Any more than 50 levels deep",
       "JSON Any's type URL on another host",
-      "libprotobuf's Any it cannot read back"};
+      "libprotobuf's Any it cannot read back",
+      "JSON proto2 group libprotobuf refuses",
+      "map entry bool past 32 bits"};
   return kNames[bit];
 }
 
 const char *DifferenceKey(int bit) {
-  static const char *const kKeys[kDifferenceCount] = {"invalid-utf8",
-                                                      "wire-type",
-                                                      "unknown-enum-value",
-                                                      "varint-past-64-bits",
-                                                      "key-past-32-bits",
-                                                      "own-encoding-refused",
-                                                      "json-depth",
-                                                      "json-minus-zero",
-                                                      "json-outside-rfc",
-                                                      "json-lenient-integer",
-                                                      "json-message-depth",
-                                                      "json-beyond-mapping",
-                                                      "json-field-mask-path",
-                                                      "json-rounded-integer",
-                                                      "json-base64-bits",
-                                                      "json-list-value-any",
-                                                      "json-any-without-value",
-                                                      "json-deep-any",
-                                                      "json-any-type-host",
-                                                      "unreadable-any"};
+  static const char *const kKeys[kDifferenceCount] = {
+      "invalid-utf8",         "wire-type",
+      "unknown-enum-value",   "varint-past-64-bits",
+      "key-past-32-bits",     "own-encoding-refused",
+      "json-depth",           "json-minus-zero",
+      "json-outside-rfc",     "json-lenient-integer",
+      "json-beyond-mapping",  "json-field-mask-path",
+      "json-rounded-integer", "json-base64-bits",
+      "json-list-value-any",  "json-any-without-value",
+      "json-deep-any",        "json-any-type-host",
+      "unreadable-any",       "json-group",
+      "map-bool-past-32-bits"};
   return kKeys[bit];
 }
 

@@ -29,8 +29,12 @@ enum Difference : unsigned {
   // own encoding of what it read, as quelt's. A map entry without its message value at the
   // depth limit is read, but written with the (empty) value, one level deeper than allowed.
   kOwnEncodingRefused = 1U << 5,
-  // JSON nested more than 100 levels deep, the outermost object counted: libprotobuf refuses
-  // it, quelt reads 100 nested messages inside the outermost one, as in the binary format.
+  // JSON nested more than 100 levels deep, the outermost object and lists counted: libprotobuf
+  // refuses it, quelt reads 100 nested messages inside the outermost one, as binary decoding
+  // counts them (a map entry, a Struct's entry and Value each a level), and so refuses what
+  // binary decoding would. libprotobuf, reading its own JSON's binary form, counts as quelt does
+  // (past that it says "JSON transcoder produced invalid protobuf output"), so the harness
+  // checks that libprotobuf decodes quelt's encoding of what it took.
   kJsonDepth = 1U << 6,
   // The JSON number -0 (not -0.0, not "-0"), which libprotobuf reads as 0 for a float or
   // double and quelt as -0.0.
@@ -43,9 +47,6 @@ enum Difference : unsigned {
   // An integral value given as a string in exponent or fraction notation, or "-0": quelt takes
   // it for an integer field or map key, libprotobuf refuses it.
   kJsonLenientNumber = 1U << 9,
-  // Found by the harness in libprotobuf's refusal: JSON whose message nests past 100 levels
-  // (a Struct level is three), which quelt reads, counting JSON levels instead.
-  kJsonMessageDepth = 1U << 10,
   // What libprotobuf 21.12 takes beyond the JSON mapping: a key given twice (a singular field's
   // last value counts), null in a list (left out), a list in a repeated field's list (its
   // elements taken as the field's), a bool given as a string ("1", "yes"), a Timestamp with
@@ -54,45 +55,53 @@ enum Difference : unsigned {
   // ("1970-1-1T0:0:0Z", "+1s", "1.s"), a number given as a string or a map key as strtod
   // reads it ("0x10", ".5", "+1"), a wrapper given as its message ({"value": 1}), a bool map's
   // key other than "true" and "false" ("False"). quelt refuses them.
-  kJsonBeyondMapping = 1U << 11,
+  kJsonBeyondMapping = 1U << 10,
   // A FieldMask path that is not the lowerCamelCase form of a snake_case path (a `_`, capitals
   // in a row, a capital first), an empty path, or libprotobuf's parentheses, brackets and quotes:
   // quelt
   // refuses or keeps it as it converts back (`aBC` to `a_b_c`, an empty path kept),
   // libprotobuf converts it by its own rule (`aBC` to `a_bc`, empty paths dropped).
-  kJsonFieldMaskPath = 1U << 12,
+  kJsonFieldMaskPath = 1U << 11,
   // A bare number for a field that is not a float or double that libprotobuf reads through a
   // double and quelt reads exactly: of more than 15 significant digits and not an integer in
   // the 64-bit ranges as written (a fraction, an exponent, or past them), which the double
   // rounds (-9223372036854775809 as the smallest int64, 9223372036854775807.0 past the
   // largest); with a fraction or an exponent and past 2^53 (922337203685471E+2); or so small
   // that the double is zero (201808913e-4010, 0 to libprotobuf).
-  kJsonRoundedInteger = 1U << 13,
+  kJsonRoundedInteger = 1U << 12,
   // Base64 for a bytes field whose last digit has bits set past the last whole byte (`QR==`,
   // `-_`): quelt drops them, as the conformance suite recommends; libprotobuf refuses it.
-  kJsonBase64Bits = 1U << 14,
+  kJsonBase64Bits = 1U << 13,
   // An Any of a ListValue: libprotobuf 21.12 refuses every one ("value: Cannot find field."),
   // quelt reads it.
-  kJsonListValueAny = 1U << 15,
+  kJsonListValueAny = 1U << 14,
   // An Any of a well-known type with a JSON form of its own and no "value" ({"@type":
   // ".../google.protobuf.Struct"}, as libprotobuf prints one holding an empty Struct):
   // libprotobuf reads the type's default, quelt refuses it ("Any of google.protobuf.Struct
   // without `value`").
-  kJsonAnyWithoutValue = 1U << 16,
+  kJsonAnyWithoutValue = 1U << 15,
   // JSON more than 50 levels deep with an Any in it: quelt counts the messages as binary
   // decoding does (an Any and the message it holds, a Value and its list, each a level),
   // libprotobuf its own levels of JSON, so near the limit either may refuse what the other reads.
-  kJsonDeepAny = 1U << 17,
+  kJsonDeepAny = 1U << 16,
   // An Any's @type with a host other than type.googleapis.com (or none), or a path of more
   // than one segment: libprotobuf's type resolver knows that one host and takes the whole path
   // as the type's name, so refuses the input; quelt reads the type named after the last `/`.
-  kJsonAnyTypeHost = 1U << 18,
+  kJsonAnyTypeHost = 1U << 17,
   // Found by the harness in what libprotobuf read: an Any whose value libprotobuf cannot read
   // back as its type. libprotobuf 21.12 writes a proto2 group in an Any from JSON without the
   // group's end; quelt's encoding is whole, and so compares unequal.
-  kJsonUnreadableAny = 1U << 19,
+  kJsonUnreadableAny = 1U << 18,
+  // Found by the harness in libprotobuf's refusal: JSON with a proto2 group (TestAllTypesProto2's
+  // "data"), which libprotobuf 21.12 transcodes to a group without its end and then refuses
+  // ("JSON transcoder produced invalid protobuf output"); quelt reads it.
+  kJsonGroup = 1U << 19,
+  // A bool key or value of a map entry whose varint has bits set past the 32nd only
+  // (0x8000000000000000): libprotobuf 21.12 reads a map entry's bool through 32 bits, so false,
+  // quelt through 64, as libprotobuf reads a bool field, so true.
+  kMapBoolPast32Bits = 1U << 20,
 };
-constexpr int kDifferenceCount = 20;
+constexpr int kDifferenceCount = 21;
 // The differences for which quelt refuses what libprotobuf accepts.
 constexpr unsigned kRefusedByQuelt =
     kInvalidUtf8 | kWireTypeMismatch | kVarintOverflow | kKeyOverflow;
@@ -101,11 +110,11 @@ constexpr unsigned kMayBeRefusedByQuelt = kJsonOutsideRfc | kJsonBeyondMapping |
                                           kJsonFieldMaskPath | kJsonRoundedInteger |
                                           kJsonAnyWithoutValue | kJsonDeepAny;
 // The differences for which quelt may accept what libprotobuf refuses.
-constexpr unsigned kAcceptedByQuelt = kJsonDepth | kJsonLenientNumber | kJsonMessageDepth |
-                                      kJsonFieldMaskPath | kJsonRoundedInteger | kJsonBase64Bits |
-                                      kJsonListValueAny | kJsonDeepAny | kJsonAnyTypeHost;
+constexpr unsigned kAcceptedByQuelt = kJsonDepth | kJsonLenientNumber | kJsonFieldMaskPath |
+                                      kJsonRoundedInteger | kJsonBase64Bits | kJsonListValueAny |
+                                      kJsonDeepAny | kJsonAnyTypeHost | kJsonGroup;
 // The differences for which both may accept the input and read different messages.
-constexpr unsigned kReadOtherwise = kJsonFieldMaskPath | kJsonRoundedInteger;
+constexpr unsigned kReadOtherwise = kJsonFieldMaskPath | kJsonRoundedInteger | kMapBoolPast32Bits;
 // A short name of each difference, for the counts file: "invalid-utf8", "json-depth", ...
 const char *DifferenceKey(int bit);
 const char *DifferenceName(int bit);

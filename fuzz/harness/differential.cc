@@ -307,8 +307,12 @@ class Harness {
     unsigned differences = 0;
     if (kFormat == kJson) {
       differences = quelt_fuzz::FindJsonDifferences(input);
-      if (why.find("JSON transcoder produced invalid protobuf output") != std::string::npos) {
-        differences |= quelt_fuzz::kJsonMessageDepth;
+      bool group = input.find("\"data\"") != input.npos || input.find("\"Data\"") != input.npos;
+      if (why.find("JSON transcoder produced invalid protobuf output") != std::string::npos &&
+          group &&
+          schema.prototype->GetDescriptor()->file()->syntax() ==
+              pb::FileDescriptor::SYNTAX_PROTO2) {
+        differences |= quelt_fuzz::kJsonGroup;
       }
       // A proto2 enum number that its enum does not name, which libprotobuf keeps among the
       // unknown fields, shows in its encoding of what it read.
@@ -349,6 +353,12 @@ class Harness {
       if (!accepted) {
         if (outcome.accepted && (differences & quelt_fuzz::kAcceptedByQuelt) == 0) {
           Fail(c, "quelt accepts what libprotobuf refuses");
+        }
+        // JSON that nests past libprotobuf's levels of JSON, but not past binary decoding's.
+        std::unique_ptr<pb::Message> decoded(schema.prototype->New());
+        if (outcome.accepted && (differences & quelt_fuzz::kJsonDepth) != 0 &&
+            !decoded->ParseFromArray(outcome.data, static_cast<int>(outcome.len))) {
+          Fail(c, "quelt reads JSON nested deeper than binary decoding takes");
         }
         continue;
       }

@@ -25,6 +25,7 @@ struct QueltFuzzRoundTrip {
   uint32_t read_as_json;
   uint32_t read_as_text;
   uint32_t json_unwritable;
+  uint32_t any_by_content;
   const uint8_t *broken;
   size_t broken_len;
 };
@@ -37,23 +38,21 @@ namespace {
 namespace pb = google::protobuf;
 
 struct Counts {
-  uint64_t inputs = 0, json = 0, text = 0, unwritable = 0;
+  uint64_t inputs = 0, json = 0, text = 0, unwritable = 0, any_by_content = 0;
 
   // To standard error, and as a line of key=count words appended to the file QUELT_FUZZ_COUNTS
   // names, where the processes of a forking run add theirs up.
   void Print() const {
+    auto n = [](uint64_t count) { return static_cast<unsigned long long>(count); };
     std::fprintf(stderr,
                  "quelt-fuzz: %llu inputs; readings checked: %llu JSON, %llu text (%llu of them "
-                 "with no JSON form)\n",
-                 static_cast<unsigned long long>(inputs), static_cast<unsigned long long>(json),
-                 static_cast<unsigned long long>(text),
-                 static_cast<unsigned long long>(unwritable));
+                 "with no JSON form; %llu with an Any given back as its message, not its bytes)\n",
+                 n(inputs), n(json), n(text), n(unwritable), n(any_by_content));
     if (const char *path = std::getenv("QUELT_FUZZ_COUNTS")) {
       if (std::FILE *file = std::fopen(path, "a")) {
-        std::fprintf(file, "inputs=%llu json=%llu text=%llu no-json-form=%llu\n",
-                     static_cast<unsigned long long>(inputs), static_cast<unsigned long long>(json),
-                     static_cast<unsigned long long>(text),
-                     static_cast<unsigned long long>(unwritable));
+        std::fprintf(file,
+                     "inputs=%llu json=%llu text=%llu no-json-form=%llu any-by-content=%llu\n",
+                     n(inputs), n(json), n(text), n(unwritable), n(any_by_content));
         std::fclose(file);
       }
     }
@@ -84,6 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   counts.json += outcome.read_as_json;
   counts.text += outcome.read_as_text;
   counts.unwritable += outcome.json_unwritable;
+  counts.any_by_content += outcome.any_by_content;
   if (outcome.broken_len > 0) {
     std::fprintf(stderr, "quelt-fuzz: a round trip breaks: %.*s\n",
                  static_cast<int>(outcome.broken_len),

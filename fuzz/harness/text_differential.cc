@@ -66,22 +66,19 @@ constexpr Difference kDifferences[] = {
     // value, which libprotobuf parses into a dynamic message (InExpandedAny).
     {"map entry field twice in an Any", true, "\" is specified multiple times"},
     // Not a refusal of the input but of quelt's printing of it: an Any given by its type_url and
-    // value bytes, holding Anys nested past the limit, which quelt reads (bytes are no level)
-    // and prints expanded, deeper than libprotobuf parses. Counted here, not in Documented().
-    {"Any printed past the depth limit", false, "Message is too deep"},
-    // And quelt's printing of an Any given by its bytes whose message holds unknown fields: it
-    // prints the message expanded, without them.
-    {"unknown fields in an Any printed away", false, ""},
+    // value bytes whose message holds unknown fields, which quelt's printer leaves out by
+    // default (libprotobuf's prints them by number, and its parser refuses those). A parse has
+    // unknown fields only there. Counted here, not in Documented().
+    {"unknown fields in an Any left out by printing", false, ""},
     // A hex escape with a capital X ("\X41"), which the text format has and libprotobuf 3.21
     // does not (CapitalHexEscape).
     {"capital \\X escape", false, "Invalid escape sequence in string literal"},
 };
 constexpr int kDifferenceCount = sizeof kDifferences / sizeof kDifferences[0];
-constexpr int kGroupName = kDifferenceCount - 6;
-constexpr int kAnyDepth = kDifferenceCount - 5;
-constexpr int kMapEntryInAny = kDifferenceCount - 4;
-constexpr int kAnyPrintedTooDeep = kDifferenceCount - 3;
-constexpr int kAnyUnknownPrintedAway = kDifferenceCount - 2;
+constexpr int kGroupName = kDifferenceCount - 5;
+constexpr int kAnyDepth = kDifferenceCount - 4;
+constexpr int kMapEntryInAny = kDifferenceCount - 3;
+constexpr int kAnyUnknownLeftOut = kDifferenceCount - 2;
 constexpr int kCapitalHexEscape = kDifferenceCount - 1;
 
 // Whether `text` holds a backslash, X and a hex digit (inside a string, or not: libprotobuf
@@ -364,7 +361,7 @@ class Harness {
   // Whether the side that refused did so for a documented difference, which is then counted.
   bool Documented(bool quelt_refuses, std::string_view error, std::string_view input) {
     for (int i = 0; i < kDifferenceCount; ++i) {
-      if (i == kAnyPrintedTooDeep || i == kAnyUnknownPrintedAway) continue;
+      if (i == kAnyUnknownLeftOut) continue;
       const Difference &d = kDifferences[i];
       if (d.quelt_refuses == quelt_refuses && error.find(d.error) != std::string_view::npos &&
           (i != kGroupName || GroupFieldNamed(error)) &&
@@ -447,11 +444,6 @@ class Harness {
     if (!Parse(printed, *printed_back, &error)) {
       // A closed enum's number that quelt keeps, printed in an Any given by its bytes.
       if (Documented(false, error, printed)) return Reading::kPartly;
-      if (error.find(kDifferences[kAnyPrintedTooDeep].error) != std::string::npos &&
-          BraceDepth(input) <= quelt_fuzz::kDepthLimit && input.find("type_url") != input.npos) {
-        ++met_[kAnyPrintedTooDeep];
-        return Reading::kPartly;
-      }
       Fail(prototype, input, "libprotobuf refuses the text quelt prints",
            "libprotobuf: " + error + "\n  quelt printed: " + Shown(printed), error);
       return Reading::kPartly;
@@ -460,7 +452,7 @@ class Harness {
       if (input.find("type_url") != input.npos &&
           Canonical(*Normalized(*expected, false)) ==
               Canonical(*Normalized(*printed_back, false))) {
-        ++met_[kAnyUnknownPrintedAway];
+        ++met_[kAnyUnknownLeftOut];
         return Reading::kPartly;
       }
       Fail(prototype, input, "libprotobuf reads the text quelt prints as another message",

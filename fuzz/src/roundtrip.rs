@@ -5,9 +5,10 @@
 //!
 //! Messages are those of quelt-build's configuration with ordered maps (`kept`), so a message's
 //! encoding is one sequence of bytes, and two messages are the same when their encodings are,
-//! or else their texts with unknown fields printed: an `Any` holds its message as encoded, which
-//! one side may have written with a default value given, and neither printer writes a NaN's
-//! sign.
+//! or else their texts with unknown fields printed (neither printer writes a NaN's sign), or
+//! else their texts without them or their JSON: an `Any` holds its message as encoded, which one side may have
+//! written with a default value given or with unknown fields, which neither format prints by
+//! default. Readings that only the last makes the same are counted.
 
 use std::cell::RefCell;
 use std::fmt;
@@ -108,26 +109,49 @@ pub struct Outcome {
     /// Besides those read: readings whose conversion to JSON JSON cannot write (an `Any` of a
     /// type the registry lacks, a `Timestamp` out of its range), so unchecked.
     pub json_unwritable: u32,
+    /// Readings whose round trips gave back their `Any` values only as the same messages, not
+    /// the same bytes (see [`Check::same`]).
+    pub any_by_content: u32,
     pub broken: Option<String>,
 }
 
 struct Check<'a> {
     input: &'a str,
     schema: &'static str,
+    /// Whether a comparison of this reading found the messages the same only with the `Any`
+    /// values read as their messages, unknown fields left out.
+    any_by_content: std::cell::Cell<bool>,
 }
 
 impl Check<'_> {
     /// Whether `again` is `expected`: their encodings are the same, or else their texts with
-    /// unknown fields printed (an `Any` holds its message as encoded, by one side perhaps with a
-    /// default value written out; and neither printer writes a NaN's sign).
+    /// unknown fields printed (neither printer writes a NaN's sign), or else their texts without
+    /// them, or else their JSON. Where unknown fields are printed, an `Any` whose type would not
+    /// give back every byte of its value (a default value written out, unknown fields its type
+    /// drops) prints as bytes; without them, an `Any` of a registered type under
+    /// type.googleapis.com prints as its message (in JSON under any host), and the unknown
+    /// fields in it, which neither format prints by default, are left out.
     fn same<M: Message + Reflect>(&self, expected: &M, again: &M) -> bool {
-        let text = |m: &M| {
+        let text = |m: &M, unknown_fields: bool| {
             quelt::text::Printer::new()
                 .registry(registry())
-                .unknown_fields(true)
+                .unknown_fields(unknown_fields)
                 .print(m.as_dyn())
         };
-        again.encode_to_vec() == expected.encode_to_vec() || text(expected) == text(again)
+        if again.encode_to_vec() == expected.encode_to_vec()
+            || text(expected, true) == text(again, true)
+        {
+            return true;
+        }
+        // JSON prints an `Any` under any host as its message; the text format only those that
+        // libprotobuf reads back.
+        let json = |m: &M| Format::Json.print(m.as_dyn(), false).ok();
+        let same = text(expected, false) == text(again, false)
+            || json(expected).is_some_and(|printed| Some(printed) == json(again));
+        if same {
+            self.any_by_content.set(true);
+        }
+        same
     }
 
     fn broken(&self, what: String, message: &dyn Reflect, detail: &str) -> String {
@@ -245,11 +269,13 @@ impl Check<'_> {
                 Format::Json => outcome.read_as_json += 1,
                 Format::Text => outcome.read_as_text += 1,
             }
+            self.any_by_content.set(false);
             if let Err(broken) = self.round_trips(format, &message, outcome) {
                 outcome
                     .broken
                     .get_or_insert(format!("read as {format}: {broken}"));
             }
+            outcome.any_by_content += u32::from(self.any_by_content.get());
         }
     }
 }
@@ -264,11 +290,13 @@ pub fn check(input: &[u8]) -> Outcome {
     Check {
         input,
         schema: "TestAllTypesProto2",
+        any_by_content: Default::default(),
     }
     .run::<proto2::TestAllTypesProto2>(&mut outcome);
     Check {
         input,
         schema: "TestAllTypesProto3",
+        any_by_content: Default::default(),
     }
     .run::<proto3::TestAllTypesProto3>(&mut outcome);
     outcome
@@ -280,6 +308,7 @@ pub struct QueltFuzzRoundTrip {
     pub read_as_json: u32,
     pub read_as_text: u32,
     pub json_unwritable: u32,
+    pub any_by_content: u32,
     /// The broken round trip, empty when none; valid until the thread's next call.
     pub broken: *const u8,
     pub broken_len: usize,
@@ -310,6 +339,7 @@ pub unsafe extern "C" fn quelt_fuzz_roundtrip(input: *const u8, len: usize) -> Q
             read_as_json: outcome.read_as_json,
             read_as_text: outcome.read_as_text,
             json_unwritable: outcome.json_unwritable,
+            any_by_content: outcome.any_by_content,
             broken: last.as_ptr(),
             broken_len: last.len(),
         }

@@ -399,11 +399,45 @@ fn well_known_types_have_their_own_forms() {
             value: Some(quelt_types::Value::default()),
             ..Known::default()
         },
+        // What JSON would read back as another message: `""` is the mask of no path, commas
+        // part paths, and null is NULL_VALUE, whatever number an open enum holds.
+        Known {
+            mask: Some(quelt_types::FieldMask {
+                paths: vec![String::new()],
+            }),
+            ..Known::default()
+        },
+        Known {
+            mask: Some(quelt_types::FieldMask {
+                paths: vec!["a.b,".into(), "c".into()],
+            }),
+            ..Known::default()
+        },
+        Known {
+            null: 3,
+            ..Known::default()
+        },
+        Known {
+            value: Some(quelt_types::Value {
+                kind: Some(quelt_types::value::Kind::NullValue(3)),
+            }),
+            ..Known::default()
+        },
     ];
     for message in unprintable {
         let error = options.to_string(&message).unwrap_err();
         assert_eq!(error.category(), json::Category::Print, "{error}");
     }
+    // An empty path among others has a form of its own, and reads back.
+    let masks = Known {
+        mask: Some(quelt_types::FieldMask {
+            paths: vec![String::new(), "a".into()],
+        }),
+        ..Known::default()
+    };
+    let printed = options.to_string(&masks).unwrap();
+    assert_eq!(printed, r#"{"mask":",a"}"#);
+    assert!(options.from_str::<Known>(&printed).unwrap() == masks);
     // An Any of a type that is not registered cannot be printed either.
     let any = Known {
         any: Some(quelt_types::Any {

@@ -2,7 +2,8 @@
 //! from snake_case to lowerCamelCase. Only paths that convert back unchanged are printed.
 
 /// Appends the lowerCamelCase form of `path`, or fails if converting it back would not give
-/// `path` (an upper-case letter, or `_` not followed by a lower-case letter).
+/// `path` (an upper-case letter, or `_` not followed by a lower-case letter) or would part it (a
+/// comma).
 pub(crate) fn push_camel(path: &str, out: &mut String) -> Result<(), String> {
     let mut chars = path.chars();
     while let Some(c) = chars.next() {
@@ -20,6 +21,8 @@ pub(crate) fn push_camel(path: &str, out: &mut String) -> Result<(), String> {
                     "FieldMask path `{path}` has no lowerCamelCase form"
                 ))
             }
+            // Commas separate the paths in JSON.
+            ',' => return Err(format!("FieldMask path `{path}` holds a comma")),
             c => out.push(c),
         }
     }

@@ -264,6 +264,12 @@ impl<'a> MessageOut<'a> {
             WellKnown::FieldMask => {
                 let mut text = String::new();
                 if let Some((_, FieldRef::List(paths))) = well_known::field(message, 1) {
+                    // `""` is the mask of no path; one empty path has no form of its own.
+                    if paths.len() == 1 && matches!(paths.get(0), Some(Value::String(""))) {
+                        return Err(S::Error::custom(
+                            "FieldMask of one empty path has no JSON form (it would read back as no path)",
+                        ));
+                    }
                     for i in 0..paths.len() {
                         if let Some(Value::String(path)) = paths.get(i) {
                             if i > 0 {
@@ -294,7 +300,7 @@ impl<'a> MessageOut<'a> {
                 _ => serializer.serialize_seq(Some(0))?.end(),
             },
             WellKnown::Value => match well_known::value_kind(message) {
-                Some((field, _)) if field.number == 1 => serializer.serialize_unit(),
+                Some((field, Value::I32(0))) if field.number == 1 => serializer.serialize_unit(),
                 Some((_, Value::F64(v))) if !v.is_finite() => Err(S::Error::custom(format!(
                     "Value number {v} has no JSON form (it would read back as a string)"
                 ))),
@@ -405,7 +411,13 @@ impl Serialize for ValueOut<'_> {
             Value::I32(v) => match self.kind {
                 Kind::Enum(descriptor) => {
                     if descriptor.full_name == well_known::NULL_VALUE {
-                        serializer.serialize_unit()
+                        // JSON's null is the one value; another number would read back as it.
+                        match v {
+                            0 => serializer.serialize_unit(),
+                            _ => Err(S::Error::custom(format!(
+                                "NullValue {v} has no JSON form (it would read back as NULL_VALUE)"
+                            ))),
+                        }
                     } else {
                         match descriptor.name_of(v) {
                             Some(name) if !self.at.options.enums_as_ints => {
