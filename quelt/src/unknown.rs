@@ -219,6 +219,7 @@ pub struct Iter<'a> {
     bytes: &'a [u8],
 }
 
+#[cfg(feature = "json")]
 impl<'a> Iter<'a> {
     /// The encoding of the fields not yet iterated (for a group: its body, without the
     /// end-group key), to decode them as a message.
