@@ -553,26 +553,12 @@ impl<'de> DeserializeSeed<'de> for ValueSeed<'_, '_> {
     }
 }
 
-/// The protobuf name of a scalar kind, for error messages.
+/// The protobuf name of a scalar kind, for error messages ("enum" and "message" for the others).
 fn type_name(kind: Kind) -> &'static str {
     match kind {
-        Kind::Double => "double",
-        Kind::Float => "float",
-        Kind::Int32 => "int32",
-        Kind::Int64 => "int64",
-        Kind::Uint32 => "uint32",
-        Kind::Uint64 => "uint64",
-        Kind::Sint32 => "sint32",
-        Kind::Sint64 => "sint64",
-        Kind::Fixed32 => "fixed32",
-        Kind::Fixed64 => "fixed64",
-        Kind::Sfixed32 => "sfixed32",
-        Kind::Sfixed64 => "sfixed64",
-        Kind::Bool => "bool",
-        Kind::String => "string",
-        Kind::Bytes => "bytes",
         Kind::Enum(_) => "enum",
         Kind::Message(_) | Kind::Group(_) => "message",
+        scalar => scalar.proto_name(),
     }
 }
 

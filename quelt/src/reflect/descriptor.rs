@@ -42,6 +42,30 @@ pub enum Kind {
 }
 
 impl Kind {
+    /// The type's name in a `.proto` file (`int32`, `bytes`): for an enumeration or a message,
+    /// its full name.
+    pub fn proto_name(&self) -> &'static str {
+        match self {
+            Kind::Double => "double",
+            Kind::Float => "float",
+            Kind::Int32 => "int32",
+            Kind::Int64 => "int64",
+            Kind::Uint32 => "uint32",
+            Kind::Uint64 => "uint64",
+            Kind::Sint32 => "sint32",
+            Kind::Sint64 => "sint64",
+            Kind::Fixed32 => "fixed32",
+            Kind::Fixed64 => "fixed64",
+            Kind::Sfixed32 => "sfixed32",
+            Kind::Sfixed64 => "sfixed64",
+            Kind::Bool => "bool",
+            Kind::String => "string",
+            Kind::Bytes => "bytes",
+            Kind::Enum(descriptor) => descriptor.full_name,
+            Kind::Message(describe) | Kind::Group(describe) => describe().full_name,
+        }
+    }
+
     /// The description of a message or group value.
     pub fn message(&self) -> Option<&'static MessageDescriptor> {
         match self {

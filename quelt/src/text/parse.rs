@@ -842,7 +842,7 @@ impl<'p, 'r, 'a> State<'p, 'r, 'a> {
                 at,
                 format!(
                     "integer out of range for {}: {}{}",
-                    KindName(kind),
+                    kind.proto_name(),
                     if negative { "-" } else { "" },
                     Excerpt(text)
                 ),
@@ -976,33 +976,6 @@ impl fmt::Display for DidYouMean<'_> {
             Some(name) => write!(f, "; did you mean \"{name}\"?"),
             None => Ok(()),
         }
-    }
-}
-
-/// A scalar kind as a .proto file names it, for range errors.
-struct KindName(Kind);
-
-impl fmt::Display for KindName {
-    fn fmt(&self, f: &mut fmt::Formatter<'_>) -> fmt::Result {
-        f.write_str(match self.0 {
-            Kind::Double => "double",
-            Kind::Float => "float",
-            Kind::Int32 => "int32",
-            Kind::Int64 => "int64",
-            Kind::Uint32 => "uint32",
-            Kind::Uint64 => "uint64",
-            Kind::Sint32 => "sint32",
-            Kind::Sint64 => "sint64",
-            Kind::Fixed32 => "fixed32",
-            Kind::Fixed64 => "fixed64",
-            Kind::Sfixed32 => "sfixed32",
-            Kind::Sfixed64 => "sfixed64",
-            Kind::Bool => "bool",
-            Kind::String => "string",
-            Kind::Bytes => "bytes",
-            Kind::Enum(e) => e.full_name,
-            Kind::Message(m) | Kind::Group(m) => m().full_name,
-        })
     }
 }
 
