@@ -456,7 +456,8 @@ fn now_is_the_system_clock() {
     assert!(before <= now && now <= after && now.is_valid());
 }
 
-/// The forms here and those of `quelt::json`, which keeps its own copy, must not drift apart.
+/// `Display`, `FromStr` and `is_valid` agree with what `quelt::json` prints and reads: both go
+/// through `quelt::time`, each with its own wrapper (padding, range errors).
 #[cfg(feature = "json")]
 #[test]
 fn the_forms_are_those_of_the_json_mapping() {
