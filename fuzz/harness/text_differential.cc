@@ -449,9 +449,9 @@ class Harness {
       return Reading::kPartly;
     }
     if (std::optional<std::string> report = Differences(*expected, *printed_back)) {
+      // Compared as Differences compares, a NaN matching any NaN.
       if (input.find("type_url") != input.npos &&
-          Canonical(*Normalized(*expected, false)) ==
-              Canonical(*Normalized(*printed_back, false))) {
+          !Differences(*Normalized(*expected, false), *Normalized(*printed_back, false))) {
         ++met_[kAnyUnknownLeftOut];
         return Reading::kPartly;
       }
